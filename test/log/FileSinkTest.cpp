@@ -15,7 +15,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using pelmo::test::JsonConfig;
 using pelmo::utils::log::Level;
 using pelmo::utils::log::sinks::FileSink;
 
@@ -37,7 +36,7 @@ protected:
     std::unique_ptr<FileSink> sink(const std::string& settings)
     {
         return std::make_unique<FileSink>(
-            JsonConfig(R"({"type":"file","level":"info","file":")" + file + "\"" + settings + "}"));
+            pelmo::test::jsonConfig(R"({"type":"file","level":"info","file":")" + file + "\"" + settings + "}"));
     }
 
     std::string history(int n) const { return file + "." + std::to_string(n); }
@@ -95,14 +94,14 @@ protected:
 TEST_F(FileSinkTest, ConfigurationErrors)
 {
     try {
-        FileSink sink(JsonConfig(R"({"type":"file","level":"info"})"));
+        FileSink sink(pelmo::test::jsonConfig(R"({"type":"file","level":"info"})"));
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Invalid Config: file not specified for log.sinks[<file>]");
     }
     // The level is checked before the file.
-    EXPECT_THROW(FileSink(JsonConfig(R"({"type":"file","level":"loud"})")), std::invalid_argument);
-    EXPECT_THROW(FileSink(JsonConfig(R"({"type":"file","level":"info","file":3})")), std::invalid_argument);
+    EXPECT_THROW(FileSink(pelmo::test::jsonConfig(R"({"type":"file","level":"loud"})")), std::invalid_argument);
+    EXPECT_THROW(FileSink(pelmo::test::jsonConfig(R"({"type":"file","level":"info","file":3})")), std::invalid_argument);
     EXPECT_THROW(sink(R"(,"rotate":{"onStartup":"yes"})"), std::invalid_argument);
     EXPECT_THROW(sink(R"(,"rotate":{"limitLineCount":"3"})"), std::invalid_argument);
     EXPECT_TRUE(present().empty());

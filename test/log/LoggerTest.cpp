@@ -17,7 +17,6 @@
 
 namespace plog = pelmo::utils::log;
 using plog::Level;
-using pelmo::test::JsonConfig;
 using pelmo::test::Journal;
 using pelmo::test::RecordingSink;
 using pelmo::test::recordingSink;
@@ -102,14 +101,14 @@ TEST_F(LoggerTest, InstallationFromConfigurationReportsBadInputAndInstallsNothin
     };
     for (const Case& c : cases) {
         try {
-            plog::Logger::installSink(c.type, JsonConfig(c.config));
+            plog::Logger::installSink(c.type, pelmo::test::jsonConfig(c.config));
             ADD_FAILURE() << "accepted " << c.config;
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), c.text);
         }
     }
-    EXPECT_THROW(plog::Logger::installSink("cout", JsonConfig(R"({"level":"bad"})")), std::invalid_argument);
-    EXPECT_THROW(plog::Logger::installSink("nosuch", JsonConfig(R"({"level":"info"})")), std::runtime_error);
+    EXPECT_THROW(plog::Logger::installSink("cout", pelmo::test::jsonConfig(R"({"level":"bad"})")), std::invalid_argument);
+    EXPECT_THROW(plog::Logger::installSink("nosuch", pelmo::test::jsonConfig(R"({"level":"info"})")), std::runtime_error);
 
     plog::warn() << "after";
     // The sink installed before the failures is still the only one.
@@ -124,7 +123,7 @@ TEST_F(LoggerTest, RegisteringATypeAgainReplacesItsFactory)
     plog::Logger::registerSinkType("probe", [this](const pelmo::base::IConfig& c) -> plog::SinkPtr {
         return std::make_shared<RecordingSink>(c, "second", journal);
     });
-    plog::Logger::installSink("probe", JsonConfig(R"({"level":"warn"})"));
+    plog::Logger::installSink("probe", pelmo::test::jsonConfig(R"({"level":"warn"})"));
     plog::error() << "x";
     EXPECT_TRUE(journal->of("first").empty());
     EXPECT_EQ(journal->of("second"), std::vector<std::string>{"x "});

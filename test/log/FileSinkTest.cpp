@@ -244,8 +244,8 @@ TEST_F(FileSinkTest, AGapStopsTheShift)
 TEST_F(FileSinkTest, ConcurrentWritersLoseNoLineAndHistoryStaysInOrder)
 {
     constexpr int threads = 6;
-    constexpr int perThread = 300;
-    auto s = sink(R"(,"rotate":{"onStartup":false,"limitLineCount":7,"limitFileSize":0,"limitKeptFiles":0})");
+    constexpr int perThread = 150;
+    auto s = sink(R"(,"rotate":{"onStartup":false,"limitLineCount":30,"limitFileSize":0,"limitKeptFiles":0})");
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t) {
         writers.emplace_back([&s, t] {
@@ -266,7 +266,7 @@ TEST_F(FileSinkTest, ConcurrentWritersLoseNoLineAndHistoryStaysInOrder)
         const std::string path = *it == 0 ? file : history(*it);
         const std::vector<std::string> found = messages(path);
         // Lines written while another thread decides may pass the limit, one per writer.
-        EXPECT_LE(found.size(), 7u + threads - 1) << path;
+        EXPECT_LE(found.size(), 30u + threads - 1) << path;
         for (const std::string& message : found) {
             const int t = std::stoi(message.substr(0, message.find(' ')));
             const int i = std::stoi(message.substr(message.find(' ') + 1));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -175,4 +177,54 @@ TEST_F(LoggerTest, LinesOfManyThreadsStayWholeWhileSinksChange)
     for (const std::string& message : journal->of("churn")) {
         EXPECT_TRUE(std::regex_match(message, whole)) << message;
     }
+}
+
+TEST_F(LoggerTest, FailingLogSectionKeepsTheSinksBeforeTheFailureAndWhatWasLogged)
+{
+    char pattern[] = "/tmp/pelmo-logsection-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/app.log";
+    plog::Logger::registerSinkType("probe", [this](const pelmo::base::IConfig& c) -> plog::SinkPtr {
+        return std::make_shared<RecordingSink>(c, "probe", journal);
+    });
+    plog::Logger::installSink(recordingSink("info", "before", journal));
+
+    const std::string fileSink = R"({"type":"file","level":"warn","file":")" + file + R"("})";
+    plog::Logger::loadConfig(pelmo::test::jsonConfig(R"({"sinks":[)" + fileSink + "]}"));
+    plog::warn() << "kept in the file";
+
+    struct Case {
+        std::string sinks;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {R"({"type":"probe","level":"warn"},{"type":"nosuch","level":"warn"})",
+         "Invalid Config: unknown sink type \"nosuch\""},
+        {R"({"type":"probe","level":"warn"},{"type":"cout","level":"loud"})",
+         "\"loud\" is not a valid value for pelmo::utils::log::Level!"},
+        {R"({"type":"probe","level":"warn"},{"type":"file","level":"warn"})",
+         "Invalid Config: file not specified for log.sinks[<file>]"},
+    };
+    for (const Case& c : cases) {
+        journal->lines.clear();
+        try {
+            plog::Logger::loadConfig(pelmo::test::jsonConfig(R"({"sinks":[)" + c.sinks + "]}"));
+            ADD_FAILURE() << "accepted " << c.sinks;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+        plog::warn() << "after";
+        // Only the sink before the failing entry is installed; the earlier ones are gone.
+        EXPECT_EQ(journal->of("probe"), std::vector<std::string>{"after "}) << c.sinks;
+        EXPECT_TRUE(journal->of("before").empty());
+    }
+
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const std::string message = ") kept in the file ";
+    ASSERT_GT(line.size(), message.size());
+    EXPECT_EQ(line.substr(line.size() - message.size()), message);
+    EXPECT_FALSE(std::getline(in, line)) << line;
+    std::filesystem::remove_all(pattern);
 }

@@ -261,10 +261,20 @@ TEST(ThreadLog, DestructorSaysWhetherAThreadWasLeftToJoin)
 
     log.clear();
     {
-        Blocking joined("joined");
-        joined.start();
+        // the body ends only once the join has begun, so the join is certain to happen
+        ThreadInline* self = nullptr;
+        std::atomic<bool> go{false};
+        ThreadInline joined("joined", [&] {
+            while (!go || !self->stopCommanded()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            log.waitFor("joining [ joined ] ... ");
+        });
+        self = &joined;
+        go = true;
         joined.stopAndJoin();
         EXPECT_TRUE(log.hasLine("joining [ joined ] ... "));
+        EXPECT_FALSE(joined.isActive());
     }
     EXPECT_TRUE(log.hasLine("m_thread [ joined ] already cleared. "));
 

@@ -125,6 +125,7 @@ TEST_F(ConfigLoaderTest, BadLogSectionsThrowTheirTextsAndKeepWhatTheySay)
         {logSection(R"(,{"type":"cout"})"), "Invalid Config: sink does not have value for \"level\"", true},
         {logSection(R"(,{"type":"cout","level":"loud"})"),
          "\"loud\" is not a valid value for pelmo::utils::log::Level!", true},
+        {logSection(R"(,{"type":"cout","level":5})"), "entry with key level is not string", true},
         {logSection(R"(,{"type":"file","level":"info"})"),
          "Invalid Config: file not specified for log.sinks[<file>]", true},
         {R"({"pelmo":{"log":{"sinks":[{"type":"nosuch","level":"info"}]}}})",

@@ -3,6 +3,7 @@
 
     korvangen.py --definitions DIR... --module M_Common --output DIR     writes the files
     korvangen.py --definitions DIR... --module M_Common --list           names them, one a line
+    korvangen.py --definitions DIR... --module M_Common --describe       prints the derived operations
 
 Parse (definition.py), model with every rule derived and checked (model.py), then one
 emitter per file kind. A definition error names the file, line, module and item, and the
@@ -44,6 +45,19 @@ def files_of(module):
     return [(path(module), emit) for path, emit in files]
 
 
+def describe(module):
+    """The derived rules of every operation, for checking a definition against its tables."""
+    lines = []
+    for op in module.service + module.client:
+        keys = ", ".join(op.key_members) or "none"
+        durability = "transient-local" if op.transient_local else "volatile"
+        lines.append(f"{op.topic_name}: kind {op.kind}, keys {keys}, {durability}"
+                     f"{', removable' if op.removable else ''}")
+    for side in ("IService", "IClient"):
+        lines.append(f"getMethodsAll{side}: {', '.join(module.methods_all(side))}")
+    return "\n".join(lines) + "\n"
+
+
 def write_if_changed(path, content):
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
@@ -61,13 +75,17 @@ def main(argv):
     parser.add_argument("--module", required=True, help="module to generate, e.g. M_Common")
     parser.add_argument("--output", help="root of the generated tree (holds intern/ and extern/)")
     parser.add_argument("--list", action="store_true", help="print the generated paths and stop")
-    parser.add_argument("--stamp", help="file touched after a successful run")
+    parser.add_argument("--describe", action="store_true",
+                        help="print what the rules derive for each operation and stop")
     args = parser.parse_args(argv)
     try:
         module = ModelBuilder(args.definitions).module(args.module)
     except DefinitionError as error:
         print(f"korvangen: error: {error}", file=sys.stderr)
         return 1
+    if args.describe:
+        print(describe(module), end="")
+        return 0
     if args.list:
         for path, _ in files_of(module):
             print(path.replace(os.sep, "/"))
@@ -76,9 +94,6 @@ def main(argv):
         parser.error("--output is required unless --list is given")
     for path, emit in files_of(module):
         write_if_changed(os.path.join(args.output, path), emit(module))
-    if args.stamp:
-        with open(args.stamp, "w", encoding="utf-8") as f:
-            f.write(module.name + "\n")
     return 0
 
 

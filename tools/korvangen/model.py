@@ -148,7 +148,7 @@ class Operation:
 
     @property
     def topic_name(self):
-        return re.sub(r"[^A-Za-z0-9]", "_", self.topic_type_name.split("::", 1)[1])
+        return re.sub(r"[^A-Za-z0-9]", "_", self.topic_type_name.split("::", 1)[1].replace("::", "_"))
 
 
 # ---- module ----

@@ -37,7 +37,7 @@ TEST(Conversion, EveryKindOfValueComesBackEqual)
         std::function<bool()> roundTrip;
     };
     const Case cases[] = {
-        {"position with two Cartesian elements and ragged uncertainty", [] { return roundTrips(kt::fullPosition()); }},
+        {"position with ragged uncertainty", [] { return roundTrips(kt::fullPosition()); }},
         {"operation status with nested modes and faults", [] { return roundTrips(kt::fullOperationStatus()); }},
         {"selection of velocities", [] { return roundTrips(kt::fullLinearVelocitySelection()); }},
         {"transformation", [] { return roundTrips(kt::fullTransformation()); }},
@@ -72,10 +72,14 @@ TEST(Conversion, EveryKindOfValueComesBackEqual)
 
 TEST(Conversion, TopicFormHoldsTheSameMembers)
 {
-    const auto position = rmodel2vendor(kt::fullPosition());
-    ASSERT_EQ(position.Cartesian().size(), 2u);
+    auto full = kt::fullPosition();
+    full.Cartesian.insert(full.Cartesian.begin(), CartesianPositionType(1, 2, 3));
+    const auto position = rmodel2vendor(full);
+    ASSERT_EQ(position.Cartesian().size(), 2u) << "an optional of two elements is converted whole";
+    EXPECT_EQ(position.Cartesian()[0].X(), 1);
     EXPECT_EQ(position.Cartesian()[1].X(), -4);
     EXPECT_EQ(position.Cartesian()[1].Y(), 5.5);
+    EXPECT_EQ(vendor2rmodel(position), full);
     ASSERT_EQ(position.Uncertainty().size(), 1u);
     ASSERT_EQ(position.Uncertainty()[0].Covariance().size(), 3u);
     EXPECT_EQ(position.Uncertainty()[0].Covariance()[1], (std::vector<double>{4, 5}));

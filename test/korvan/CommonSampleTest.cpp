@@ -38,11 +38,6 @@ bool survives(const T& value)
     return throughSample(value) == value;
 }
 
-M_TestCarrier::CarrierType carrier(std::string label)
-{
-    return M_TestCarrier::CarrierType(std::move(label), {{1, 2, 3}, {}, {4294967295u}}, 'Z', 65535, {true},
-                                      {"x", "", "yz"}, kt::fullPosition(), M_Common::Availability::Not_Available);
-}
 
 // The member ids of a mutable structure, read from the PLM entries of its serialiser program.
 std::map<std::string, std::uint32_t> memberIds(const dds_topic_descriptor_t& descriptor,
@@ -77,8 +72,8 @@ TEST(CSample, TwinsSurviveTheirCSample)
         {"encryption", [] { return survives(rmodel2vendor(kt::encryption())); }},
         {"1000 positions", [] { return survives(rmodel2vendor(kt::multiPosition(1000))); }},
         {"default values", [] { return survives(vc::PositionType()) && survives(vc::UtcType()); }},
-        {"bounded string, nested sequence, bytes, bools", [] { return survives(rmodel2vendor(carrier("label"))); }},
-        {"bounded string of 255 characters", [] { return survives(rmodel2vendor(carrier(std::string(255, 'x')))); }},
+        {"bounded string, nested sequence, bytes, bools", [] { return survives(rmodel2vendor(kt::carrier("label"))); }},
+        {"bounded string of 255 characters", [] { return survives(rmodel2vendor(kt::carrier(std::string(255, 'x')))); }},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.check()) << c.what;
@@ -87,7 +82,7 @@ TEST(CSample, TwinsSurviveTheirCSample)
 
 TEST(CSample, StringBeyondItsBoundIsRefused)
 {
-    const auto value = rmodel2vendor(carrier(std::string(256, 'x')));
+    const auto value = rmodel2vendor(kt::carrier(std::string(256, 'x')));
     dds::topic::SampleScratch scratch;
     VendorData_M_TestCarrier_CarrierType sample{};
     EXPECT_THROW(dds::topic::TopicTraits<VendorData::M_TestCarrier::CarrierType>::toC(value, sample, scratch),

@@ -16,7 +16,7 @@ UncertaintyType raggedUncertainty()
 
 PositionType fullPosition()
 {
-    return PositionType({CartesianPositionType(1, 2, 3), CartesianPositionType(-4, 5.5, 0)},
+    return PositionType({CartesianPositionType(-4, 5.5, 0)},
                         {SphericalPositionType(10, -2.5, {})},
                         {EllipsoidalPositionType(48.1, 11.5, {520})},
                         "WGS84",
@@ -42,7 +42,9 @@ LinearVelocitySelectionType fullLinearVelocitySelection()
                                 {SphericalPositionRateType(0.5, -0.5, {2})},
                                 {EllipsoidalPositionRateType(0.01, 0.02, {})}, "body", {}, {TimeType(5, 250)},
                                 StorageKind::Not_Persistent, {});
-    return LinearVelocitySelectionType({}, {velocity}, {velocity, velocity}, SelectedValueKind::Manual);
+    LinearVelocityType other = velocity;
+    other.CoordinateFrame = "other";
+    return LinearVelocitySelectionType({}, {velocity}, {other}, SelectedValueKind::Manual);
 }
 
 CoordinateTransformationType fullTransformation()
@@ -72,7 +74,7 @@ EncryptionType encryption()
 
 UtcType fullUtc()
 {
-    return UtcType({"2026-12-21T23:00:00Z"}, {TimeType(1798239600, 0)}, {60}, {TimeType(1, 2), TimeType(3, 4)});
+    return UtcType({"2026-12-21T23:00:00Z"}, {TimeType(1798239600, 0)}, {60}, {TimeType(3, 4)});
 }
 
 ColourStyleType colourStyle()
@@ -90,6 +92,12 @@ MultiPositionType multiPosition(std::size_t count)
     value.CoordinateFrame = "grid";
     value.StorageMode = StorageKind::Persistent;
     return value;
+}
+
+M_TestCarrier::CarrierType carrier(std::string label)
+{
+    return M_TestCarrier::CarrierType(std::move(label), {{1, 2, 3}, {}, {4294967295u}}, 'Z', 65535, {true},
+                                      {"x", "", "yz"}, fullPosition(), Availability::Reduced_Performance);
 }
 
 }  // namespace korvan::test

@@ -61,9 +61,7 @@ def _class(s):
         lines += code.call(f"explicit {s.name}", params, ";", indent="    ")
     lines.append("")
     for m in s.members:
-        lines += _accessors(m)
-    if s.members:
-        lines.append("")
+        lines += _accessors(m) + [""]
     lines += [f"    bool operator==(const {s.name}& other) const;",
               f"    bool operator!=(const {s.name}& other) const;"]
     if s.members:

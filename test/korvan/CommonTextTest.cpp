@@ -3,6 +3,8 @@
 #include "korvan/convert/Common.hpp"
 #include "korvan/type/Common.hpp"
 
+#include <LogCapture.hpp>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,8 +21,9 @@ namespace {
 template <typename T>
 std::string text(const T& value)
 {
+    using pelmo::utils::container::operator<<;
     std::ostringstream os;
-    korvan::text::print(os, value);
+    os << value;
     return os.str();
 }
 
@@ -113,6 +116,7 @@ TEST(TextForm, InterfaceEnumerationWithoutEnumeratorFailsAfterWhatCameBefore)
          "[Name: p, StrValue: v, DoubleValue: [], LongValue: [], AccessMode: "},
     };
     for (const FailCase& c : cases) {
+        pelmo::test::LogCapture log(pelmo::utils::log::Level::Fatal);
         std::ostringstream os;
         try {
             c.print(os);
@@ -121,6 +125,7 @@ TEST(TextForm, InterfaceEnumerationWithoutEnumeratorFailsAfterWhatCameBefore)
             EXPECT_STREQ(e.what(), "no such enum") << c.what;
         }
         EXPECT_EQ(os.str(), c.writtenBefore) << c.what;
+        EXPECT_TRUE(log.hasLine("no such enum ")) << c.what;
     }
 }
 

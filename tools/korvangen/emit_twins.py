@@ -72,7 +72,8 @@ def _class(s):
 def emit_twins_source(module):
     lines = code.banner(module, "Topic twins of the value types")
     lines += code.includes(["cstdint", "iterator"],
-                           [output.include(output.twins_header(module)), "korvan/support/TextForm.hpp"])
+                           [output.include(output.twins_header(module)), "korvan/support/TextForm.hpp",
+                            "pelmo/utils/containerOutput.hpp"])
     lines += [""] + code.namespace_open(_namespace(module))
     for e in module.enums:
         names = ", ".join(f'"{x.name}"' for x in e.enumerators)

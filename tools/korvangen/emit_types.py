@@ -7,7 +7,7 @@ source defines the constructors and comparisons, which are exported.
 
 import code
 import output
-from model import Alias, Enum, Struct
+from model import Alias, Enum, Struct, Vector
 from spelling import iface, parameter
 
 
@@ -16,7 +16,7 @@ def emit_type_header(module):
     lines += ["#pragma once", ""]
     used = [output.include(output.type_header(m)) for m in module.bases + module.uses]
     lines += code.includes(["cstdint", "iterator", "ostream", "string", "vector"],
-                           used + ["korvan/support/TextForm.hpp"])
+                           used + ["korvan/support/TextForm.hpp", "pelmo/utils/containerOutput.hpp"])
     lines += [""] + code.namespace_open(module.name)
     lines += ["// The interface version of these types; every unit that includes this header holds a copy.",
               f'const std::string Version = "{module.version}";', ""]
@@ -66,13 +66,14 @@ def printer_body(signature, s, access):
     lines = [signature, "{"]
     if not s.members:
         return lines + ['    return os << "[]";', "}"]
+    if any(isinstance(m.type.resolved(), Vector) and not m.secret for m in s.members):
+        lines.append("    using ::pelmo::utils::container::operator<<;")
     for i, m in enumerate(s.members):
         label = f"[{m.name}: " if i == 0 else f", {m.name}: "
-        lines.append(f'    os << "{label}";')
         if m.secret:
-            lines.append(f"    ::korvan::text::printByteCount(os, {access(m)}.size());")
+            lines.append(f'    ::korvan::text::printByteCount(os << "{label}", {access(m)}.size());')
         else:
-            lines.append(f"    ::korvan::text::print(os, {access(m)});")
+            lines.append(f'    os << "{label}" << {access(m)};')
     return lines + ["    return os << ']';", "}"]
 
 

@@ -1,14 +1,14 @@
 #include "korvan/support/TextForm.hpp"
 
-#include <iostream>
+#include "pelmo/utils/Logger.hpp"
+
 #include <stdexcept>
 
 namespace korvan::text {
 
 void failNoSuchEnum()
 {
-    // The kit's logger is not linked in yet; standard error carries the fatal line meanwhile.
-    std::cerr << "[fatal] no such enum" << std::endl;
+    pelmo::utils::log::fatal() << "no such enum";
     throw std::logic_error("no such enum");
 }
 

@@ -96,6 +96,8 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "enumeration 'ModeKind': enumerator 'On' must have the value 1"},
         {"a default other than the rule's", "struct ValueType\n  Mode  M_Common::StorageKind::Type = Persistent\n",
          "member 'Mode': the default is always Undefined"},
+        {"a member named like its structure", "struct ValueType\n  ValueType  double\n",
+         "struct 'ValueType' member 'ValueType': a member cannot bear the name of its structure"},
         {"a structure declared twice", "struct ValueType\n  X  double\nstruct ValueType\n  Y  double\n",
          "'ValueType' is declared twice"},
     };

@@ -18,15 +18,11 @@ DIRECTIONS = (
 
 
 def _signatures(module, function, source, target):
+    """Enumerations, then structures, then vectors: the order the header declares them in."""
     for d in module.enums + module.structs:
         yield d, False, f"{target(d)} {function}(const {source(d)}& value)"
     for d in module.vector_overloads:
         yield d, True, f"std::vector<{target(d)}> {function}(const std::vector<{source(d)}>& value)"
-
-
-def _ordered(module, function, source, target):
-    """Enumerations, then structures, then vectors: the order the header declares them in."""
-    return list(_signatures(module, function, source, target))
 
 
 def emit_convert_header(module):
@@ -37,7 +33,7 @@ def emit_convert_header(module):
     lines += code.includes(["vector"], local) + [""]
     for namespace, function, source, target in DIRECTIONS:
         lines += code.namespace_open(namespace)
-        lines += [signature + ";" for _, _, signature in _ordered(module, function, source, target)]
+        lines += [signature + ";" for _, _, signature in _signatures(module, function, source, target)]
         lines += code.namespace_close(namespace) + [""]
     return code.text(lines)
 
@@ -48,7 +44,7 @@ def emit_convert_source(module):
                                          "korvan/support/ConvertEach.hpp"]) + [""]
     for namespace, function, source, target in DIRECTIONS:
         lines += code.namespace_open(namespace)
-        for d, vector, signature in _ordered(module, function, source, target):
+        for d, vector, signature in _signatures(module, function, source, target):
             lines += [signature, "{"] + _body(d, vector, function, source, target) + ["}", ""]
         lines += code.namespace_close(namespace) + [""]
     return code.text(lines)

@@ -7,8 +7,6 @@ pair that writes a number without enumerator as the enumerator of value 0, becau
 core refuses to write such a number.
 """
 
-import os
-
 import code
 import output
 from model import TOPIC_ROOT

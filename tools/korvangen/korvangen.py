@@ -16,7 +16,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import code                                    # noqa: E402
 import output                                  # noqa: E402
 from definition import DefinitionError         # noqa: E402
 from emit_convert import emit_convert_header, emit_convert_source   # noqa: E402

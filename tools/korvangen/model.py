@@ -10,7 +10,7 @@ import re
 from dataclasses import dataclass, field
 from typing import Dict, List, Optional
 
-from definition import AliasDef, DefinitionError, EnumDef, StructDef, read_definition
+from definition import AliasDef, DefinitionError, EnumDef, read_definition
 
 TOPIC_ROOT = "VendorData"
 
@@ -308,6 +308,9 @@ class _ModuleBuilder:
             item = f"struct '{decl.name}' member '{md.name}'"
             if md.name in seen:
                 self.fail(md.where, f"{item} is listed twice")
+            if md.name == decl.name:
+                # C++ gives that name to the constructors
+                self.fail(md.where, f"{item}: a member cannot bear the name of its structure")
             seen.add(md.name)
             t = self._type(md.type_text, md.where, item)
             if md.default is not None and md.default != default_text(t):

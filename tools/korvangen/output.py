@@ -6,48 +6,52 @@ INTERN = os.path.join("intern", "korvan")
 VENDOR = os.path.join("extern", "korvan", "dds", "vendor")
 
 
+def _path(folder, module, suffix):
+    return os.path.join(folder, module.short_name + suffix)
+
+
 def type_header(module):
-    return os.path.join(INTERN, "type", module.short_name + ".hpp")
+    return _path(os.path.join(INTERN, "type"), module, ".hpp")
 
 
 def type_source(module):
-    return os.path.join(INTERN, "type", module.short_name + ".cpp")
+    return _path(os.path.join(INTERN, "type"), module, ".cpp")
 
 
 def convert_header(module):
-    return os.path.join(INTERN, "convert", module.short_name + ".hpp")
+    return _path(os.path.join(INTERN, "convert"), module, ".hpp")
 
 
 def convert_source(module):
-    return os.path.join(INTERN, "convert", module.short_name + ".cpp")
+    return _path(os.path.join(INTERN, "convert"), module, ".cpp")
 
 
 def types_idl(module):
-    return os.path.join(VENDOR, module.short_name + "Types.idl")
+    return _path(VENDOR, module, "Types.idl")
 
 
 def module_idl(module):
-    return os.path.join(VENDOR, module.short_name + ".idl")
+    return _path(VENDOR, module, ".idl")
 
 
 def twins_header(module):
-    return os.path.join(VENDOR, module.short_name + "Types.hpp")
+    return _path(VENDOR, module, "Types.hpp")
 
 
 def twins_source(module):
-    return os.path.join(VENDOR, module.short_name + "Types.cpp")
+    return _path(VENDOR, module, "Types.cpp")
 
 
 def topic_header(module):
-    return os.path.join(VENDOR, module.short_name + ".hpp")
+    return _path(VENDOR, module, ".hpp")
 
 
 def traits_header(module):
-    return os.path.join(VENDOR, module.short_name + "TypesTraits.hpp")
+    return _path(VENDOR, module, "TypesTraits.hpp")
 
 
 def traits_source(module):
-    return os.path.join(VENDOR, module.short_name + "TypesTraits.cpp")
+    return _path(VENDOR, module, "TypesTraits.cpp")
 
 
 def include(path):

@@ -5,33 +5,30 @@ repeat type and namespace names (a member `ColourScheme` of type `ColourSchemeOp
 a member `Type`), and an unqualified name would change meaning inside the class.
 """
 
-from model import (PRIMITIVES, TOPIC_ROOT, Alias, BoundedString, Enum, Primitive, Struct, Vector)
+from model import PRIMITIVES, TOPIC_ROOT, BoundedString, Enum, Primitive, Vector, is_by_value
+
+
+def _cpp(t, root):
+    """The C++ spelling of a type whose declared types live below the namespace `root`."""
+    if isinstance(t, Primitive):
+        return PRIMITIVES[t.name][0]
+    if isinstance(t, BoundedString):
+        return "std::string"
+    if isinstance(t, Vector):
+        return f"std::vector<{_cpp(t.element, root)}>"
+    if isinstance(t, Enum):
+        return f"{root}::{t.module.name}::{t.name}::Type"
+    return f"{root}::{t.module.name}::{t.name}"
 
 
 def iface(t):
     """The interface (program-side) C++ spelling of a type."""
-    if isinstance(t, Primitive):
-        return PRIMITIVES[t.name][0]
-    if isinstance(t, BoundedString):
-        return "std::string"
-    if isinstance(t, Vector):
-        return f"std::vector<{iface(t.element)}>"
-    if isinstance(t, Enum):
-        return f"::{t.module.name}::{t.name}::Type"
-    return f"::{t.module.name}::{t.name}"
+    return _cpp(t, "")
 
 
 def topic(t):
     """The topic-twin C++ spelling of a type."""
-    if isinstance(t, Primitive):
-        return PRIMITIVES[t.name][0]
-    if isinstance(t, BoundedString):
-        return "std::string"
-    if isinstance(t, Vector):
-        return f"std::vector<{topic(t.element)}>"
-    if isinstance(t, Enum):
-        return f"::{TOPIC_ROOT}::{t.module.name}::{t.name}::Type"
-    return f"::{TOPIC_ROOT}::{t.module.name}::{t.name}"
+    return _cpp(t, f"::{TOPIC_ROOT}")
 
 
 def idl(t):
@@ -61,5 +58,4 @@ def type_name(t):
 
 def parameter(spelt, t, name):
     """A parameter declaration: by value for numbers, booleans and enumerations, else by const reference."""
-    from model import is_by_value
     return f"{spelt} {name}" if is_by_value(t) else f"const {spelt}& {name}"

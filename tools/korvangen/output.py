@@ -6,52 +6,22 @@ INTERN = os.path.join("intern", "korvan")
 VENDOR = os.path.join("extern", "korvan", "dds", "vendor")
 
 
-def _path(folder, module, suffix):
-    return os.path.join(folder, module.short_name + suffix)
+def _kind(folder, suffix):
+    """The path of one file kind: <folder>/<Module without M_><suffix>."""
+    return lambda module: os.path.join(folder, module.short_name + suffix)
 
 
-def type_header(module):
-    return _path(os.path.join(INTERN, "type"), module, ".hpp")
-
-
-def type_source(module):
-    return _path(os.path.join(INTERN, "type"), module, ".cpp")
-
-
-def convert_header(module):
-    return _path(os.path.join(INTERN, "convert"), module, ".hpp")
-
-
-def convert_source(module):
-    return _path(os.path.join(INTERN, "convert"), module, ".cpp")
-
-
-def types_idl(module):
-    return _path(VENDOR, module, "Types.idl")
-
-
-def module_idl(module):
-    return _path(VENDOR, module, ".idl")
-
-
-def twins_header(module):
-    return _path(VENDOR, module, "Types.hpp")
-
-
-def twins_source(module):
-    return _path(VENDOR, module, "Types.cpp")
-
-
-def topic_header(module):
-    return _path(VENDOR, module, ".hpp")
-
-
-def traits_header(module):
-    return _path(VENDOR, module, "TypesTraits.hpp")
-
-
-def traits_source(module):
-    return _path(VENDOR, module, "TypesTraits.cpp")
+type_header = _kind(os.path.join(INTERN, "type"), ".hpp")
+type_source = _kind(os.path.join(INTERN, "type"), ".cpp")
+convert_header = _kind(os.path.join(INTERN, "convert"), ".hpp")
+convert_source = _kind(os.path.join(INTERN, "convert"), ".cpp")
+types_idl = _kind(VENDOR, "Types.idl")
+module_idl = _kind(VENDOR, ".idl")
+twins_header = _kind(VENDOR, "Types.hpp")
+twins_source = _kind(VENDOR, "Types.cpp")
+topic_header = _kind(VENDOR, ".hpp")
+traits_header = _kind(VENDOR, "TypesTraits.hpp")
+traits_source = _kind(VENDOR, "TypesTraits.cpp")
 
 
 def include(path):

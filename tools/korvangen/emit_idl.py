@@ -26,7 +26,7 @@ def emit_types_idl(module):
     for m in module.bases + module.uses:
         lines.append(f'#include "{os.path.basename(output.types_idl(m))}"')
     if module.declarations:          # idlc refuses an empty module
-        lines += [""] + _open(module)
+        lines += ([""] if module.bases or module.uses else []) + _open(module)
         for d in module.declarations:
             if isinstance(d, Enum):
                 names = ", ".join(x.name for x in d.enumerators)

@@ -40,7 +40,7 @@ PELMO_PEER_ROLE(environment_check)
     for (Level level : {Level::Info, Level::Warn}) {
         for (const auto& line : messagesAt(capture, level)) {
             if (line.find("CYCLONEDDS_URI") != std::string::npos) {
-                std::cout << pelmo::utils::log::toString(level) << "|" << line << std::endl;
+                std::cout << "check:" << pelmo::utils::log::toString(level) << "|" << line << std::endl;
             }
         }
     }
@@ -51,7 +51,14 @@ std::vector<std::string> checkLines(const std::vector<std::string>& args)
 {
     pelmo::test::PeerProcess peer("environment_check", args);
     EXPECT_EQ(peer.waitForExit(), 0);
-    return peer.lines();
+    // The default console sink writes to the same output; keep the role's own lines.
+    std::vector<std::string> result;
+    for (const auto& line : peer.lines()) {
+        if (line.rfind("check:", 0) == 0) {
+            result.push_back(line.substr(6));
+        }
+    }
+    return result;
 }
 
 TEST(EnvironmentCheck, NamesTheValueInForceOnce)

@@ -35,14 +35,17 @@ public:
     void addTopic()
     {
         if (m_isWrite) {
-            counted(m_topicPoolWrite.writer<T>() != nullptr);
+            auto topic = m_topicPoolWrite.topicPool().topic<T>();
+            const bool hadWriter = topic != nullptr && topic->hasWriter();
+            m_topicPoolWrite.writer<T>();
+            counted(topic, hadWriter);
             return;
         }
         auto topic = m_topicPoolRead.topicPool().topic<T>();
         const bool hadReader = topic != nullptr && topic->hasReader();
         m_topicPoolRead.createTopicRead<T>([this](const T& sample) { received(printed(sample), false); },
                                            [this](const T& sample) { received(printed(sample), true); });
-        counted(!hadReader && topic != nullptr && topic->hasReader());
+        counted(topic, hadReader);
     }
 
     // Reports the counts, then starts listening in read mode; returns at once either way.
@@ -52,7 +55,8 @@ public:
     const std::map<std::string, int>& counts() const { return m_module2ct; }
 
 private:
-    void counted(bool isCreated);
+    // Counts the topic's reader or writer (by mode) when this call made it.
+    void counted(const std::shared_ptr<TopicBase>& topic, bool hadEndpoint);
     void received(const PrintedSample& sample, bool isRemoval) const;
 
     pelmo::base::Config& m_config;

@@ -48,9 +48,12 @@ void ModelMonitor::startModule(const std::string& moduleName)
     m_ctCurrent = 0;
 }
 
-void ModelMonitor::counted(bool isCreated)
+void ModelMonitor::counted(const std::shared_ptr<TopicBase>& topic, bool hadEndpoint)
 {
-    if (isCreated) {
+    if (topic == nullptr || hadEndpoint) {
+        return;
+    }
+    if (m_isWrite ? topic->hasWriter() : topic->hasReader()) {
         ++m_ctCurrent;
     }
 }

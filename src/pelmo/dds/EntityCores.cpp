@@ -226,11 +226,13 @@ void WriterCore::write(const void* sample)
 {
     dds_entity_t h = liveHandle("dds_write");
     core::check(dds_write(h, sample), "dds_write");
-    dds_instance_handle_t ih = dds_lookup_instance(h, sample);
-    if (ih != DDS_HANDLE_NIL) {
-        std::lock_guard<std::mutex> lock(writtenMutex_);
-        written_.insert(ih);
-    }
+    // Registering keeps the instance known to the core until it is unregistered: a volatile
+    // writer without readers otherwise forgets it as soon as the write is done. Registering
+    // only after a successful write means a failed write leaves nothing behind.
+    dds_instance_handle_t ih = DDS_HANDLE_NIL;
+    core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
+    std::lock_guard<std::mutex> lock(writtenMutex_);
+    written_.insert(ih);
 }
 
 core::InstanceHandle WriterCore::lookupInstance(const void* sample) const

@@ -10,6 +10,9 @@ class GuardCondition : public Condition {
 public:
     GuardCondition() : Condition(detail::ConditionCore::guard(Handler())) {}
     explicit GuardCondition(Handler handler) : Condition(detail::ConditionCore::guard(std::move(handler))) {}
+    GuardCondition(const dds::core::null_type& n) : Condition(n) {}
+    // The guard condition behind a Condition handed to a handler.
+    explicit GuardCondition(std::shared_ptr<detail::ConditionCore> core) : Condition(std::move(core)) {}
 
     void trigger_value(bool value) { core_->setGuardTrigger(value); }
     bool trigger_value() const { return core_->guardTrigger(); }

@@ -19,7 +19,9 @@ namespace pelmo::test {
 
 namespace {
 
-const std::string rolePrefix = "--pelmo-peer-role=";
+// Plain constants: the registrars run during static initialisation, maybe before this file's.
+constexpr const char* rolePrefix = "--pelmo-peer-role=";
+constexpr const char* peerMarker = "PELMO_TEST_PEER_ROLE";
 
 std::vector<std::string> ownCommandLine()
 {
@@ -43,7 +45,7 @@ std::vector<std::string> ownCommandLine()
 PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
 {
     std::vector<std::string> args = ownCommandLine();
-    if (args.size() < 2 || args[1] != rolePrefix + name) {
+    if (args.size() < 2 || args[1] != std::string(rolePrefix) + name) {
         return;
     }
     int code = 1;
@@ -60,6 +62,10 @@ PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
 
 PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>& args)
 {
+    if (std::getenv(peerMarker) != nullptr) {
+        // a peer whose role did not run would otherwise run the tests and start peers itself
+        throw std::logic_error("a peer process does not start peers (unknown role?)");
+    }
     const char* uri = std::getenv("CYCLONEDDS_URI");
     if (uri == nullptr || *uri == '\0') {
         throw std::runtime_error("CYCLONEDDS_URI is not set: a peer would leave the loopback interface");
@@ -68,7 +74,7 @@ PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
-    std::vector<std::string> argv{"/proc/self/exe", rolePrefix + role};
+    std::vector<std::string> argv{"/proc/self/exe", std::string(rolePrefix) + role};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) {
@@ -86,6 +92,7 @@ PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(fds[1], STDOUT_FILENO);
+        setenv(peerMarker, role.c_str(), 1);
         execv("/proc/self/exe", cargv.data());
         _exit(127);
     }

@@ -18,8 +18,30 @@
 
 #include <atomic>
 #include <map>
+#include <set>
+#include <stdexcept>
 #include <sstream>
 #include <vector>
+
+// A type whose conversion out of the C sample fails for negative ids.
+struct Fragile {
+    int32_t id = 0;
+};
+
+template <>
+struct dds::topic::TopicTraits<Fragile> {
+    using CType = pelmo_intern_TestTopic;
+    static const dds_topic_descriptor_t* descriptor() { return &pelmo_intern_TestTopic_desc; }
+    static constexpr const char* typeName = "pelmo_intern::TestTopic";
+    static void toC(const Fragile& value, CType& sample, SampleScratch&) { sample.id = value.id; }
+    static void fromC(const CType& sample, Fragile& value)
+    {
+        if (sample.id < 0) {
+            throw std::runtime_error("negative id");
+        }
+        value.id = sample.id;
+    }
+};
 
 namespace {
 
@@ -371,6 +393,34 @@ TEST_F(DdsLayer, TakeDrainsMoreThanOneBatch)
     }
 }
 
+TEST_F(DdsLayer, TakeThrowsForAFailedConversionAndLaterTakesDeliverAll)
+{
+    dds::topic::Topic<Fragile> topic(participant, "Fragile", volatileQos);
+    dds::sub::DataReader<Fragile> reader(subscriber, topic, volatileQos);
+    dds::pub::DataWriter<Fragile> writer(publisher, topic, volatileQos);
+    writer.write(Fragile{-1});
+    EXPECT_TRUE(pelmo::test::waitUntil([&] {
+        try {
+            return reader.take().length() != 0;
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+    }));
+    // the failed take must leave the reader usable: nothing of what follows is lost
+    constexpr int32_t count = 150;
+    for (int32_t i = 0; i < count; ++i) {
+        writer.write(Fragile{i});
+    }
+    std::set<int32_t> got;
+    EXPECT_TRUE(pelmo::test::waitUntil([&] {
+        for (const auto& s : reader.take()) {
+            got.insert(s.data().id);
+        }
+        return got.size() == count;
+    }));
+    EXPECT_EQ(*got.rbegin(), count - 1);
+}
+
 TEST_F(DdsLayer, ClosedWriterThrowsOnWrite)
 {
     dds::topic::Topic<pelmo_intern::TestTopic> topic(participant, "Closed", volatileQos);
@@ -384,10 +434,17 @@ TEST_F(DdsLayer, WaitSetDispatchesTwoReadConditionsAndAGuardCondition)
 {
     dds::topic::Topic<pelmo_intern::TestTopic> topic(participant, "Dispatch1", volatileQos);
     dds::topic::Topic<pelmo_intern::TestTopic2> topic2(participant, "Dispatch2", volatileQos);
-    dds::sub::DataReader<pelmo_intern::TestTopic> reader1(subscriber, topic, volatileQos);
-    dds::sub::DataReader<pelmo_intern::TestTopic2> reader2(subscriber, topic2, volatileQos);
+    // a listener on every status (data available included) must not keep the condition quiet
+    Collecting<pelmo_intern::TestTopic> listener;
+    dds::sub::DataReader<pelmo_intern::TestTopic> reader1(subscriber, topic, volatileQos, &listener);
+    // the wait set belongs to no participant: conditions of any participant attach to it
+    dds::domain::DomainParticipant otherParticipant(static_cast<uint32_t>(pelmo::test::testDomain()));
+    dds::topic::Topic<pelmo_intern::TestTopic2> otherTopic2(otherParticipant, "Dispatch2", volatileQos);
+    dds::sub::DataReader<pelmo_intern::TestTopic2> reader2(dds::sub::Subscriber(otherParticipant), otherTopic2,
+                                                            volatileQos);
     dds::pub::DataWriter<pelmo_intern::TestTopic> writer1(publisher, topic, volatileQos);
     dds::pub::DataWriter<pelmo_intern::TestTopic2> writer2(publisher, topic2, volatileQos);
+    ASSERT_TRUE(pelmo::test::waitUntil([&] { return writer2.publication_matched_status().current_count() == 1; }));
 
     std::vector<int32_t> got1, got2;
     int guardCalls = 0;

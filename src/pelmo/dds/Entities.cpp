@@ -12,13 +12,13 @@ domain::DomainParticipant::DomainParticipant(uint32_t domainId, const qos::Domai
 
 pub::Publisher::Publisher(const dds::domain::DomainParticipant& participant, const qos::PublisherQos& qos,
                           std::nullptr_t, const dds::core::status::StatusMask&)
-    : core_(std::make_shared<detail::GroupCore>(detail::GroupCore::Kind::Publisher, participant.core(), qos))
+    : GroupHandle(std::make_shared<detail::GroupCore>(detail::GroupCore::Kind::Publisher, participant.core(), qos))
 {
 }
 
 sub::Subscriber::Subscriber(const dds::domain::DomainParticipant& participant, const qos::SubscriberQos& qos,
                             std::nullptr_t, const dds::core::status::StatusMask&)
-    : core_(std::make_shared<detail::GroupCore>(detail::GroupCore::Kind::Subscriber, participant.core(), qos))
+    : GroupHandle(std::make_shared<detail::GroupCore>(detail::GroupCore::Kind::Subscriber, participant.core(), qos))
 {
 }
 

@@ -7,37 +7,38 @@
 namespace dds::sub::status {
 
 // Masks of the C sample, view and instance states.
-class SampleState {
+// What the three state masks share; Derived keeps them distinct types.
+template <typename Derived>
+class StateMask {
 public:
-    constexpr explicit SampleState(uint32_t mask) : mask_(mask) {}
+    constexpr explicit StateMask(uint32_t mask) : mask_(mask) {}
+    constexpr uint32_t mask() const { return mask_; }
+    friend constexpr bool operator==(Derived a, Derived b) { return a.mask_ == b.mask_; }
+    friend constexpr bool operator!=(Derived a, Derived b) { return a.mask_ != b.mask_; }
+
+private:
+    uint32_t mask_;
+};
+
+class SampleState : public StateMask<SampleState> {
+public:
+    using StateMask::StateMask;
     static constexpr SampleState read() { return SampleState(DDS_READ_SAMPLE_STATE); }
     static constexpr SampleState not_read() { return SampleState(DDS_NOT_READ_SAMPLE_STATE); }
     static constexpr SampleState any() { return SampleState(DDS_ANY_SAMPLE_STATE); }
-    constexpr uint32_t mask() const { return mask_; }
-    friend constexpr bool operator==(SampleState a, SampleState b) { return a.mask_ == b.mask_; }
-    friend constexpr bool operator!=(SampleState a, SampleState b) { return a.mask_ != b.mask_; }
-
-private:
-    uint32_t mask_;
 };
 
-class ViewState {
+class ViewState : public StateMask<ViewState> {
 public:
-    constexpr explicit ViewState(uint32_t mask) : mask_(mask) {}
+    using StateMask::StateMask;
     static constexpr ViewState new_view() { return ViewState(DDS_NEW_VIEW_STATE); }
     static constexpr ViewState not_new_view() { return ViewState(DDS_NOT_NEW_VIEW_STATE); }
     static constexpr ViewState any() { return ViewState(DDS_ANY_VIEW_STATE); }
-    constexpr uint32_t mask() const { return mask_; }
-    friend constexpr bool operator==(ViewState a, ViewState b) { return a.mask_ == b.mask_; }
-    friend constexpr bool operator!=(ViewState a, ViewState b) { return a.mask_ != b.mask_; }
-
-private:
-    uint32_t mask_;
 };
 
-class InstanceState {
+class InstanceState : public StateMask<InstanceState> {
 public:
-    constexpr explicit InstanceState(uint32_t mask) : mask_(mask) {}
+    using StateMask::StateMask;
     static constexpr InstanceState alive() { return InstanceState(DDS_ALIVE_INSTANCE_STATE); }
     static constexpr InstanceState not_alive_disposed() { return InstanceState(DDS_NOT_ALIVE_DISPOSED_INSTANCE_STATE); }
     static constexpr InstanceState not_alive_no_writers()
@@ -49,12 +50,6 @@ public:
         return InstanceState(DDS_NOT_ALIVE_DISPOSED_INSTANCE_STATE | DDS_NOT_ALIVE_NO_WRITERS_INSTANCE_STATE);
     }
     static constexpr InstanceState any() { return InstanceState(DDS_ANY_INSTANCE_STATE); }
-    constexpr uint32_t mask() const { return mask_; }
-    friend constexpr bool operator==(InstanceState a, InstanceState b) { return a.mask_ == b.mask_; }
-    friend constexpr bool operator!=(InstanceState a, InstanceState b) { return a.mask_ != b.mask_; }
-
-private:
-    uint32_t mask_;
 };
 
 class DataState {

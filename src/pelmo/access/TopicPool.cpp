@@ -86,6 +86,20 @@ std::shared_ptr<TopicBase> TopicPool::topicOf(const char* typeName, TopicMaker m
     return topic;
 }
 
+bool TopicPool::isFreeFor(ITopic* topic, bool (ITopic::*hasEndpoint)(), const std::string& caller,
+                          const std::string& endpoint, const std::string& topicName)
+{
+    if (topic == nullptr) {
+        pelmo::utils::log::error() << caller + ": no topic in topic pool.";
+        return false;
+    }
+    if ((topic->*hasEndpoint)()) {
+        pelmo::utils::log::error() << caller + ": " + endpoint + " (" << topicName << ") already exists.";
+        return false;
+    }
+    return true;
+}
+
 bool TopicPool::anyTopic(const std::function<bool(ITopic& topic)>& visit)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -107,37 +121,32 @@ bool TopicPool::hasReaders()
     return has;
 }
 
-void TopicPool::closeReaders()
+void TopicPool::forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)())
 {
-    PELMO_TRACE();
-    anyTopic([](ITopic& topic) {
-        if (topic.hasReader()) {
-            topic.closeReader();
+    anyTopic([&](ITopic& topic) {
+        if ((topic.*has)()) {
+            (topic.*action)();
         }
         return false;
     });
+}
+
+void TopicPool::closeReaders()
+{
+    PELMO_TRACE();
+    forEachHaving(&ITopic::hasReader, &ITopic::closeReader);
 }
 
 void TopicPool::closeWriters()
 {
     PELMO_TRACE();
-    anyTopic([](ITopic& topic) {
-        if (topic.hasWriter()) {
-            topic.closeWriter();
-        }
-        return false;
-    });
+    forEachHaving(&ITopic::hasWriter, &ITopic::closeWriter);
 }
 
 void TopicPool::unloadReaders()
 {
     PELMO_TRACE();
-    anyTopic([](ITopic& topic) {
-        if (topic.hasReader()) {
-            topic.unloadReader();
-        }
-        return false;
-    });
+    forEachHaving(&ITopic::hasReader, &ITopic::unloadReader);
 }
 
 }  // namespace pelmo::access

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "pelmo/utils/containerOutput.hpp"
+#include "pelmo/utils/log/Level.hpp"
+#include "pelmo/utils/log/Logger.hpp"
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace pelmo::utils::log {
+
+// Whether a line at `level` could reach any sink; the first and only work of a line that
+// cannot.
+inline bool isEnabled(Level level) noexcept
+{
+    return Logger::getHighestUsedLevel() >= level;
+}
+
+// Where a trace-location line comes from; cheap to build, formatted only when traced.
+struct TraceLocation {
+    const char* file;
+    int line;
+    const char* function;
+};
+
+// One log line under construction; handed to the logger whole when it ends. Every element
+// is followed by one space.
+class LineBuilder {
+public:
+    explicit LineBuilder(Level level) noexcept : m_level(level) {}
+    // The builder moved from emits nothing.
+    LineBuilder(LineBuilder&& other) noexcept;
+    LineBuilder(const LineBuilder&) = delete;
+    LineBuilder& operator=(const LineBuilder&) = delete;
+    LineBuilder& operator=(LineBuilder&&) = delete;
+
+    ~LineBuilder()
+    {
+        if (m_emits && isEnabled(m_level)) {
+            emit();
+        }
+    }
+
+    template <typename T>
+    LineBuilder& operator<<(const T& value)
+    {
+        if (isEnabled(m_level)) {
+            using pelmo::utils::container::operator<<;
+            stream() << value << ' ';
+        }
+        return *this;
+    }
+
+    LineBuilder& operator<<(const std::string& element)
+    {
+        if (isEnabled(m_level)) {
+            stream() << element << ' ';
+        }
+        return *this;
+    }
+
+    LineBuilder& operator<<(bool value)
+    {
+        if (isEnabled(m_level)) {
+            stream() << (value ? "true" : "false") << ' ';
+        }
+        return *this;
+    }
+
+    // The elements "(", file name, ":", line, ":", signature, ") ".
+    LineBuilder& operator<<(const TraceLocation& location);
+
+private:
+    // Made on the first element that passes the level test, so that a disabled line never
+    // constructs a stream.
+    std::ostream& stream();
+    void emit() noexcept;
+
+    Level m_level;
+    bool m_emits = true;
+    std::optional<std::ostringstream> m_line;
+};
+
+LineBuilder fatal() noexcept;
+LineBuilder error() noexcept;
+LineBuilder warn() noexcept;
+LineBuilder info() noexcept;
+LineBuilder debug() noexcept;
+LineBuilder trace() noexcept;
+
+}  // namespace pelmo::utils::log
+
+// Starts the trace-location line of the enclosing function; append its arguments with <<.
+#define PELMO_TRACE() \
+    (::pelmo::utils::log::trace() << ::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__})

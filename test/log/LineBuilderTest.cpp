@@ -1,0 +1,166 @@
+// Runs with the sinks of library load only (the highest used level is warn), so it shows what
+// a disabled line costs: nothing is formatted.
+#include "LogCapture.hpp"
+
+#include "pelmo/utils/Logger.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace log = pelmo::utils::log;
+using log::Level;
+
+namespace {
+
+// Counts how often it is formatted.
+struct Probe {
+    int* formatted;
+};
+
+std::ostream& operator<<(std::ostream& os, const Probe& probe)
+{
+    ++*probe.formatted;
+    return os << "probe";
+}
+
+}  // namespace
+
+TEST(LevelText, ToStringGivesFiveCharacterTexts)
+{
+    const std::vector<std::pair<Level, std::string>> cases = {
+        {Level::None, "NONE"},   {Level::Fatal, "FATAL"}, {Level::Error, "ERROR"}, {Level::Warn, "WARN "},
+        {Level::Info, "INFO "},  {Level::Debug, "DEBUG"}, {Level::Trace, "TRACE"},
+    };
+    for (const auto& [level, text] : cases) {
+        EXPECT_EQ(log::toString(level), text);
+        EXPECT_EQ(log::fromString(text.substr(0, text.find(' '))), level) << text;
+    }
+}
+
+TEST(LevelText, ToStringRejectsValuesWithoutEnumerator)
+{
+    try {
+        log::toString(static_cast<Level>(2));
+        FAIL() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "2 is not a valid value for pelmo::utils::log::Level!");
+    }
+}
+
+TEST(LevelText, FromStringIgnoresCaseButNothingElse)
+{
+    const std::vector<std::pair<std::string, Level>> accepted = {
+        {"INFO", Level::Info}, {"Info", Level::Info}, {"Off", Level::None},   {"none", Level::None},
+        {"fatal", Level::Fatal}, {"eRRor", Level::Error}, {"warn", Level::Warn}, {"DEBUG", Level::Debug},
+        {"trace", Level::Trace},
+    };
+    for (const auto& [word, level] : accepted) {
+        EXPECT_EQ(log::fromString(word), level) << word;
+    }
+
+    const std::vector<std::pair<std::string, std::string>> rejected = {
+        {" info", "\" info\" is not a valid value for pelmo::utils::log::Level!"},
+        {"WARNING", "\"warning\" is not a valid value for pelmo::utils::log::Level!"},
+        {"", "\"\" is not a valid value for pelmo::utils::log::Level!"},
+        {"info ", "\"info \" is not a valid value for pelmo::utils::log::Level!"},
+    };
+    for (const auto& [word, text] : rejected) {
+        try {
+            log::fromString(word);
+            ADD_FAILURE() << "accepted " << word;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+    }
+}
+
+TEST(ContainerOutput, PrintsVectorsMapsAndPairs)
+{
+    using pelmo::utils::container::operator<<;
+    auto text = [](const auto& value) {
+        std::ostringstream os;
+        os << value;
+        return os.str();
+    };
+    EXPECT_EQ(text(std::vector<std::string>{}), "[]");
+    EXPECT_EQ(text(std::vector<std::string>{"a", "b"}), "[a, b]");
+    EXPECT_EQ(text(std::map<std::string, int>{}), "{}");
+    EXPECT_EQ(text(std::map<std::string, int>{{"y", 2}, {"x", 1}}), "{x:1, y:2}");
+    EXPECT_EQ(text(std::make_pair(std::string("k"), 3)), "k:3");
+    EXPECT_EQ(text(std::map<int, std::vector<std::string>>{{1, {"a"}}, {2, {}}}), "{1:[a], 2:[]}");
+}
+
+TEST(LineBuilder, DisabledLevelFormatsNothing)
+{
+    ASSERT_EQ(log::Logger::getHighestUsedLevel(), Level::Warn);
+    pelmo::test::LogCapture capture(Level::Warn);
+    int formatted = 0;
+
+    log::info() << Probe{&formatted} << "text";
+    log::debug() << Probe{&formatted};
+    log::trace() << Probe{&formatted};
+    PELMO_TRACE() << Probe{&formatted};
+    EXPECT_EQ(formatted, 0);
+    EXPECT_TRUE(capture.lines().empty());
+
+    log::warn() << Probe{&formatted};
+    EXPECT_EQ(formatted, 1);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"probe "});
+}
+
+TEST(LineBuilder, EveryElementIsFollowedByOneSpace)
+{
+    pelmo::test::LogCapture capture(Level::Warn);
+    const char* literal = "C string";
+    log::error() << "Process terminated with signal " << 15 << std::string("text") << literal << true << false
+                 << std::vector<std::string>{"a", "b"} << 'c' << -1.5;
+    EXPECT_EQ(capture.lines(),
+              std::vector<std::string>{"Process terminated with signal  15 text C string true false [a, b] c -1.5 "});
+    EXPECT_EQ(capture.entries().at(0).level, Level::Error);
+}
+
+TEST(LineBuilder, LineWithoutElementsIsEmitted)
+{
+    pelmo::test::LogCapture capture(Level::Warn);
+    log::error();
+    log::fatal();
+    ASSERT_EQ(capture.entries().size(), 2u);
+    EXPECT_EQ(capture.entries()[0].message, "");
+    EXPECT_EQ(capture.entries()[1].level, Level::Fatal);
+}
+
+TEST(LineBuilder, NullCStringStopsTheLineButKeepsWhatCameBefore)
+{
+    pelmo::test::LogCapture capture(Level::Warn);
+    const char* null = nullptr;
+    log::warn() << "before" << null << "after" << 7;
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"before "});
+}
+
+TEST(LineBuilder, MovedBuilderEmitsOnceWithAllElements)
+{
+    pelmo::test::LogCapture capture(Level::Warn);
+    {
+        log::LineBuilder first = log::warn();
+        first << "one";
+        log::LineBuilder second(std::move(first));
+        second << "two";
+    }
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"one two "});
+}
+
+TEST(DefaultSink, PrintsWarningsOnStandardOutputFromLibraryLoad)
+{
+    testing::internal::CaptureStdout();
+    log::warn() << "visible";
+    log::info() << "hidden";
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("WARN "), std::string::npos) << out;
+    EXPECT_NE(out.find(" visible \n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("hidden"), std::string::npos) << out;
+}

@@ -1,7 +1,6 @@
 #include "pelmo/utils/string.hpp"
 
 #include <cctype>
-#include <regex>
 #include <sstream>
 
 namespace pelmo::utils::string {
@@ -114,16 +113,33 @@ std::string toFirstUpper(const std::string& text)
     return result;
 }
 
+namespace {
+
+// The space class of the default locale: space, tab, line feed, vertical tab, form feed,
+// carriage return.
+bool isSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+}  // namespace
+
 std::string trimLeft(const std::string& text)
 {
-    static const std::regex leading("^[[:space:]]+");
-    return std::regex_replace(text, leading, "", std::regex_constants::format_first_only);
+    std::size_t start = 0;
+    while (start < text.size() && isSpace(text[start])) {
+        ++start;
+    }
+    return text.substr(start);
 }
 
 std::string trimRight(const std::string& text)
 {
-    static const std::regex trailing("[[:space:]]+$");
-    return std::regex_replace(text, trailing, "", std::regex_constants::format_first_only);
+    std::size_t end = text.size();
+    while (end > 0 && isSpace(text[end - 1])) {
+        --end;
+    }
+    return text.substr(0, end);
 }
 
 std::string trim(const std::string& text)

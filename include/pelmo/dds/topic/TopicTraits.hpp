@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pelmo/dds/core/Exception.hpp>
+
 #include <dds/dds.h>
 
 #include <cstddef>
@@ -78,5 +80,18 @@ private:
 // the reader still owns; the NULL strings of a key-only sample read as "".
 template <typename T>
 struct TopicTraits;
+
+// For toC of a bounded string, which idlc maps to char[bound + 1]: copies `value` with its
+// terminator, or throws dds::core::Exception (DDS_RETCODE_BAD_PARAMETER) when it is longer
+// than the bound, so the write fails like one with a sequence over its bound.
+inline void copyBoundedString(const std::string& value, char* target, std::size_t capacity)
+{
+    if (value.size() >= capacity) {
+        throw dds::core::Exception(DDS_RETCODE_BAD_PARAMETER,
+                                   "string of " + std::to_string(value.size()) + " characters over its bound of " +
+                                       std::to_string(capacity - 1));
+    }
+    std::memcpy(target, value.c_str(), value.size() + 1);
+}
 
 }  // namespace dds::topic

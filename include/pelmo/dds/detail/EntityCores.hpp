@@ -1,0 +1,200 @@
+#pragma once
+
+// The non-template cores behind the typed entity handles. Every C entity is owned by one
+// core and deleted exactly once, by that core (close() or the destructor). A core keeps
+// its parent alive, so that deleting a participant never pulls an entity away under a
+// handle that still refers to it. Not for direct use outside the layer.
+
+#include <pelmo/dds/core/InstanceHandle.hpp>
+#include <pelmo/dds/core/Qos.hpp>
+#include <pelmo/dds/core/status/Status.hpp>
+#include <pelmo/dds/topic/TopicTraits.hpp>
+
+#include <dds/dds.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+namespace dds::detail {
+
+class ParticipantCore;
+class TopicCore;
+class WriterCore;
+class ReaderCore;
+
+// What the C listener callbacks of an entity are forwarded to. The core passed in is
+// empty while the entity is being created or deleted (local matches and unmatches fire
+// then), so typed listeners may receive a nil entity handle.
+class TopicListenerSink {
+public:
+    virtual ~TopicListenerSink() = default;
+    virtual void inconsistentTopic(const std::shared_ptr<TopicCore>& topic,
+                                   const core::status::InconsistentTopicStatus& status) = 0;
+};
+
+class WriterListenerSink {
+public:
+    virtual ~WriterListenerSink() = default;
+    virtual void offeredDeadlineMissed(const std::shared_ptr<WriterCore>& writer,
+                                       const core::status::OfferedDeadlineMissedStatus& status) = 0;
+    virtual void offeredIncompatibleQos(const std::shared_ptr<WriterCore>& writer,
+                                        const core::status::OfferedIncompatibleQosStatus& status) = 0;
+    virtual void livelinessLost(const std::shared_ptr<WriterCore>& writer,
+                                const core::status::LivelinessLostStatus& status) = 0;
+    virtual void publicationMatched(const std::shared_ptr<WriterCore>& writer,
+                                    const core::status::PublicationMatchedStatus& status) = 0;
+};
+
+class ReaderListenerSink {
+public:
+    virtual ~ReaderListenerSink() = default;
+    virtual void requestedDeadlineMissed(const std::shared_ptr<ReaderCore>& reader,
+                                         const core::status::RequestedDeadlineMissedStatus& status) = 0;
+    virtual void requestedIncompatibleQos(const std::shared_ptr<ReaderCore>& reader,
+                                          const core::status::RequestedIncompatibleQosStatus& status) = 0;
+    virtual void sampleRejected(const std::shared_ptr<ReaderCore>& reader,
+                                const core::status::SampleRejectedStatus& status) = 0;
+    virtual void livelinessChanged(const std::shared_ptr<ReaderCore>& reader,
+                                   const core::status::LivelinessChangedStatus& status) = 0;
+    virtual void dataAvailable(const std::shared_ptr<ReaderCore>& reader) = 0;
+    virtual void subscriptionMatched(const std::shared_ptr<ReaderCore>& reader,
+                                     const core::status::SubscriptionMatchedStatus& status) = 0;
+    virtual void sampleLost(const std::shared_ptr<ReaderCore>& reader,
+                            const core::status::SampleLostStatus& status) = 0;
+};
+
+// Base of all cores: the C handle and its single deletion.
+class EntityCore {
+public:
+    EntityCore() = default;
+    EntityCore(const EntityCore&) = delete;
+    EntityCore& operator=(const EntityCore&) = delete;
+    virtual ~EntityCore();
+
+    dds_entity_t handle() const { return handle_; }
+    bool closed() const { return handle_ <= 0; }
+    core::InstanceHandle instanceHandle() const;
+    // Deletes the C entity (and with it its C children); later calls do nothing.
+    void close();
+
+protected:
+    // Throws dds::core::Exception when the handle is an error code.
+    void adopt(dds_entity_t handle, const char* call);
+    // The handle, or an exception when the entity has been closed.
+    dds_entity_t liveHandle(const char* call) const;
+
+private:
+    dds_entity_t handle_ = 0;
+};
+
+class ParticipantCore : public EntityCore {
+public:
+    ParticipantCore(uint32_t domainId, const core::Qos& qos);
+    ~ParticipantCore() override;
+    uint32_t domainId() const { return domainId_; }
+
+private:
+    uint32_t domainId_;
+};
+
+class TopicCore : public EntityCore, public std::enable_shared_from_this<TopicCore> {
+public:
+    TopicCore(std::shared_ptr<ParticipantCore> participant, TopicListenerSink* listener);
+    ~TopicCore() override;
+    // Separate from construction so that the listener can reach this core from the start.
+    void open(const dds_topic_descriptor_t* descriptor, const std::string& name, const core::Qos& qos,
+              core::status::StatusMask mask);
+
+    const std::shared_ptr<ParticipantCore>& participant() const { return participant_; }
+    const std::string& name() const { return name_; }
+    const std::string& typeName() const { return typeName_; }
+    TopicListenerSink* listener() const { return listener_; }
+
+private:
+    std::shared_ptr<ParticipantCore> participant_;
+    TopicListenerSink* listener_;
+    std::string name_;
+    std::string typeName_;
+};
+
+// Publisher or subscriber: only a partition-carrying parent of writers or readers.
+class GroupCore : public EntityCore {
+public:
+    enum class Kind { Publisher, Subscriber };
+    GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos);
+    ~GroupCore() override;
+    const std::shared_ptr<ParticipantCore>& participant() const { return participant_; }
+
+private:
+    std::shared_ptr<ParticipantCore> participant_;
+};
+
+class WriterCore : public EntityCore, public std::enable_shared_from_this<WriterCore> {
+public:
+    WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<TopicCore> topic, WriterListenerSink* listener);
+    ~WriterCore() override;
+    void open(const core::Qos& qos, core::status::StatusMask mask);
+
+    // Exclusive use of the writer's scratch memory for converting one sample; reset on release.
+    class ScratchLease {
+    public:
+        explicit ScratchLease(WriterCore& core) : core_(core), lock_(core.scratchMutex_) {}
+        ~ScratchLease() { core_.scratch_.reset(); }
+        ScratchLease(const ScratchLease&) = delete;
+        ScratchLease& operator=(const ScratchLease&) = delete;
+        topic::SampleScratch& scratch() { return core_.scratch_; }
+
+    private:
+        WriterCore& core_;
+        std::unique_lock<std::mutex> lock_;
+    };
+
+    void write(const void* sample);
+    // Nil unless this writer has written the instance and not unregistered it since.
+    core::InstanceHandle lookupInstance(const void* sample) const;
+    void disposeInstance(core::InstanceHandle handle);
+    void unregisterInstance(core::InstanceHandle handle);
+    core::status::PublicationMatchedStatus publicationMatchedStatus() const;
+
+    const std::shared_ptr<GroupCore>& publisher() const { return publisher_; }
+    const std::shared_ptr<TopicCore>& topic() const { return topic_; }
+    WriterListenerSink* listener() const { return listener_; }
+
+private:
+    std::shared_ptr<GroupCore> publisher_;
+    std::shared_ptr<TopicCore> topic_;
+    WriterListenerSink* listener_;
+    std::mutex scratchMutex_;
+    topic::SampleScratch scratch_;
+    mutable std::mutex writtenMutex_;
+    std::unordered_set<dds_instance_handle_t> written_;
+};
+
+class ReaderCore : public EntityCore, public std::enable_shared_from_this<ReaderCore> {
+public:
+    // Receives one taken sample (a C sample of the reader's type) with its info.
+    using SampleSink = void (*)(void* target, const void* sample, const dds_sample_info_t& info);
+
+    ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic, ReaderListenerSink* listener);
+    ~ReaderCore() override;
+    void open(const core::Qos& qos, core::status::StatusMask mask);
+
+    // Takes every sample the reader holds, in any state, in batches of loaned buffers that
+    // are returned before this returns, also when the sink throws.
+    void takeAll(SampleSink sink, void* target);
+    core::status::SubscriptionMatchedStatus subscriptionMatchedStatus() const;
+
+    const std::shared_ptr<GroupCore>& subscriber() const { return subscriber_; }
+    const std::shared_ptr<TopicCore>& topic() const { return topic_; }
+    ReaderListenerSink* listener() const { return listener_; }
+
+private:
+    std::shared_ptr<GroupCore> subscriber_;
+    std::shared_ptr<TopicCore> topic_;
+    ReaderListenerSink* listener_;
+};
+
+}  // namespace dds::detail

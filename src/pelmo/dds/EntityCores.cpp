@@ -1,0 +1,341 @@
+#include <pelmo/dds/detail/EntityCores.hpp>
+
+#include <pelmo/dds/core/Exception.hpp>
+
+#include <memory>
+
+namespace dds::detail {
+
+namespace {
+
+using namespace dds::core::status;
+
+// C listener callbacks run on the core's threads: nothing may be thrown through them.
+template <typename Core, typename Call>
+void forward(void* arg, Call&& call) noexcept
+{
+    auto* core = static_cast<Core*>(arg);
+    auto* sink = core->listener();
+    if (sink == nullptr) {
+        return;
+    }
+    // Empty while the core is being destroyed (unmatches fire inside the deletion).
+    auto self = core->weak_from_this().lock();
+    try {
+        call(*sink, self);
+    } catch (...) {
+    }
+}
+
+void onInconsistentTopic(dds_entity_t, const dds_inconsistent_topic_status_t s, void* arg)
+{
+    forward<TopicCore>(arg, [&](auto& sink, auto& self) { sink.inconsistentTopic(self, InconsistentTopicStatus(s)); });
+}
+
+void onOfferedDeadlineMissed(dds_entity_t, const dds_offered_deadline_missed_status_t s, void* arg)
+{
+    forward<WriterCore>(arg, [&](auto& sink, auto& self) { sink.offeredDeadlineMissed(self, OfferedDeadlineMissedStatus(s)); });
+}
+
+void onOfferedIncompatibleQos(dds_entity_t, const dds_offered_incompatible_qos_status_t s, void* arg)
+{
+    forward<WriterCore>(arg, [&](auto& sink, auto& self) { sink.offeredIncompatibleQos(self, OfferedIncompatibleQosStatus(s)); });
+}
+
+void onLivelinessLost(dds_entity_t, const dds_liveliness_lost_status_t s, void* arg)
+{
+    forward<WriterCore>(arg, [&](auto& sink, auto& self) { sink.livelinessLost(self, LivelinessLostStatus(s)); });
+}
+
+void onPublicationMatched(dds_entity_t, const dds_publication_matched_status_t s, void* arg)
+{
+    forward<WriterCore>(arg, [&](auto& sink, auto& self) { sink.publicationMatched(self, PublicationMatchedStatus(s)); });
+}
+
+void onRequestedDeadlineMissed(dds_entity_t, const dds_requested_deadline_missed_status_t s, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.requestedDeadlineMissed(self, RequestedDeadlineMissedStatus(s)); });
+}
+
+void onRequestedIncompatibleQos(dds_entity_t, const dds_requested_incompatible_qos_status_t s, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.requestedIncompatibleQos(self, RequestedIncompatibleQosStatus(s)); });
+}
+
+void onSampleRejected(dds_entity_t, const dds_sample_rejected_status_t s, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.sampleRejected(self, SampleRejectedStatus(s)); });
+}
+
+void onLivelinessChanged(dds_entity_t, const dds_liveliness_changed_status_t s, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.livelinessChanged(self, LivelinessChangedStatus(s)); });
+}
+
+void onDataAvailable(dds_entity_t, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.dataAvailable(self); });
+}
+
+void onSubscriptionMatched(dds_entity_t, const dds_subscription_matched_status_t s, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.subscriptionMatched(self, SubscriptionMatchedStatus(s)); });
+}
+
+void onSampleLost(dds_entity_t, const dds_sample_lost_status_t s, void* arg)
+{
+    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.sampleLost(self, SampleLostStatus(s)); });
+}
+
+struct ListenerDeleter {
+    void operator()(dds_listener_t* l) const { dds_delete_listener(l); }
+};
+using ListenerPtr = std::unique_ptr<dds_listener_t, ListenerDeleter>;
+
+// Only the callbacks of the statuses in `mask` are installed; none at all without a sink.
+ListenerPtr makeListener(void* arg, bool hasSink)
+{
+    if (!hasSink) {
+        return ListenerPtr();
+    }
+    return ListenerPtr(dds_create_listener(arg));
+}
+
+}  // namespace
+
+EntityCore::~EntityCore()
+{
+    close();
+}
+
+core::InstanceHandle EntityCore::instanceHandle() const
+{
+    dds_instance_handle_t ih = 0;
+    core::check(dds_get_instance_handle(liveHandle("dds_get_instance_handle"), &ih), "dds_get_instance_handle");
+    return core::InstanceHandle(ih);
+}
+
+void EntityCore::close()
+{
+    if (handle_ > 0) {
+        // Fails harmlessly when a parent's deletion has already taken the entity with it.
+        (void)dds_delete(handle_);
+        handle_ = 0;
+    }
+}
+
+void EntityCore::adopt(dds_entity_t handle, const char* call)
+{
+    core::check(handle, call);
+    handle_ = handle;
+}
+
+dds_entity_t EntityCore::liveHandle(const char* call) const
+{
+    if (handle_ <= 0) {
+        throw core::Exception(DDS_RETCODE_ALREADY_DELETED, call);
+    }
+    return handle_;
+}
+
+ParticipantCore::ParticipantCore(uint32_t domainId, const core::Qos& qos) : domainId_(domainId)
+{
+    adopt(dds_create_participant(domainId, qos.raw(), nullptr), "dds_create_participant");
+    if (domainId == DDS_DOMAIN_DEFAULT) {
+        dds_domainid_t actual = 0;
+        if (dds_get_domainid(handle(), &actual) == DDS_RETCODE_OK) {
+            domainId_ = actual;
+        }
+    }
+}
+
+ParticipantCore::~ParticipantCore()
+{
+    close();
+}
+
+TopicCore::TopicCore(std::shared_ptr<ParticipantCore> participant, TopicListenerSink* listener)
+    : participant_(std::move(participant)), listener_(listener)
+{
+}
+
+TopicCore::~TopicCore()
+{
+    close();
+}
+
+void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string& name, const core::Qos& qos,
+                     core::status::StatusMask mask)
+{
+    name_ = name;
+    typeName_ = descriptor->m_typename;
+    ListenerPtr l = makeListener(this, listener_ != nullptr);
+    if (l && mask.has(DDS_INCONSISTENT_TOPIC_STATUS)) {
+        dds_lset_inconsistent_topic(l.get(), onInconsistentTopic);
+    }
+    adopt(dds_create_topic(participant_->handle(), descriptor, name.c_str(), qos.raw(), l.get()), "dds_create_topic");
+}
+
+GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos)
+    : participant_(std::move(participant))
+{
+    if (kind == Kind::Publisher) {
+        adopt(dds_create_publisher(participant_->handle(), qos.raw(), nullptr), "dds_create_publisher");
+    } else {
+        adopt(dds_create_subscriber(participant_->handle(), qos.raw(), nullptr), "dds_create_subscriber");
+    }
+}
+
+GroupCore::~GroupCore()
+{
+    close();
+}
+
+WriterCore::WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<TopicCore> topic,
+                       WriterListenerSink* listener)
+    : publisher_(std::move(publisher)), topic_(std::move(topic)), listener_(listener)
+{
+}
+
+WriterCore::~WriterCore()
+{
+    close();
+}
+
+void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
+{
+    ListenerPtr l = makeListener(this, listener_ != nullptr);
+    if (l) {
+        if (mask.has(DDS_OFFERED_DEADLINE_MISSED_STATUS)) {
+            dds_lset_offered_deadline_missed(l.get(), onOfferedDeadlineMissed);
+        }
+        if (mask.has(DDS_OFFERED_INCOMPATIBLE_QOS_STATUS)) {
+            dds_lset_offered_incompatible_qos(l.get(), onOfferedIncompatibleQos);
+        }
+        if (mask.has(DDS_LIVELINESS_LOST_STATUS)) {
+            dds_lset_liveliness_lost(l.get(), onLivelinessLost);
+        }
+        if (mask.has(DDS_PUBLICATION_MATCHED_STATUS)) {
+            dds_lset_publication_matched(l.get(), onPublicationMatched);
+        }
+    }
+    adopt(dds_create_writer(publisher_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_writer");
+}
+
+void WriterCore::write(const void* sample)
+{
+    dds_entity_t h = liveHandle("dds_write");
+    core::check(dds_write(h, sample), "dds_write");
+    // Registering keeps the instance known to the core until it is unregistered: a volatile
+    // writer without readers otherwise forgets it as soon as the write is done. Registering
+    // only after a successful write means a failed write leaves nothing behind.
+    dds_instance_handle_t ih = DDS_HANDLE_NIL;
+    core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
+    std::lock_guard<std::mutex> lock(writtenMutex_);
+    written_.insert(ih);
+}
+
+core::InstanceHandle WriterCore::lookupInstance(const void* sample) const
+{
+    dds_instance_handle_t ih = dds_lookup_instance(liveHandle("dds_lookup_instance"), sample);
+    std::lock_guard<std::mutex> lock(writtenMutex_);
+    return written_.count(ih) != 0 ? core::InstanceHandle(ih) : core::InstanceHandle::nil();
+}
+
+void WriterCore::disposeInstance(core::InstanceHandle handle)
+{
+    core::check(dds_dispose_ih(liveHandle("dds_dispose_ih"), handle.value()), "dds_dispose_ih");
+}
+
+void WriterCore::unregisterInstance(core::InstanceHandle handle)
+{
+    core::check(dds_unregister_instance_ih(liveHandle("dds_unregister_instance_ih"), handle.value()),
+                "dds_unregister_instance_ih");
+    std::lock_guard<std::mutex> lock(writtenMutex_);
+    written_.erase(handle.value());
+}
+
+core::status::PublicationMatchedStatus WriterCore::publicationMatchedStatus() const
+{
+    dds_publication_matched_status_t s{};
+    core::check(dds_get_publication_matched_status(liveHandle("dds_get_publication_matched_status"), &s),
+                "dds_get_publication_matched_status");
+    return core::status::PublicationMatchedStatus(s);
+}
+
+ReaderCore::ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic,
+                       ReaderListenerSink* listener)
+    : subscriber_(std::move(subscriber)), topic_(std::move(topic)), listener_(listener)
+{
+}
+
+ReaderCore::~ReaderCore()
+{
+    close();
+}
+
+void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
+{
+    ListenerPtr l = makeListener(this, listener_ != nullptr);
+    if (l) {
+        if (mask.has(DDS_REQUESTED_DEADLINE_MISSED_STATUS)) {
+            dds_lset_requested_deadline_missed(l.get(), onRequestedDeadlineMissed);
+        }
+        if (mask.has(DDS_REQUESTED_INCOMPATIBLE_QOS_STATUS)) {
+            dds_lset_requested_incompatible_qos(l.get(), onRequestedIncompatibleQos);
+        }
+        if (mask.has(DDS_SAMPLE_REJECTED_STATUS)) {
+            dds_lset_sample_rejected(l.get(), onSampleRejected);
+        }
+        if (mask.has(DDS_LIVELINESS_CHANGED_STATUS)) {
+            dds_lset_liveliness_changed(l.get(), onLivelinessChanged);
+        }
+        if (mask.has(DDS_DATA_AVAILABLE_STATUS)) {
+            dds_lset_data_available(l.get(), onDataAvailable);
+        }
+        if (mask.has(DDS_SUBSCRIPTION_MATCHED_STATUS)) {
+            dds_lset_subscription_matched(l.get(), onSubscriptionMatched);
+        }
+        if (mask.has(DDS_SAMPLE_LOST_STATUS)) {
+            dds_lset_sample_lost(l.get(), onSampleLost);
+        }
+    }
+    adopt(dds_create_reader(subscriber_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_reader");
+}
+
+void ReaderCore::takeAll(SampleSink sink, void* target)
+{
+    constexpr int32_t batch = 64;
+    dds_entity_t h = liveHandle("dds_take");
+    void* samples[batch];
+    dds_sample_info_t infos[batch];
+    for (;;) {
+        samples[0] = nullptr;  // asks the core to loan its buffers
+        dds_return_t n = core::check(dds_take(h, samples, infos, batch, batch), "dds_take");
+        if (n == 0) {
+            return;
+        }
+        struct LoanReturn {
+            dds_entity_t h;
+            void** samples;
+            int32_t n;
+            ~LoanReturn() { (void)dds_return_loan(h, samples, n); }
+        } loanReturn{h, samples, n};
+        for (int32_t i = 0; i < n; ++i) {
+            sink(target, samples[i], infos[i]);
+        }
+        if (n < batch) {
+            return;
+        }
+    }
+}
+
+core::status::SubscriptionMatchedStatus ReaderCore::subscriptionMatchedStatus() const
+{
+    dds_subscription_matched_status_t s{};
+    core::check(dds_get_subscription_matched_status(liveHandle("dds_get_subscription_matched_status"), &s),
+                "dds_get_subscription_matched_status");
+    return core::status::SubscriptionMatchedStatus(s);
+}
+
+}  // namespace dds::detail

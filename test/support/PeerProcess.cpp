@@ -1,0 +1,195 @@
+#include "PeerProcess.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pelmo::test {
+
+namespace {
+
+// Plain constants: the registrars run during static initialisation, maybe before this file's.
+constexpr const char* rolePrefix = "--pelmo-peer-role=";
+constexpr const char* peerMarker = "PELMO_TEST_PEER_ROLE";
+
+std::vector<std::string> ownCommandLine()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::string current;
+    for (char c : all) {
+        if (c == '\0') {
+            args.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return args;
+}
+
+}  // namespace
+
+PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
+{
+    std::vector<std::string> args = ownCommandLine();
+    if (args.size() < 2 || args[1] != std::string(rolePrefix) + name) {
+        return;
+    }
+    int code = 1;
+    try {
+        code = role(std::vector<std::string>(args.begin() + 2, args.end()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "peer role %s failed: %s\n", name, e.what());
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Static objects of the program are only half built: leave without destroying them.
+    _exit(code);
+}
+
+PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>& args)
+{
+    if (std::getenv(peerMarker) != nullptr) {
+        // a peer whose role did not run would otherwise run the tests and start peers itself
+        throw std::logic_error("a peer process does not start peers (unknown role?)");
+    }
+    const char* uri = std::getenv("CYCLONEDDS_URI");
+    if (uri == nullptr || *uri == '\0') {
+        throw std::runtime_error("CYCLONEDDS_URI is not set: a peer would leave the loopback interface");
+    }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe2 failed");
+    }
+    std::vector<std::string> argv{"/proc/self/exe", std::string(rolePrefix) + role};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) {
+        cargv.push_back(a.data());
+    }
+    cargv.push_back(nullptr);
+    std::fflush(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        throw std::runtime_error("fork failed");
+    }
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(fds[1], STDOUT_FILENO);
+        setenv(peerMarker, role.c_str(), 1);
+        execv("/proc/self/exe", cargv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    reader_ = std::thread([this, fd = fds[0]] { readOutput(fd); });
+}
+
+PeerProcess::~PeerProcess()
+{
+    kill();
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+}
+
+void PeerProcess::readOutput(int fd)
+{
+    std::string partial;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buffer[i] == '\n') {
+                lines_.push_back(partial);
+                partial.clear();
+            } else {
+                partial += buffer[i];
+            }
+        }
+        changed_.notify_all();
+    }
+    close(fd);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!partial.empty()) {
+        lines_.push_back(partial);
+    }
+    outputClosed_ = true;
+    changed_.notify_all();
+}
+
+bool PeerProcess::waitForLine(const std::string& line, std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto written = [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); };
+    changed_.wait_for(lock, timeout, [&] { return written() || outputClosed_; });
+    return written();
+}
+
+bool PeerProcess::reap(bool block)
+{
+    if (reaped_ || pid_ <= 0) {
+        return true;
+    }
+    int status = 0;
+    pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (r != pid_) {
+        return false;
+    }
+    reaped_ = true;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+int PeerProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!reap(false)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (reader_.joinable()) {
+        reader_.join();  // the output is complete once the peer has ended
+    }
+    return exitCode_;
+}
+
+void PeerProcess::kill()
+{
+    if (pid_ > 0 && !reap(false)) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+}
+
+std::vector<std::string> PeerProcess::lines() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+}
+
+}  // namespace pelmo::test

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace pelmo::test {
+
+// Polls `predicate` until it holds or `timeout` has passed; returns its last value. Tests
+// use generous timeouts: a passing test returns as soon as the condition holds.
+bool waitUntil(const std::function<bool()>& predicate,
+               std::chrono::milliseconds timeout = std::chrono::seconds(20),
+               std::chrono::milliseconds poll = std::chrono::milliseconds(2));
+
+}  // namespace pelmo::test

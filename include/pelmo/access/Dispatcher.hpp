@@ -7,6 +7,7 @@
 #include "pelmo/dds/core/cond/WaitSet.hpp"
 #include "pelmo/dds/sub/cond/ReadCondition.hpp"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,10 +39,24 @@ private:
     void run() override;
     void onStop() override;
     void callCleanupIf();
+    void clearTrigger();
+
+    // Wakes the dispatcher thread and holds its mutex for as long as it lives.
+    class WakeRequest {
+    public:
+        explicit WakeRequest(Dispatcher& dispatcher);
+        ~WakeRequest();
+        WakeRequest(const WakeRequest&) = delete;
+        WakeRequest& operator=(const WakeRequest&) = delete;
+
+    private:
+        Dispatcher& m_dispatcher;
+    };
 
     ConfigLoaderDdsPtr m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;
     std::recursive_mutex m_addRemoveMutex;
+    std::atomic<int> m_wakeRequests{0};
     dds::core::cond::WaitSet m_waitset;
     dds::core::cond::GuardCondition m_guardCondition;
 };

@@ -37,8 +37,7 @@ Dispatcher::~Dispatcher()
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    m_guardCondition.trigger_value(true);
-    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    WakeRequest wake(*this);
     log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
     m_waitset.attach_condition(readCondition);
 }
@@ -46,8 +45,7 @@ void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondi
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    m_guardCondition.trigger_value(true);
-    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    WakeRequest wake(*this);
     log::debug() << "remove read condition: " << static_cast<const void*>(readCondition.core().get());
     m_waitset.detach_condition(readCondition);
 }
@@ -55,9 +53,8 @@ void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCo
 void Dispatcher::requestCleanup()
 {
     PELMO_TRACE();
-    m_guardCondition.trigger_value(true);
     // Returns once the dispatcher thread is outside its wait, so the cleanup call follows.
-    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    WakeRequest wake(*this);
 }
 
 void Dispatcher::run()
@@ -70,10 +67,10 @@ void Dispatcher::run()
             try {
                 m_waitset.dispatch(dds::core::Duration::infinite());
             } catch (...) {
-                m_guardCondition.trigger_value(false);
+                clearTrigger();
                 throw;
             }
-            m_guardCondition.trigger_value(false);
+            clearTrigger();
             log::trace() << "... dispatch returned.";
         } catch (const dds::core::TimeoutError&) {
             // the wait has no timeout
@@ -84,6 +81,30 @@ void Dispatcher::run()
         }
         callCleanupIf();
     } while (!stopCommanded());
+}
+
+// A caller waiting for the mutex keeps the trigger set: cleared under its feet, the next wait
+// would not return, and the mutex, which this thread takes again at once, would never be its.
+// The second look catches a caller that set the trigger just before it was cleared.
+void Dispatcher::clearTrigger()
+{
+    m_guardCondition.trigger_value(false);
+    if (m_wakeRequests > 0) {
+        m_guardCondition.trigger_value(true);
+    }
+}
+
+Dispatcher::WakeRequest::WakeRequest(Dispatcher& dispatcher) : m_dispatcher(dispatcher)
+{
+    ++m_dispatcher.m_wakeRequests;
+    m_dispatcher.m_guardCondition.trigger_value(true);
+    m_dispatcher.m_addRemoveMutex.lock();
+    --m_dispatcher.m_wakeRequests;
+}
+
+Dispatcher::WakeRequest::~WakeRequest()
+{
+    m_dispatcher.m_addRemoveMutex.unlock();
 }
 
 void Dispatcher::onStop()

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,16 @@ bool lists(const std::vector<pelmo::actors::ActorInfo>& infos, const std::string
         }
     }
     return false;
+}
+
+// A log message as the line builder writes it: every element followed by one space.
+std::string message(std::initializer_list<std::string> elements)
+{
+    std::string text;
+    for (const std::string& element : elements) {
+        text += element + " ";
+    }
+    return text;
 }
 
 // Index of the first line holding `text` at or after `from`, or the number of lines.
@@ -161,8 +172,8 @@ TEST_F(SessionTest, AnActorShutDownIsWithdrawnAndReleasedByTheNextCleanup)
     EXPECT_TRUE(ended->isValid());
     ended.reset();
     EXPECT_TRUE(waitUntil([&] { return endedWeak.expired(); }));
-    EXPECT_TRUE(log.contains("discard actor " + session->sessionId() + "-2"));
-    EXPECT_TRUE(log.contains("keep actor " + kept->actorId()));
+    EXPECT_TRUE(log.contains(message({"discard actor ", session->sessionId() + "-2"})));
+    EXPECT_TRUE(log.contains(message({"keep actor ", kept->actorId()})));
     EXPECT_EQ(impl->findActor("end", true, "M_Camera"), nullptr);
     EXPECT_TRUE(waitUntil([&] { return !lists(other.findServices("M_Camera"), session->sessionId() + "-2"); }));
     EXPECT_TRUE(lists(other.findServices("M_Camera"), kept->actorId()));
@@ -264,14 +275,15 @@ TEST_F(SessionTest, ShutdownShutsTheActorsDownInOrderAndReleasesTheSession)
     EXPECT_TRUE(dispatcherWeak.expired());
     EXPECT_EQ(SessionManager::instance().findSession(sessionId), nullptr);
     const std::vector<std::string> lines = log.lines();
-    const std::size_t requested = lineOf(lines, "Requested shutdown for session " + sessionId);
-    const std::size_t shutA = lineOf(lines, "Shutdown actor " + idA, requested);
-    const std::size_t shutB = lineOf(lines, "Shutdown actor " + idB, shutA);
-    const std::size_t discarded = lineOf(lines, "discard actor " + idA, shutB);
+    const std::size_t requested = lineOf(lines, message({"Requested shutdown for session ", sessionId}));
+    const std::size_t shutA = lineOf(lines, message({"Shutdown actor ", idA}), requested);
+    const std::size_t shutB = lineOf(lines, message({"Shutdown actor ", idB}), shutA);
+    // the dispatcher may release the first actor while the second is still being shut down
     ASSERT_LT(requested, lines.size());
     EXPECT_LT(shutA, lines.size());
     EXPECT_LT(shutB, lines.size());
-    EXPECT_LT(discarded, lines.size());
+    EXPECT_LT(lineOf(lines, message({"discard actor ", idA}), shutA), lines.size());
+    EXPECT_LT(lineOf(lines, message({"discard actor ", idB}), shutB), lines.size());
 }
 
 TEST_F(SessionTest, AHandleReleasedWhileAnotherThreadShutsAnEndpointDownCompletes)
@@ -375,8 +387,8 @@ TEST(SessionRegistry, GoneSessionsAreSweptAndLiveOnesCleanedUp)
     ended->shutdown();
     LogCapture log(Level::Trace);
     manager.removeExpiredSessions();
-    EXPECT_TRUE(log.contains("removeExpiredSessions: Expired-Session removed: " + goneId));
-    EXPECT_TRUE(log.contains("removeExpiredSessions: Session-Alive-Keep-It: " + live->sessionId()));
+    EXPECT_TRUE(log.contains(message({"removeExpiredSessions: Expired-Session removed: ", goneId})));
+    EXPECT_TRUE(log.contains(message({"removeExpiredSessions: Session-Alive-Keep-It: ", live->sessionId()})));
     EXPECT_EQ(live->findActor("sweep", false, "M_Camera"), nullptr);  // its cleanup ran
 
     live->requestShutdown();

@@ -1,6 +1,7 @@
 #include "pelmo/base/ConfigLoader.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include "ErrorText.hpp"
 #include "LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ using pelmo::base::Config;
 using pelmo::base::ConfigLoader;
 using pelmo::test::LogCapture;
 using Json = nlohmann::json;
+
+using pelmo::test::errorOf;
 
 namespace {
 
@@ -43,17 +46,6 @@ protected:
     static std::string logSection(const std::string& more = "")
     {
         return R"({"pelmo":{"log":{"sinks":[{"type":"capture","level":"trace"})" + more + "]}}}";
-    }
-
-    template <typename Action>
-    static std::string errorOf(Action action)
-    {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "no error";
     }
 
     LogCapture m_log{pelmo::utils::log::Level::Info};
@@ -133,6 +125,7 @@ TEST_F(ConfigLoaderTest, BadLogSectionsThrowTheirTextsAndKeepWhatTheySay)
         {logSection(R"(,{"type":"cout"})"), "Invalid Config: sink does not have value for \"level\"", true},
         {logSection(R"(,{"type":"cout","level":"loud"})"),
          "\"loud\" is not a valid value for pelmo::utils::log::Level!", true},
+        {logSection(R"(,{"type":"cout","level":5})"), "entry with key level is not string", true},
         {logSection(R"(,{"type":"file","level":"info"})"),
          "Invalid Config: file not specified for log.sinks[<file>]", true},
         {R"({"pelmo":{"log":{"sinks":[{"type":"nosuch","level":"info"}]}}})",

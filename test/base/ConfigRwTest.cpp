@@ -1,5 +1,7 @@
 #include "pelmo/base/ConfigRw.hpp"
 
+#include "ErrorText.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,23 +11,14 @@ using pelmo::base::Config;
 using pelmo::base::ConfigRw;
 using Json = nlohmann::json;
 
+using pelmo::test::errorOf;
+
 namespace {
 
 ConfigRw over(const std::string& text)
 {
     Config document{Config::Text(text)};
     return ConfigRw(document);
-}
-
-template <typename Action>
-std::string errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 }  // namespace

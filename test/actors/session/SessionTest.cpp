@@ -3,6 +3,7 @@
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
+#include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/actors/CallbackInfoScope.hpp"
 #include "pelmo/actors/MonitorSession.hpp"
 #include "pelmo/actors/Session.hpp"
@@ -357,6 +358,31 @@ TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHangin
     SessionImpl::waitUntilSoleOwner(ownImpl, "test");
     SessionManager::instance().removeSession(ownImpl->sessionId());
     ownImpl.reset();
+}
+
+TEST(SessionConfiguration, TheWaitForAServiceEndsAfterTheConfiguredTime)
+{
+    {
+        Session defaults(domain());
+        EXPECT_EQ(SessionImpl::getSessionImpl(defaults)->timeoutSecsWaitUntilConnected(), 120);
+        EXPECT_FALSE(SessionImpl::getSessionImpl(defaults)->isCheckMostDerivedClassType());
+    }
+    pelmo::base::IConfigWrite& config = pelmo::access::ConfigLoaderDds::instance()->configWrite();
+    config.setIntValue("pelmo.timeoutSecsWaitUntilConnected", 0);
+    config.setBoolValue("pelmo.isCheckMostDerivedClassType", true);
+    Session session(domain());
+    config.setIntValue("pelmo.timeoutSecsWaitUntilConnected", 120);
+    config.setBoolValue("pelmo.isCheckMostDerivedClassType", false);
+    SessionImplPtr impl = SessionImpl::getSessionImpl(session);
+    EXPECT_TRUE(impl->isCheckMostDerivedClassType());
+
+    SimpleActorPtr client = impl->createActor("nobody", false, "M_Camera");
+    try {
+        client->waitUntilConnected();  // one look, one second's sleep, then it gives up
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "waitUntilConnected did not connect in 0 seconds, giving up.");
+    }
 }
 
 TEST(SessionDomain, ADomainAbove232IsRefusedByDds)

@@ -32,13 +32,13 @@ SessionImplPtr SessionImpl::create(int domain, bool isMonitor)
 SessionImplPtr SessionImpl::getSessionImpl(Session& session)
 {
     PELMO_TRACE();
-    return session.sessionImpl();
+    return static_cast<SessionHandle&>(session).sessionImpl();
 }
 
 SessionImplPtr SessionImpl::getSessionImpl(MonitorSession& session)
 {
     PELMO_TRACE();
-    return session.sessionImpl();
+    return static_cast<SessionHandle&>(session).sessionImpl();
 }
 
 SessionImpl::SessionImpl(base::IConfig& config, int domain, bool isMonitor)

@@ -7,7 +7,6 @@
 #include "pelmo/dds/core/cond/WaitSet.hpp"
 #include "pelmo/dds/sub/cond/ReadCondition.hpp"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,27 +37,20 @@ public:
 private:
     void run() override;
     void onStop() override;
+    class WakeUp;
+
     void callCleanupIf();
-    void clearTrigger();
-
-    // Wakes the dispatcher thread and holds its mutex for as long as it lives.
-    class WakeRequest {
-    public:
-        explicit WakeRequest(Dispatcher& dispatcher);
-        ~WakeRequest();
-        WakeRequest(const WakeRequest&) = delete;
-        WakeRequest& operator=(const WakeRequest&) = delete;
-
-    private:
-        Dispatcher& m_dispatcher;
-    };
+    void clearWakeUp();
+    void changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
+                       void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
 
     ConfigLoaderDdsPtr m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;
     std::recursive_mutex m_addRemoveMutex;
-    std::atomic<int> m_wakeRequests{0};
     dds::core::cond::WaitSet m_waitset;
     dds::core::cond::GuardCondition m_guardCondition;
+    std::mutex m_triggerMutex;
+    int m_pendingWakeUps = 0;
 };
 
 using DispatcherPtr = std::shared_ptr<Dispatcher>;

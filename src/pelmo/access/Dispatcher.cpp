@@ -29,32 +29,71 @@ Dispatcher::~Dispatcher()
     PELMO_TRACE();
 }
 
-// The trigger is only ever set by the callers below and only ever cleared by the dispatcher
-// thread, under the mutex and right after its wait returned. So a wake-up that arrives
-// between a cleanup call and the next wait stays pending, and that wait returns at once;
-// clearing it in the callers instead would lose a request made in that window.
+// A caller that must reach the dispatcher thread outside its wait raises the guard
+// condition and then takes the mutex, which the dispatcher holds while it waits. The trigger
+// is cleared only by the dispatcher thread, right after a wait returned, and only while no
+// such caller is still on its way to the mutex. So a wake-up that arrives between a cleanup
+// call and the next wait stays pending (that wait returns at once and a cleanup follows), and
+// a caller never finds the dispatcher asleep again with its wake-up cleared. The counter and
+// the trigger share one small lock, which also keeps a set and a clear from overlapping in
+// the DDS core.
+class Dispatcher::WakeUp {
+public:
+    explicit WakeUp(Dispatcher& dispatcher)
+        : m_dispatcher(dispatcher)
+    {
+        std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
+        ++m_dispatcher.m_pendingWakeUps;
+        m_dispatcher.m_guardCondition.trigger_value(true);
+    }
+    ~WakeUp()
+    {
+        std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
+        --m_dispatcher.m_pendingWakeUps;
+    }
+    WakeUp(const WakeUp&) = delete;
+    WakeUp& operator=(const WakeUp&) = delete;
+
+private:
+    Dispatcher& m_dispatcher;
+};
+
+void Dispatcher::clearWakeUp()
+{
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
+    if (m_pendingWakeUps == 0) {
+        m_guardCondition.trigger_value(false);
+    }
+}
 
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    WakeRequest wake(*this);
-    log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
-    m_waitset.attach_condition(readCondition);
+    changeWaitset("add read condition: ", readCondition, &dds::core::cond::WaitSet::attach_condition);
 }
 
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    WakeRequest wake(*this);
-    log::debug() << "remove read condition: " << static_cast<const void*>(readCondition.core().get());
-    m_waitset.detach_condition(readCondition);
+    changeWaitset("remove read condition: ", readCondition, &dds::core::cond::WaitSet::detach_condition);
+}
+
+void Dispatcher::changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
+                               void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&))
+{
+    WakeUp wakeUp(*this);
+    // From here on the dispatcher thread is outside its wait and no handler runs elsewhere.
+    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    log::debug() << what << static_cast<const void*>(readCondition.core().get());
+    (m_waitset.*change)(readCondition);
 }
 
 void Dispatcher::requestCleanup()
 {
     PELMO_TRACE();
+    WakeUp wakeUp(*this);
     // Returns once the dispatcher thread is outside its wait, so the cleanup call follows.
-    WakeRequest wake(*this);
+    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
 }
 
 void Dispatcher::run()
@@ -67,10 +106,10 @@ void Dispatcher::run()
             try {
                 m_waitset.dispatch(dds::core::Duration::infinite());
             } catch (...) {
-                clearTrigger();
+                clearWakeUp();
                 throw;
             }
-            clearTrigger();
+            clearWakeUp();
             log::trace() << "... dispatch returned.";
         } catch (const dds::core::TimeoutError&) {
             // the wait has no timeout
@@ -83,33 +122,11 @@ void Dispatcher::run()
     } while (!stopCommanded());
 }
 
-// A caller waiting for the mutex keeps the trigger set: cleared under its feet, the next wait
-// would not return, and the mutex, which this thread takes again at once, would never be its.
-// The second look catches a caller that set the trigger just before it was cleared.
-void Dispatcher::clearTrigger()
-{
-    m_guardCondition.trigger_value(false);
-    if (m_wakeRequests > 0) {
-        m_guardCondition.trigger_value(true);
-    }
-}
-
-Dispatcher::WakeRequest::WakeRequest(Dispatcher& dispatcher) : m_dispatcher(dispatcher)
-{
-    ++m_dispatcher.m_wakeRequests;
-    m_dispatcher.m_guardCondition.trigger_value(true);
-    m_dispatcher.m_addRemoveMutex.lock();
-    --m_dispatcher.m_wakeRequests;
-}
-
-Dispatcher::WakeRequest::~WakeRequest()
-{
-    m_dispatcher.m_addRemoveMutex.unlock();
-}
-
 void Dispatcher::onStop()
 {
     PELMO_TRACE();
+    // Nobody waits for the mutex here; the loop looks at the stop request after this pass.
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
     m_guardCondition.trigger_value(true);
 }
 

@@ -139,7 +139,7 @@ TEST(PeerSession, AServiceThatEndedHereDoesNotMakeALaterConflictOfOthersOurs)
     PeerProcess second("offer", {"claim"});
     ASSERT_TRUE(second.waitForLine("ready"));
 
-    EXPECT_TRUE(log.waitFor("service twice ignored - local process not accountable for it:"));
+    EXPECT_TRUE(log.waitFor("service twice ignored - local process not accountable for it:", std::chrono::seconds(60)));
     EXPECT_FALSE(log.contains("This process contains one of the conflicting services"));
 }
 

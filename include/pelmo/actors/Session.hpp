@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pelmo/actors/SessionHandle.hpp"
+
+#include <string>
+
+namespace pelmo::actors {
+
+// A program's handle of a normal session of one domain: its actors are announced on the
+// actor-information topic. The destructor shuts the session down and returns once it is
+// destroyed; inside a callback of the session itself it throws std::logic_error instead of
+// waiting for ever.
+class Session : public SessionHandle {
+public:
+    explicit Session(int domain);
+    ~Session() noexcept(false);
+
+    // The decimal instance handle of the session's participant.
+    std::string sessionId();
+};
+
+}  // namespace pelmo::actors

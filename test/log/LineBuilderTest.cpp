@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace log = pelmo::utils::log;
-using log::Level;
+namespace plog = pelmo::utils::log;
+using plog::Level;
 
 namespace {
 
@@ -37,15 +37,15 @@ TEST(LevelText, ToStringGivesFiveCharacterTexts)
         {Level::Info, "INFO "},  {Level::Debug, "DEBUG"}, {Level::Trace, "TRACE"},
     };
     for (const auto& [level, text] : cases) {
-        EXPECT_EQ(log::toString(level), text);
-        EXPECT_EQ(log::fromString(text.substr(0, text.find(' '))), level) << text;
+        EXPECT_EQ(plog::toString(level), text);
+        EXPECT_EQ(plog::fromString(text.substr(0, text.find(' '))), level) << text;
     }
 }
 
 TEST(LevelText, ToStringRejectsValuesWithoutEnumerator)
 {
     try {
-        log::toString(static_cast<Level>(2));
+        plog::toString(static_cast<Level>(2));
         FAIL() << "no exception";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "2 is not a valid value for pelmo::utils::log::Level!");
@@ -60,7 +60,7 @@ TEST(LevelText, FromStringIgnoresCaseButNothingElse)
         {"trace", Level::Trace},
     };
     for (const auto& [word, level] : accepted) {
-        EXPECT_EQ(log::fromString(word), level) << word;
+        EXPECT_EQ(plog::fromString(word), level) << word;
     }
 
     const std::vector<std::pair<std::string, std::string>> rejected = {
@@ -71,7 +71,7 @@ TEST(LevelText, FromStringIgnoresCaseButNothingElse)
     };
     for (const auto& [word, text] : rejected) {
         try {
-            log::fromString(word);
+            plog::fromString(word);
             ADD_FAILURE() << "accepted " << word;
         } catch (const std::invalid_argument& e) {
             EXPECT_EQ(std::string(e.what()), text);
@@ -97,18 +97,18 @@ TEST(ContainerOutput, PrintsVectorsMapsAndPairs)
 
 TEST(LineBuilder, DisabledLevelFormatsNothing)
 {
-    ASSERT_EQ(log::Logger::getHighestUsedLevel(), Level::Warn);
+    ASSERT_EQ(plog::Logger::getHighestUsedLevel(), Level::Warn);
     pelmo::test::LogCapture capture(Level::Warn);
     int formatted = 0;
 
-    log::info() << Probe{&formatted} << "text";
-    log::debug() << Probe{&formatted};
-    log::trace() << Probe{&formatted};
+    plog::info() << Probe{&formatted} << "text";
+    plog::debug() << Probe{&formatted};
+    plog::trace() << Probe{&formatted};
     PELMO_TRACE() << Probe{&formatted};
     EXPECT_EQ(formatted, 0);
     EXPECT_TRUE(capture.lines().empty());
 
-    log::warn() << Probe{&formatted};
+    plog::warn() << Probe{&formatted};
     EXPECT_EQ(formatted, 1);
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"probe "});
 }
@@ -117,7 +117,7 @@ TEST(LineBuilder, EveryElementIsFollowedByOneSpace)
 {
     pelmo::test::LogCapture capture(Level::Warn);
     const char* literal = "C string";
-    log::error() << "Process terminated with signal " << 15 << std::string("text") << literal << true << false
+    plog::error() << "Process terminated with signal " << 15 << std::string("text") << literal << true << false
                  << std::vector<std::string>{"a", "b"} << 'c' << -1.5;
     EXPECT_EQ(capture.lines(),
               std::vector<std::string>{"Process terminated with signal  15 text C string true false [a, b] c -1.5 "});
@@ -127,8 +127,8 @@ TEST(LineBuilder, EveryElementIsFollowedByOneSpace)
 TEST(LineBuilder, LineWithoutElementsIsEmitted)
 {
     pelmo::test::LogCapture capture(Level::Warn);
-    log::error();
-    log::fatal();
+    plog::error();
+    plog::fatal();
     ASSERT_EQ(capture.entries().size(), 2u);
     EXPECT_EQ(capture.entries()[0].message, "");
     EXPECT_EQ(capture.entries()[1].level, Level::Fatal);
@@ -138,7 +138,7 @@ TEST(LineBuilder, NullCStringStopsTheLineButKeepsWhatCameBefore)
 {
     pelmo::test::LogCapture capture(Level::Warn);
     const char* null = nullptr;
-    log::warn() << "before" << null << "after" << 7;
+    plog::warn() << "before" << null << "after" << 7;
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"before "});
 }
 
@@ -146,9 +146,9 @@ TEST(LineBuilder, MovedBuilderEmitsOnceWithAllElements)
 {
     pelmo::test::LogCapture capture(Level::Warn);
     {
-        log::LineBuilder first = log::warn();
+        plog::LineBuilder first = plog::warn();
         first << "one";
-        log::LineBuilder second(std::move(first));
+        plog::LineBuilder second(std::move(first));
         second << "two";
     }
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"one two "});
@@ -157,8 +157,8 @@ TEST(LineBuilder, MovedBuilderEmitsOnceWithAllElements)
 TEST(DefaultSink, PrintsWarningsOnStandardOutputFromLibraryLoad)
 {
     testing::internal::CaptureStdout();
-    log::warn() << "visible";
-    log::info() << "hidden";
+    plog::warn() << "visible";
+    plog::info() << "hidden";
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("WARN "), std::string::npos) << out;
     EXPECT_NE(out.find(" visible \n"), std::string::npos) << out;

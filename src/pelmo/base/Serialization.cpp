@@ -1,5 +1,7 @@
 #include "pelmo/base/Serialization.hpp"
 
+#include "pelmo/utils/Logger.hpp"
+
 #include <cstdlib>
 
 namespace pelmo::base {
@@ -48,22 +50,68 @@ Serialization& Serialization::writeNumber(T value)
 
 Serialization& Serialization::operator<<(bool value)
 {
+    PELMO_TRACE();
     m_os << (value ? '1' : '0') << ',';
     return *this;
 }
 
-Serialization& Serialization::operator<<(uint8_t value) { return writeNumber(static_cast<char>(value)); }
-Serialization& Serialization::operator<<(uint16_t value) { return writeNumber(value); }
-Serialization& Serialization::operator<<(uint32_t value) { return writeNumber(value); }
-Serialization& Serialization::operator<<(uint64_t value) { return writeNumber(value); }
-Serialization& Serialization::operator<<(int8_t value) { return writeNumber(static_cast<char>(value)); }
-Serialization& Serialization::operator<<(int16_t value) { return writeNumber(value); }
-Serialization& Serialization::operator<<(int32_t value) { return writeNumber(value); }
-Serialization& Serialization::operator<<(int64_t value) { return writeNumber(value); }
-Serialization& Serialization::operator<<(char value) { return writeNumber(value); }
+Serialization& Serialization::operator<<(uint8_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(static_cast<char>(value));
+}
+
+Serialization& Serialization::operator<<(uint16_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
+
+Serialization& Serialization::operator<<(uint32_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
+
+Serialization& Serialization::operator<<(uint64_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
+
+Serialization& Serialization::operator<<(int8_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(static_cast<char>(value));
+}
+
+Serialization& Serialization::operator<<(int16_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
+
+Serialization& Serialization::operator<<(int32_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
+
+Serialization& Serialization::operator<<(int64_t value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
+
+Serialization& Serialization::operator<<(char value)
+{
+    PELMO_TRACE();
+    return writeNumber(value);
+}
 
 Serialization& Serialization::operator<<(double value)
 {
+    PELMO_TRACE();
     std::ostringstream text;
     text << std::hexfloat << value;
     const std::string digits = text.str();
@@ -73,11 +121,14 @@ Serialization& Serialization::operator<<(double value)
 
 Serialization& Serialization::operator<<(float value)
 {
+    PELMO_TRACE();
     return *this << static_cast<double>(value);
 }
 
 Serialization& Serialization::operator<<(const std::string& value)
 {
+    PELMO_TRACE();
+    PELMO_TRACE() << "size" << "==" << value.size();
     m_os << value.size() << ',' << value << ',';
     return *this;
 }
@@ -102,19 +153,69 @@ Serialization& Serialization::readByte(T& value)
     return *this;
 }
 
-Serialization& Serialization::operator>>(bool& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(uint8_t& value) { return readByte(value); }
-Serialization& Serialization::operator>>(uint16_t& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(uint32_t& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(uint64_t& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(int8_t& value) { return readByte(value); }
-Serialization& Serialization::operator>>(int16_t& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(int32_t& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(int64_t& value) { return readScalar(value); }
-Serialization& Serialization::operator>>(char& value) { return readByte(value); }
+Serialization& Serialization::operator>>(bool& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(uint8_t& value)
+{
+    PELMO_TRACE();
+    return readByte(value);
+}
+
+Serialization& Serialization::operator>>(uint16_t& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(uint32_t& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(uint64_t& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(int8_t& value)
+{
+    PELMO_TRACE();
+    return readByte(value);
+}
+
+Serialization& Serialization::operator>>(int16_t& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(int32_t& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(int64_t& value)
+{
+    PELMO_TRACE();
+    return readScalar(value);
+}
+
+Serialization& Serialization::operator>>(char& value)
+{
+    PELMO_TRACE();
+    return readByte(value);
+}
 
 Serialization& Serialization::operator>>(double& value)
 {
+    PELMO_TRACE();
     const int length = getSize();
     const std::string text = readBytes(length);
     char* end = nullptr;
@@ -131,6 +232,7 @@ Serialization& Serialization::operator>>(double& value)
 
 Serialization& Serialization::operator>>(float& value)
 {
+    PELMO_TRACE();
     double wide = 0.0;
     *this >> wide;
     value = static_cast<float>(wide);
@@ -139,6 +241,7 @@ Serialization& Serialization::operator>>(float& value)
 
 Serialization& Serialization::operator>>(std::string& value)
 {
+    PELMO_TRACE();
     if (m_is.fail()) {
         throw SerializationError("expected string value but stream ended before");
     }

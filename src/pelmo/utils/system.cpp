@@ -1,5 +1,7 @@
 #include "pelmo/utils/system.hpp"
 
+#include "pelmo/utils/Logger.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -97,7 +99,7 @@ void waitForSignal()
     sigset_t set = stopSignals();
     int signal = 0;
     sigwait(&set, &signal);
-    (void)signal;
+    pelmo::utils::log::debug() << "Process terminated with signal " << signal;
 }
 
 bool isFileReadable(const std::string& filename)
@@ -172,6 +174,7 @@ std::string dirname(std::string path)
 
 void sleep(int secs)
 {
+    PELMO_TRACE() << secs;
     if (secs < 1) {
         return;
     }
@@ -180,6 +183,7 @@ void sleep(int secs)
 
 void msSleep(int milliSecs)
 {
+    PELMO_TRACE() << milliSecs;
     if (milliSecs < 1) {
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AccessTestTypes.hpp"
-#include "LogCapture.hpp"
+#include "LogLines.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
@@ -112,7 +112,7 @@ protected:
         return topic ? topic->reader() : nullptr;
     }
 
-    LogCapture m_log;
+    LogLines m_log;
     pelmo::access::Participant m_participant;
     std::shared_ptr<pelmo::access::Dispatcher> m_dispatcher;
     bool m_started = false;

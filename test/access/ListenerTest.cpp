@@ -93,7 +93,7 @@ struct QosCase {
 
 class IncompatibleQosLines : public ::testing::TestWithParam<QosCase> {
 protected:
-    LogCapture m_log;
+    LogLines m_log;
 };
 
 TEST_P(IncompatibleQosLines, AreLoggedWithThePolicyAndASignedChangeExceptForThePartition)
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Policies, IncompatibleQosLines,
 
 TEST(ListenerEvents, ARejectedSampleIsLoggedOnlyWithARealReason)
 {
-    LogCapture log;
+    LogLines log;
     auto state = std::make_shared<pelmo::access::ConnectState>("n", "m", "t");
     pelmo::access::ListenerRead<ReportState> listener(state);
     dds::sub::DataReader<ReportState> nilReader(dds::core::null);
@@ -154,7 +154,7 @@ TEST(ListenerEvents, ARejectedSampleIsLoggedOnlyWithARealReason)
 
 TEST(ListenerEvents, TheMatchedCallbacksAreTheOnlyOnesThatMoveTheState)
 {
-    LogCapture log;
+    LogLines log;
     auto state = std::make_shared<pelmo::access::ConnectState>("n", "m", "t");
     pelmo::access::ListenerWrite<ReportState> listener(state);
     dds::pub::DataWriter<ReportState> nilWriter(dds::core::null);

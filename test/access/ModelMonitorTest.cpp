@@ -17,7 +17,7 @@ protected:
                                                              pelmo::test::testDomain(), qosIn("P1"), rmodelNames());
     }
 
-    LogCapture m_log;
+    LogLines m_log;
     pelmo::base::Config m_config;
 };
 

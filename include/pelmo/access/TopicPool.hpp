@@ -8,6 +8,7 @@
 #include "pelmo/dds/domain/DomainParticipant.hpp"
 #include "pelmo/dds/topic/TopicTraits.hpp"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ public:
     std::shared_ptr<TopicBase> topicOf(const char* typeName, TopicMaker makeTopic);
 
 private:
+    // Visits the topics in name order under the map's lock until `visit` says true.
+    bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
+
     template <typename T>
     static std::shared_ptr<TopicBase> makeTopic(dds::domain::DomainParticipant& participant,
                                                 const std::string& topicName, const std::string& topicNameModule,

@@ -86,55 +86,58 @@ std::shared_ptr<TopicBase> TopicPool::topicOf(const char* typeName, TopicMaker m
     return topic;
 }
 
-bool TopicPool::hasReaders()
+bool TopicPool::anyTopic(const std::function<bool(ITopic& topic)>& visit)
 {
-    PELMO_TRACE();
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const auto& [name, entry] : m_name2topic) {
-        ITopicPtr topic = entry;
-        if (topic->hasReader()) {
-            pelmo::utils::log::trace() << "TopicPool::hasReaders(): returning true";
+    for (const auto& entry : m_name2topic) {
+        ITopicPtr topic = entry.second;  // kept while it is worked on
+        if (visit(*topic)) {
             return true;
         }
     }
-    pelmo::utils::log::trace() << "TopicPool::hasReaders(): returning false";
     return false;
+}
+
+bool TopicPool::hasReaders()
+{
+    PELMO_TRACE();
+    const bool has = anyTopic([](ITopic& topic) { return topic.hasReader(); });
+    pelmo::utils::log::trace() << (has ? "TopicPool::hasReaders(): returning true"
+                                       : "TopicPool::hasReaders(): returning false");
+    return has;
 }
 
 void TopicPool::closeReaders()
 {
     PELMO_TRACE();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const auto& [name, entry] : m_name2topic) {
-        ITopicPtr topic = entry;
-        if (topic->hasReader()) {
-            topic->closeReader();
+    anyTopic([](ITopic& topic) {
+        if (topic.hasReader()) {
+            topic.closeReader();
         }
-    }
+        return false;
+    });
 }
 
 void TopicPool::closeWriters()
 {
     PELMO_TRACE();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const auto& [name, entry] : m_name2topic) {
-        ITopicPtr topic = entry;
-        if (topic->hasWriter()) {
-            topic->closeWriter();
+    anyTopic([](ITopic& topic) {
+        if (topic.hasWriter()) {
+            topic.closeWriter();
         }
-    }
+        return false;
+    });
 }
 
 void TopicPool::unloadReaders()
 {
     PELMO_TRACE();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    for (const auto& [name, entry] : m_name2topic) {
-        ITopicPtr topic = entry;
-        if (topic->hasReader()) {
-            topic->unloadReader();
+    anyTopic([](ITopic& topic) {
+        if (topic.hasReader()) {
+            topic.unloadReader();
         }
-    }
+        return false;
+    });
 }
 
 }  // namespace pelmo::access

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "pelmo/utils/Logger.hpp"
+#include "LogCapture.hpp"
+
+#include "pelmo/utils/log/Level.hpp"
 
 #include <cstddef>
 #include <string>
@@ -8,21 +10,19 @@
 
 namespace access_test {
 
-// Collects the log lines of the whole process at every level while it lives; one at a
-// time. A line matches when it has the level and holds all pieces in the given order.
-class LogCapture {
+// The shared log capture, asked for lines of one level that hold all pieces in the given
+// order; so a test pins the elements of a line without pinning its spacing.
+class LogLines {
 public:
     using Level = pelmo::utils::log::Level;
 
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
     bool has(Level level, const std::vector<std::string>& pieces) const { return count(level, pieces) > 0; }
     std::size_t count(Level level, const std::vector<std::string>& pieces) const;
-    // Waits, with a generous timeout, until a matching line is there.
+    // Waits, with a generous timeout, until such a line is there.
     bool waitFor(Level level, const std::vector<std::string>& pieces) const;
+
+private:
+    pelmo::test::LogCapture m_capture{Level::Trace};
 };
 
 }  // namespace access_test

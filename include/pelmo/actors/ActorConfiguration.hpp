@@ -18,7 +18,7 @@ struct ActorConfiguration {
     ActorConfiguration(const std::string& module, bool isService, int domain,
                        const std::string& serviceName);
     // Takes the record's identity as it is, unchecked.
-    explicit ActorConfiguration(const ActorInfo& actorInfo);
+    ActorConfiguration(const ActorInfo& actorInfo);
 
     ActorConfiguration(const ActorConfiguration&) = default;
     ActorConfiguration(ActorConfiguration&&) = default;

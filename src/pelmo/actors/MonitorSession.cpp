@@ -1,6 +1,7 @@
 #include "pelmo/actors/MonitorSession.hpp"
 
 #include "SessionRelease.hpp"
+#include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/utils/Logger.hpp"
 

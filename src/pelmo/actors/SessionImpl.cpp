@@ -1,6 +1,9 @@
 #include "pelmo/actors/SessionImpl.hpp"
 
+#include "pelmo/actors/ActorInfoConversion.hpp"
+#include "pelmo/actors/Assertion.hpp"
 #include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionManager.hpp"
 #include "pelmo/utils/Logger.hpp"

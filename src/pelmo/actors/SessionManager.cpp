@@ -1,5 +1,6 @@
 #include "pelmo/actors/SessionManager.hpp"
 
+#include "pelmo/actors/Assertion.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"

@@ -2,6 +2,7 @@
 
 #include "pelmo/access/QosStrategyRm.hpp"
 #include "pelmo/access/TopicStrategies.hpp"
+#include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SessionManager.hpp"
 #include "pelmo/utils/Logger.hpp"

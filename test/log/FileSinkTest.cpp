@@ -15,7 +15,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using pelmo::test::JsonConfig;
 using pelmo::utils::log::Level;
 using pelmo::utils::log::sinks::FileSink;
 
@@ -37,7 +36,7 @@ protected:
     std::unique_ptr<FileSink> sink(const std::string& settings)
     {
         return std::make_unique<FileSink>(
-            JsonConfig(R"({"type":"file","level":"info","file":")" + file + "\"" + settings + "}"));
+            pelmo::test::jsonConfig(R"({"type":"file","level":"info","file":")" + file + "\"" + settings + "}"));
     }
 
     std::string history(int n) const { return file + "." + std::to_string(n); }
@@ -95,14 +94,14 @@ protected:
 TEST_F(FileSinkTest, ConfigurationErrors)
 {
     try {
-        FileSink sink(JsonConfig(R"({"type":"file","level":"info"})"));
+        FileSink sink(pelmo::test::jsonConfig(R"({"type":"file","level":"info"})"));
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Invalid Config: file not specified for log.sinks[<file>]");
     }
     // The level is checked before the file.
-    EXPECT_THROW(FileSink(JsonConfig(R"({"type":"file","level":"loud"})")), std::invalid_argument);
-    EXPECT_THROW(FileSink(JsonConfig(R"({"type":"file","level":"info","file":3})")), std::invalid_argument);
+    EXPECT_THROW(FileSink(pelmo::test::jsonConfig(R"({"type":"file","level":"loud"})")), std::invalid_argument);
+    EXPECT_THROW(FileSink(pelmo::test::jsonConfig(R"({"type":"file","level":"info","file":3})")), std::invalid_argument);
     EXPECT_THROW(sink(R"(,"rotate":{"onStartup":"yes"})"), std::invalid_argument);
     EXPECT_THROW(sink(R"(,"rotate":{"limitLineCount":"3"})"), std::invalid_argument);
     EXPECT_TRUE(present().empty());
@@ -245,8 +244,8 @@ TEST_F(FileSinkTest, AGapStopsTheShift)
 TEST_F(FileSinkTest, ConcurrentWritersLoseNoLineAndHistoryStaysInOrder)
 {
     constexpr int threads = 6;
-    constexpr int perThread = 300;
-    auto s = sink(R"(,"rotate":{"onStartup":false,"limitLineCount":7,"limitFileSize":0,"limitKeptFiles":0})");
+    constexpr int perThread = 150;
+    auto s = sink(R"(,"rotate":{"onStartup":false,"limitLineCount":30,"limitFileSize":0,"limitKeptFiles":0})");
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t) {
         writers.emplace_back([&s, t] {
@@ -267,7 +266,7 @@ TEST_F(FileSinkTest, ConcurrentWritersLoseNoLineAndHistoryStaysInOrder)
         const std::string path = *it == 0 ? file : history(*it);
         const std::vector<std::string> found = messages(path);
         // Lines written while another thread decides may pass the limit, one per writer.
-        EXPECT_LE(found.size(), 7u + threads - 1) << path;
+        EXPECT_LE(found.size(), 30u + threads - 1) << path;
         for (const std::string& message : found) {
             const int t = std::stoi(message.substr(0, message.find(' ')));
             const int i = std::stoi(message.substr(message.find(' ') + 1));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -17,7 +19,6 @@
 
 namespace plog = pelmo::utils::log;
 using plog::Level;
-using pelmo::test::JsonConfig;
 using pelmo::test::Journal;
 using pelmo::test::RecordingSink;
 using pelmo::test::recordingSink;
@@ -102,14 +103,14 @@ TEST_F(LoggerTest, InstallationFromConfigurationReportsBadInputAndInstallsNothin
     };
     for (const Case& c : cases) {
         try {
-            plog::Logger::installSink(c.type, JsonConfig(c.config));
+            plog::Logger::installSink(c.type, pelmo::test::jsonConfig(c.config));
             ADD_FAILURE() << "accepted " << c.config;
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), c.text);
         }
     }
-    EXPECT_THROW(plog::Logger::installSink("cout", JsonConfig(R"({"level":"bad"})")), std::invalid_argument);
-    EXPECT_THROW(plog::Logger::installSink("nosuch", JsonConfig(R"({"level":"info"})")), std::runtime_error);
+    EXPECT_THROW(plog::Logger::installSink("cout", pelmo::test::jsonConfig(R"({"level":"bad"})")), std::invalid_argument);
+    EXPECT_THROW(plog::Logger::installSink("nosuch", pelmo::test::jsonConfig(R"({"level":"info"})")), std::runtime_error);
 
     plog::warn() << "after";
     // The sink installed before the failures is still the only one.
@@ -124,7 +125,7 @@ TEST_F(LoggerTest, RegisteringATypeAgainReplacesItsFactory)
     plog::Logger::registerSinkType("probe", [this](const pelmo::base::IConfig& c) -> plog::SinkPtr {
         return std::make_shared<RecordingSink>(c, "second", journal);
     });
-    plog::Logger::installSink("probe", JsonConfig(R"({"level":"warn"})"));
+    plog::Logger::installSink("probe", pelmo::test::jsonConfig(R"({"level":"warn"})"));
     plog::error() << "x";
     EXPECT_TRUE(journal->of("first").empty());
     EXPECT_EQ(journal->of("second"), std::vector<std::string>{"x "});
@@ -176,4 +177,54 @@ TEST_F(LoggerTest, LinesOfManyThreadsStayWholeWhileSinksChange)
     for (const std::string& message : journal->of("churn")) {
         EXPECT_TRUE(std::regex_match(message, whole)) << message;
     }
+}
+
+TEST_F(LoggerTest, FailingLogSectionKeepsTheSinksBeforeTheFailureAndWhatWasLogged)
+{
+    char pattern[] = "/tmp/pelmo-logsection-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string file = std::string(pattern) + "/app.log";
+    plog::Logger::registerSinkType("probe", [this](const pelmo::base::IConfig& c) -> plog::SinkPtr {
+        return std::make_shared<RecordingSink>(c, "probe", journal);
+    });
+    plog::Logger::installSink(recordingSink("info", "before", journal));
+
+    const std::string fileSink = R"({"type":"file","level":"warn","file":")" + file + R"("})";
+    plog::Logger::loadConfig(pelmo::test::jsonConfig(R"({"sinks":[)" + fileSink + "]}"));
+    plog::warn() << "kept in the file";
+
+    struct Case {
+        std::string sinks;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {R"({"type":"probe","level":"warn"},{"type":"nosuch","level":"warn"})",
+         "Invalid Config: unknown sink type \"nosuch\""},
+        {R"({"type":"probe","level":"warn"},{"type":"cout","level":"loud"})",
+         "\"loud\" is not a valid value for pelmo::utils::log::Level!"},
+        {R"({"type":"probe","level":"warn"},{"type":"file","level":"warn"})",
+         "Invalid Config: file not specified for log.sinks[<file>]"},
+    };
+    for (const Case& c : cases) {
+        journal->lines.clear();
+        try {
+            plog::Logger::loadConfig(pelmo::test::jsonConfig(R"({"sinks":[)" + c.sinks + "]}"));
+            ADD_FAILURE() << "accepted " << c.sinks;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.text);
+        }
+        plog::warn() << "after";
+        // Only the sink before the failing entry is installed; the earlier ones are gone.
+        EXPECT_EQ(journal->of("probe"), std::vector<std::string>{"after "}) << c.sinks;
+        EXPECT_TRUE(journal->of("before").empty());
+    }
+
+    std::ifstream in(file);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const std::string message = ") kept in the file ";
+    ASSERT_GT(line.size(), message.size());
+    EXPECT_EQ(line.substr(line.size() - message.size()), message);
+    EXPECT_FALSE(std::getline(in, line)) << line;
+    std::filesystem::remove_all(pattern);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-using pelmo::test::JsonConfig;
 using pelmo::utils::log::Level;
 using pelmo::utils::log::sinks::OStreamSink;
 
@@ -57,10 +56,10 @@ private:
     std::optional<std::string> m_term;
 };
 
-bool colors(const std::string& config)
+bool colors(const std::string& settings)
 {
     std::ostringstream out;
-    OStreamSink sink(JsonConfig(config), out);
+    OStreamSink sink(pelmo::test::jsonConfig(settings), out);
     sink.write(Level::Warn, prefixOf("WARN "), "m");
     return out.str().find('\033') != std::string::npos;
 }
@@ -135,7 +134,7 @@ TEST(OStreamSink, ColoursLevelAndTimeStampOnly)
     };
     for (const Case& c : cases) {
         std::ostringstream out;
-        OStreamSink sink(JsonConfig(R"({"level":"trace","colorize":"always"})"), out);
+        OStreamSink sink(pelmo::test::jsonConfig(R"({"level":"trace","colorize":"always"})"), out);
         sink.write(c.level, prefixOf(c.text), "the message");
         const std::string level = c.sequence.empty() ? c.text : c.sequence + c.text + "\033[0m";
         EXPECT_EQ(out.str(), "[" + level + "][\033[90m" + kStamp + "\033[0m](worker) the message\n") << c.text;
@@ -146,7 +145,7 @@ TEST(OStreamSink, WritesPlainLinesUpToItsLevelAndFlushesEach)
 {
     CountingBuffer buffer;
     std::ostream out(&buffer);
-    OStreamSink sink(JsonConfig(R"({"level":"error","colorize":"never"})"), out);
+    OStreamSink sink(pelmo::test::jsonConfig(R"({"level":"error","colorize":"never"})"), out);
     const std::vector<std::pair<Level, std::string>> levels = {
         {Level::Trace, "TRACE"}, {Level::Debug, "DEBUG"}, {Level::Info, "INFO "},
         {Level::Warn, "WARN "},  {Level::Error, "ERROR"}, {Level::Fatal, "FATAL"},

@@ -63,7 +63,7 @@ private:
 inline std::shared_ptr<RecordingSink> recordingSink(const std::string& level, const std::string& name,
                                                     const std::shared_ptr<Journal>& journal)
 {
-    return std::make_shared<RecordingSink>(JsonConfig(R"({"level":")" + level + R"("})"), name, journal);
+    return std::make_shared<RecordingSink>(pelmo::test::jsonConfig(R"({"level":")" + level + R"("})"), name, journal);
 }
 
 }  // namespace pelmo::test

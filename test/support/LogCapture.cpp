@@ -24,7 +24,7 @@ struct LogCapture::State {
 // and go on it instead.
 class CaptureSink : public pelmo::utils::log::Sink {
 public:
-    CaptureSink() : Sink(JsonConfig(R"({"level":"none"})")) {}
+    CaptureSink() : Sink(pelmo::test::jsonConfig(R"({"level":"none"})")) {}
 
     static const std::shared_ptr<CaptureSink>& instance()
     {

@@ -69,9 +69,16 @@ public:
     }
 
     // The elements "(", file name, ":", line, ":", signature, ") ".
-    LineBuilder& operator<<(const TraceLocation& location);
+    LineBuilder& operator<<(const TraceLocation& location)
+    {
+        if (isEnabled(m_level)) {
+            appendLocation(location);
+        }
+        return *this;
+    }
 
 private:
+    void appendLocation(const TraceLocation& location);
     // Made on the first element that passes the level test, so that a disabled line never
     // constructs a stream.
     std::ostream& stream();
@@ -82,12 +89,31 @@ private:
     std::optional<std::ostringstream> m_line;
 };
 
-LineBuilder fatal() noexcept;
-LineBuilder error() noexcept;
-LineBuilder warn() noexcept;
-LineBuilder info() noexcept;
-LineBuilder debug() noexcept;
-LineBuilder trace() noexcept;
+// Inline, so that starting a line that is not logged costs no call.
+inline LineBuilder fatal() noexcept
+{
+    return LineBuilder(Level::Fatal);
+}
+inline LineBuilder error() noexcept
+{
+    return LineBuilder(Level::Error);
+}
+inline LineBuilder warn() noexcept
+{
+    return LineBuilder(Level::Warn);
+}
+inline LineBuilder info() noexcept
+{
+    return LineBuilder(Level::Info);
+}
+inline LineBuilder debug() noexcept
+{
+    return LineBuilder(Level::Debug);
+}
+inline LineBuilder trace() noexcept
+{
+    return LineBuilder(Level::Trace);
+}
 
 }  // namespace pelmo::utils::log
 

@@ -9,25 +9,27 @@ namespace {
 
 const char* const kInvalidLevel = " is not a valid value for pelmo::utils::log::Level!";
 
+struct LevelName {
+    Level level;
+    const char* text;
+    const char* word;
+};
+
+// "off" is the second word for None.
+const LevelName kNames[] = {
+    {Level::None, "NONE", "none"},    {Level::None, "NONE", "off"},     {Level::Fatal, "FATAL", "fatal"},
+    {Level::Error, "ERROR", "error"}, {Level::Warn, "WARN ", "warn"},   {Level::Info, "INFO ", "info"},
+    {Level::Debug, "DEBUG", "debug"}, {Level::Trace, "TRACE", "trace"},
+};
+
 }  // namespace
 
 std::string toString(Level level)
 {
-    switch (level) {
-    case Level::None:
-        return "NONE";
-    case Level::Fatal:
-        return "FATAL";
-    case Level::Error:
-        return "ERROR";
-    case Level::Warn:
-        return "WARN ";
-    case Level::Info:
-        return "INFO ";
-    case Level::Debug:
-        return "DEBUG";
-    case Level::Trace:
-        return "TRACE";
+    for (const LevelName& name : kNames) {
+        if (name.level == level) {
+            return name.text;
+        }
     }
     throw std::invalid_argument(std::to_string(static_cast<int32_t>(level)) + kInvalidLevel);
 }
@@ -39,26 +41,10 @@ Level fromString(const std::string& str)
     for (char c : str) {
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (word == "none" || word == "off") {
-        return Level::None;
-    }
-    if (word == "fatal") {
-        return Level::Fatal;
-    }
-    if (word == "error") {
-        return Level::Error;
-    }
-    if (word == "warn") {
-        return Level::Warn;
-    }
-    if (word == "info") {
-        return Level::Info;
-    }
-    if (word == "debug") {
-        return Level::Debug;
-    }
-    if (word == "trace") {
-        return Level::Trace;
+    for (const LevelName& name : kNames) {
+        if (word == name.word) {
+            return name.level;
+        }
     }
     throw std::invalid_argument("\"" + word + "\"" + kInvalidLevel);
 }

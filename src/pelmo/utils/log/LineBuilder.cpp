@@ -11,13 +11,10 @@ LineBuilder::LineBuilder(LineBuilder&& other) noexcept
     other.m_line.reset();
 }
 
-LineBuilder& LineBuilder::operator<<(const TraceLocation& location)
+void LineBuilder::appendLocation(const TraceLocation& location)
 {
-    if (!isEnabled(m_level)) {
-        return *this;
-    }
-    return *this << "(" << pelmo::utils::system::filename(location.file) << ":" << location.line << ":"
-                 << location.function << ") ";
+    *this << "(" << pelmo::utils::system::filename(location.file) << ":" << location.line << ":" << location.function
+          << ") ";
 }
 
 std::ostream& LineBuilder::stream()
@@ -31,36 +28,6 @@ std::ostream& LineBuilder::stream()
 void LineBuilder::emit() noexcept
 {
     Logger::write(m_level, m_line ? m_line->str() : std::string());
-}
-
-LineBuilder fatal() noexcept
-{
-    return LineBuilder(Level::Fatal);
-}
-
-LineBuilder error() noexcept
-{
-    return LineBuilder(Level::Error);
-}
-
-LineBuilder warn() noexcept
-{
-    return LineBuilder(Level::Warn);
-}
-
-LineBuilder info() noexcept
-{
-    return LineBuilder(Level::Info);
-}
-
-LineBuilder debug() noexcept
-{
-    return LineBuilder(Level::Debug);
-}
-
-LineBuilder trace() noexcept
-{
-    return LineBuilder(Level::Trace);
 }
 
 }  // namespace pelmo::utils::log

@@ -2,7 +2,7 @@
 #include "pelmo/actors/ActorInfoDb.hpp"
 
 #include "ActorInfoRecord.hpp"
-#include "LogCapture.hpp"
+#include "LogText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST_F(ActorInfoDbTest, SecondServiceOfAnotherProcessOnlyWarns)
 
     EXPECT_TRUE(log.contains("service twice ignored - local process not accountable for it:  "
                              "(M_Camera::Service, 7, \"front\")"))
-        << log.text();
+        << pelmo::test::logText(log);
     EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain, "front")), (std::vector<std::string>{"77-1", "88-1"}));
 }
 
@@ -134,8 +134,8 @@ TEST_F(ActorInfoDbTest, ClientsOfOneConfigurationAreNoConflict)
     db.updateActorInfo(actorRecord("77-1", "M_Camera", false, "front", "77-1"), kDomain);
     db.updateActorInfo(actorRecord("77-2", "M_Camera", false, "front", "77-2"), kDomain);
     EXPECT_EQ(db.findActorInfo("M_Camera", false, kDomain, "front").size(), 2u);
-    EXPECT_FALSE(log.contains("service twice")) << log.text();
-    EXPECT_FALSE(log.contains("conflicting")) << log.text();
+    EXPECT_FALSE(log.contains("service twice")) << pelmo::test::logText(log);
+    EXPECT_FALSE(log.contains("conflicting")) << pelmo::test::logText(log);
 }
 
 TEST_F(ActorInfoDbTest, SecondServiceOfALocalConfigurationIsFatalAfterThePause)
@@ -153,7 +153,7 @@ TEST_F(ActorInfoDbTest, SecondServiceOfALocalConfigurationIsFatalAfterThePause)
         EXPECT_EQ(e.what(), expected);
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
-    EXPECT_TRUE(log.contains(expected)) << log.text();
+    EXPECT_TRUE(log.contains(expected)) << pelmo::test::logText(log);
 
     // the new entry stays, and the registry goes on
     EXPECT_EQ(db.findActorInfo("M_Camera", true, kDomain, "front").size(), 2u);

@@ -37,8 +37,10 @@ Dispatcher::~Dispatcher()
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
+    ++m_waitingCallers;
     m_guardCondition.trigger_value(true);
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    --m_waitingCallers;
     log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
     m_waitset.attach_condition(readCondition);
 }
@@ -46,8 +48,10 @@ void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondi
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
+    ++m_waitingCallers;
     m_guardCondition.trigger_value(true);
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    --m_waitingCallers;
     log::debug() << "remove read condition: " << static_cast<const void*>(readCondition.core().get());
     m_waitset.detach_condition(readCondition);
 }
@@ -55,9 +59,11 @@ void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCo
 void Dispatcher::requestCleanup()
 {
     PELMO_TRACE();
+    ++m_waitingCallers;
     m_guardCondition.trigger_value(true);
     // Returns once the dispatcher thread is outside its wait, so the cleanup call follows.
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    --m_waitingCallers;
 }
 
 void Dispatcher::run()
@@ -70,10 +76,10 @@ void Dispatcher::run()
             try {
                 m_waitset.dispatch(dds::core::Duration::infinite());
             } catch (...) {
-                m_guardCondition.trigger_value(false);
+                clearWakeUp();
                 throw;
             }
-            m_guardCondition.trigger_value(false);
+            clearWakeUp();
             log::trace() << "... dispatch returned.";
         } catch (const dds::core::TimeoutError&) {
             // the wait has no timeout
@@ -84,6 +90,16 @@ void Dispatcher::run()
         }
         callCleanupIf();
     } while (!stopCommanded());
+}
+
+void Dispatcher::clearWakeUp()
+{
+    // Cleared first and set again when a caller still waits: a caller that comes in between
+    // sets it after this clearing.
+    m_guardCondition.trigger_value(false);
+    if (m_waitingCallers > 0) {
+        m_guardCondition.trigger_value(true);
+    }
 }
 
 void Dispatcher::onStop()

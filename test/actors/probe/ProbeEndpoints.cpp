@@ -36,6 +36,17 @@ SimpleActorPtr createClientActor(const SessionImplPtr& session, const std::strin
     return actor;
 }
 
+pelmo::actors::MultiplexActorPtr createServiceMultiplex(const SessionImplPtr& monitorSession, IService& user)
+{
+    IService* const program = &user;
+    return monitorSession->createActorMultiplex(
+        true, moduleName, [program](const SessionImplPtr& session, const std::string& serviceName) {
+            SimpleActorPtr actor = session->createActor(serviceName, true, moduleName);
+            actor->createObserver<ObserverIService>(*program, getMethodsAllIService());
+            return actor;
+        });
+}
+
 pelmo::actors::MultiplexActorPtr createClientMultiplex(const SessionImplPtr& monitorSession, IClient& user)
 {
     IClient* const program = &user;

@@ -28,6 +28,9 @@ pelmo::actors::SimpleActorPtr createServiceActor(const pelmo::actors::SessionImp
 pelmo::actors::SimpleActorPtr createClientActor(const pelmo::actors::SessionImplPtr& session,
                                                 const std::string& serviceName, IClient& user);
 
+// A monitor service that follows every service name running clients of the module use.
+pelmo::actors::MultiplexActorPtr createServiceMultiplex(const pelmo::actors::SessionImplPtr& monitorSession,
+                                                        IService& user);
 // A monitor client that follows every running service of the module.
 pelmo::actors::MultiplexActorPtr createClientMultiplex(const pelmo::actors::SessionImplPtr& monitorSession,
                                                        IClient& user);

@@ -8,6 +8,10 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
+#include "pelmo/utils/callback/Wrapper.hpp"
+
+#include <atomic>
+#include <stdexcept>
 
 #include <mutex>
 #include <string>
@@ -74,6 +78,57 @@ private:
     mutable std::mutex m_mutex;
     std::vector<ReceivedReport> m_reports;
     std::vector<std::string> m_responses;
+};
+
+// Records every command that reaches a service, with the callback information of the call.
+class CommandRecorder : public M_Probe::IService {
+public:
+    void CmdSetMode(const M_Probe::ModeType& Mode) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_modes.push_back(Mode);
+        m_infos.push_back(pelmo::actors::CallbackInfo::current());
+    }
+
+    std::vector<pelmo::actors::CallbackInfo> infos() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_infos;
+    }
+
+    bool hasCommandOn(const std::string& serviceName) const
+    {
+        for (const auto& info : infos()) {
+            if (info.serviceName == serviceName) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<M_Probe::ModeType> m_modes;
+    std::vector<pelmo::actors::CallbackInfo> m_infos;
+};
+
+// A report callback of the callback-map form that counts the reports (not the removals) it
+// receives, and its own deletion.
+class CountedReportCallback
+    : public pelmo::utils::callback::Wrapper<M_Probe::IClient, int32_t, const M_Probe::ChannelType&, bool> {
+public:
+    CountedReportCallback(std::atomic<int>& calls, std::atomic<int>& deletions)
+        : Wrapper([&calls](int32_t, const M_Probe::ChannelType&, bool isRemoved) {
+              if (!isRemoved) {
+                  ++calls;
+              }
+          }), m_deletions(deletions)
+    {
+    }
+    ~CountedReportCallback() override { ++m_deletions; }
+
+private:
+    std::atomic<int>& m_deletions;
 };
 
 // Whether the actor's writer of T has a matched reader; creates the writer when missing.

@@ -86,6 +86,10 @@ public:
     std::shared_ptr<Sender> sender();
 
 private:
+    // The steps every form of createObserver takes; `callbacks` is what the observer's
+    // constructor takes after the operation names.
+    template <typename Observer, typename Callbacks>
+    IObserverPtr installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods, bool isCallbackMap);
     // The non-template halves of the installing templates.
     SessionImplPtr lockSessionForComponent();
     void installSender(ISenderPtr sender);

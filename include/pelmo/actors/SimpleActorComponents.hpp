@@ -35,9 +35,9 @@ ISenderPtr SimpleActor::createSender(const std::vector<std::string>& methods)
     return installed;
 }
 
-template <typename Observer>
-IObserverPtr SimpleActor::createObserver(typename Observer::TypeUser& callbacks,
-                                         const std::vector<std::string>& methods)
+template <typename Observer, typename Callbacks>
+IObserverPtr SimpleActor::installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods,
+                                             bool isCallbackMap)
 {
     utils::log::info() << "Create observer";
     const SessionImplPtr session = lockSessionForComponent();
@@ -47,43 +47,30 @@ IObserverPtr SimpleActor::createObserver(typename Observer::TypeUser& callbacks,
                      "serviceName + domain)");
     // Made outside the actor mutex: the observer's readers are added on the dispatcher,
     // whose handlers take that mutex.
-    IObserverPtr observer = std::make_shared<Observer>(*this, m_topicPoolRead, methods, &callbacks);
+    IObserverPtr observer = std::make_shared<Observer>(*this, m_topicPoolRead, methods, std::move(callbacks));
     installObserver(observer);
     PELMO_ASSERT_MSG(hasObserver(), "creation of observer failed");
-    announceReading(session, methods, false);
+    announceReading(session, methods, isCallbackMap);
     return observer;
+}
+
+template <typename Observer>
+IObserverPtr SimpleActor::createObserver(typename Observer::TypeUser& callbacks,
+                                         const std::vector<std::string>& methods)
+{
+    return installNewObserver<Observer>(&callbacks, methods, false);
 }
 
 template <typename Observer>
 IObserverPtr SimpleActor::createObserver(CallbackMap callbacks, std::vector<std::string> methods)
 {
-    utils::log::info() << "Create observer";
-    const SessionImplPtr session = lockSessionForComponent();
-    checkObserverType<Observer>();
-    PELMO_ASSERT_MSG(!hasObserver(),
-                     "Inserting an observer to an actor already containing one.Called ObsFactory::add() twice? (same "
-                     "serviceName + domain)");
-    IObserverPtr observer = std::make_shared<Observer>(*this, m_topicPoolRead, methods, std::move(callbacks));
-    installObserver(observer);
-    PELMO_ASSERT_MSG(hasObserver(), "creation of observer failed");
-    announceReading(session, methods, true);
-    return observer;
+    return installNewObserver<Observer>(std::move(callbacks), methods, true);
 }
 
 template <typename Observer>
 IObserverPtr SimpleActor::createObserver(SharedCallbacksPtr callbacks, const std::vector<std::string>& methods)
 {
-    utils::log::info() << "Create observer";
-    const SessionImplPtr session = lockSessionForComponent();
-    checkObserverType<Observer>();
-    PELMO_ASSERT_MSG(!hasObserver(),
-                     "Inserting an observer to an actor already containing one.Called ObsFactory::add() twice? (same "
-                     "serviceName + domain)");
-    IObserverPtr observer = std::make_shared<Observer>(*this, m_topicPoolRead, methods, std::move(callbacks));
-    installObserver(observer);
-    PELMO_ASSERT_MSG(hasObserver(), "creation of observer failed");
-    announceReading(session, methods, true);
-    return observer;
+    return installNewObserver<Observer>(std::move(callbacks), methods, true);
 }
 
 template <typename Sender>

@@ -9,6 +9,7 @@
 #include "pelmo/utils/time.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -60,6 +61,54 @@ void callEach(const SharedCallbacksPtr& callbacks, const std::string& operationN
     }
 }
 
+// Subscribes to the operation's topic when `methods` names it; every sample reaches
+// `onData`, every removal `onRemoval` (none when empty), with the callback information set.
+template <typename Topic>
+void readIfListed(pelmo::access::TopicPoolRead& topicPoolRead, const std::vector<std::string>& methods,
+                  const char* operationName, SimpleActor& actor, std::function<void(const Topic&)> onData,
+                  std::function<void(const Topic&)> onRemoval = {})
+{
+    if (!isListed(methods, operationName)) {
+        return;
+    }
+    auto delivering = [&actor, operationName](std::function<void(const Topic&)> handle) {
+        return [&actor, operationName, handle](const Topic& sample) {
+            deliver(actor, operationName, sample.pelmo_sending_actor(), [&] { handle(sample); });
+        };
+    };
+    std::function<void(const Topic&)> removal;
+    if (onRemoval) {
+        removal = delivering(std::move(onRemoval));
+    }
+    topicPoolRead.createTopicRead<Topic>(delivering(std::move(onData)), std::move(removal));
+}
+
+// Whether an observer of the program's object subscribes at all; warns why not.
+bool acceptsObject(const void* userCallback, const std::vector<std::string>& methods)
+{
+    if (userCallback == nullptr) {
+        log::warn() << "User callback not valid.";
+        return false;
+    }
+    if (methods.empty()) {
+        log::warn() << "no single overridden method detected.";
+    }
+    return true;
+}
+
+// The same for an observer of a callback map.
+bool acceptsCallbacks(const SharedCallbacksPtr& callbacks, const std::vector<std::string>& methods)
+{
+    if (!callbacks || callbacks->callbacks().empty()) {
+        log::warn() << "User callbacks empty.";
+        return false;
+    }
+    if (methods.empty()) {
+        log::warn() << "no single overridden method detected.";
+    }
+    return true;
+}
+
 SharedCallbacksPtr share(pelmo::actors::CallbackMap callbacks)
 {
     return std::make_shared<const pelmo::actors::SharedCallbacks>(std::move(callbacks));
@@ -98,61 +147,31 @@ ObserverIService::ObserverIService(SimpleActor& actor, pelmo::access::TopicPoolR
 void ObserverIService::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, const std::vector<std::string>& methods,
                                  IService* userCallback)
 {
-    if (userCallback == nullptr) {
-        log::warn() << "User callback not valid.";
+    if (!acceptsObject(userCallback, methods)) {
         return;
     }
-    if (methods.empty()) {
-        log::warn() << "no single overridden method detected.";
-    }
-    SimpleActor& actor = m_actor;
-    if (isListed(methods, "CmdSetMode")) {
-        topicPoolRead.createTopicRead<VendorData::M_Probe::IService::CmdSetMode>(
-            [&actor, userCallback](const VendorData::M_Probe::IService::CmdSetMode& sample) {
-                deliver(actor, "CmdSetMode", sample.pelmo_sending_actor(),
-                        [&] { userCallback->CmdSetMode(vendor2rmodel(sample.Mode())); });
-            },
-            {});
-    }
-    if (isListed(methods, "RequestEcho")) {
-        topicPoolRead.createTopicRead<VendorData::M_Probe::IService::RequestEcho>(
-            [&actor, userCallback](const VendorData::M_Probe::IService::RequestEcho& sample) {
-                deliver(actor, "RequestEcho", sample.pelmo_sending_actor(),
-                        [&] { userCallback->RequestEcho(sample.Text()); });
-            },
-            {});
-    }
+    using namespace VendorData::M_Probe::IService;
+    readIfListed<CmdSetMode>(topicPoolRead, methods, "CmdSetMode", m_actor, [userCallback](const CmdSetMode& sample) {
+        userCallback->CmdSetMode(vendor2rmodel(sample.Mode()));
+    });
+    readIfListed<RequestEcho>(topicPoolRead, methods, "RequestEcho", m_actor,
+                              [userCallback](const RequestEcho& sample) { userCallback->RequestEcho(sample.Text()); });
     topicPoolRead.hasReaders();
 }
 
 void ObserverIService::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, const std::vector<std::string>& methods)
 {
-    if (!m_callbacks || m_callbacks->callbacks().empty()) {
-        log::warn() << "User callbacks empty.";
+    if (!acceptsCallbacks(m_callbacks, methods)) {
         return;
     }
-    if (methods.empty()) {
-        log::warn() << "no single overridden method detected.";
-    }
-    SimpleActor& actor = m_actor;
+    using namespace VendorData::M_Probe::IService;
     const SharedCallbacksPtr callbacks = m_callbacks;
-    if (isListed(methods, "CmdSetMode")) {
-        topicPoolRead.createTopicRead<VendorData::M_Probe::IService::CmdSetMode>(
-            [&actor, callbacks](const VendorData::M_Probe::IService::CmdSetMode& sample) {
-                deliver(actor, "CmdSetMode", sample.pelmo_sending_actor(), [&] {
-                    callEach<CmdSetModeCallback>(callbacks, "CmdSetMode", vendor2rmodel(sample.Mode()));
-                });
-            },
-            {});
-    }
-    if (isListed(methods, "RequestEcho")) {
-        topicPoolRead.createTopicRead<VendorData::M_Probe::IService::RequestEcho>(
-            [&actor, callbacks](const VendorData::M_Probe::IService::RequestEcho& sample) {
-                deliver(actor, "RequestEcho", sample.pelmo_sending_actor(),
-                        [&] { callEach<RequestEchoCallback>(callbacks, "RequestEcho", sample.Text()); });
-            },
-            {});
-    }
+    readIfListed<CmdSetMode>(topicPoolRead, methods, "CmdSetMode", m_actor, [callbacks](const CmdSetMode& sample) {
+        callEach<CmdSetModeCallback>(callbacks, "CmdSetMode", vendor2rmodel(sample.Mode()));
+    });
+    readIfListed<RequestEcho>(topicPoolRead, methods, "RequestEcho", m_actor, [callbacks](const RequestEcho& sample) {
+        callEach<RequestEchoCallback>(callbacks, "RequestEcho", sample.Text());
+    });
     topicPoolRead.hasReaders();
 }
 
@@ -186,76 +205,44 @@ ObserverIClient::ObserverIClient(SimpleActor& actor, pelmo::access::TopicPoolRea
 void ObserverIClient::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, const std::vector<std::string>& methods,
                                 IClient* userCallback)
 {
-    if (userCallback == nullptr) {
-        log::warn() << "User callback not valid.";
+    if (!acceptsObject(userCallback, methods)) {
         return;
     }
-    if (methods.empty()) {
-        log::warn() << "no single overridden method detected.";
-    }
-    SimpleActor& actor = m_actor;
-    using VendorData::M_Probe::IClient::ReportChannel;
-    using VendorData::M_Probe::IClient::ResponseEcho;
-    if (isListed(methods, "ReportChannel")) {
-        topicPoolRead.createTopicRead<ReportChannel>(
-            [&actor, userCallback](const ReportChannel& sample) {
-                deliver(actor, "ReportChannel", sample.pelmo_sending_actor(), [&] {
-                    userCallback->ReportChannel(sample.KeyChannel(), vendor2rmodel(sample.Channel()), false);
-                });
-            },
-            [&actor, userCallback](const ReportChannel& sample) {
-                // A removal carries its key members only.
-                deliver(actor, "ReportChannel", sample.pelmo_sending_actor(),
-                        [&] { userCallback->ReportChannel(sample.KeyChannel(), ChannelType(), true); });
-            });
-    }
-    if (isListed(methods, "ResponseEcho")) {
-        topicPoolRead.createTopicRead<ResponseEcho>(
-            [&actor, userCallback](const ResponseEcho& sample) {
-                deliver(actor, "ResponseEcho", sample.pelmo_sending_actor(),
-                        [&] { userCallback->ResponseEcho(sample.Text()); });
-            },
-            {});
-    }
+    using namespace VendorData::M_Probe::IClient;
+    readIfListed<ReportChannel>(
+        topicPoolRead, methods, "ReportChannel", m_actor,
+        [userCallback](const ReportChannel& sample) {
+            userCallback->ReportChannel(sample.KeyChannel(), vendor2rmodel(sample.Channel()), false);
+        },
+        // A removal carries its key members only.
+        [userCallback](const ReportChannel& sample) {
+            userCallback->ReportChannel(sample.KeyChannel(), ChannelType(), true);
+        });
+    readIfListed<ResponseEcho>(topicPoolRead, methods, "ResponseEcho", m_actor,
+                               [userCallback](const ResponseEcho& sample) { userCallback->ResponseEcho(sample.Text()); });
     topicPoolRead.hasReaders();
 }
 
 void ObserverIClient::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, const std::vector<std::string>& methods)
 {
-    if (!m_callbacks || m_callbacks->callbacks().empty()) {
-        log::warn() << "User callbacks empty.";
+    if (!acceptsCallbacks(m_callbacks, methods)) {
         return;
     }
-    if (methods.empty()) {
-        log::warn() << "no single overridden method detected.";
-    }
-    SimpleActor& actor = m_actor;
+    using namespace VendorData::M_Probe::IClient;
     const SharedCallbacksPtr callbacks = m_callbacks;
-    using VendorData::M_Probe::IClient::ReportChannel;
-    using VendorData::M_Probe::IClient::ResponseEcho;
-    if (isListed(methods, "ReportChannel")) {
-        topicPoolRead.createTopicRead<ReportChannel>(
-            [&actor, callbacks](const ReportChannel& sample) {
-                deliver(actor, "ReportChannel", sample.pelmo_sending_actor(), [&] {
-                    callEach<ReportChannelCallback>(callbacks, "ReportChannel", sample.KeyChannel(),
-                                                    vendor2rmodel(sample.Channel()), false);
-                });
-            },
-            [&actor, callbacks](const ReportChannel& sample) {
-                deliver(actor, "ReportChannel", sample.pelmo_sending_actor(), [&] {
-                    callEach<ReportChannelCallback>(callbacks, "ReportChannel", sample.KeyChannel(),
-                                                    vendor2rmodel(sample.Channel()), true);
-                });
-            });
-    }
-    if (isListed(methods, "ResponseEcho")) {
-        topicPoolRead.createTopicRead<ResponseEcho>(
-            [&actor, callbacks](const ResponseEcho& sample) {
-                deliver(actor, "ResponseEcho", sample.pelmo_sending_actor(),
-                        [&] { callEach<ResponseEchoCallback>(callbacks, "ResponseEcho", sample.Text()); });
-            },
-            {});
-    }
+    readIfListed<ReportChannel>(
+        topicPoolRead, methods, "ReportChannel", m_actor,
+        [callbacks](const ReportChannel& sample) {
+            callEach<ReportChannelCallback>(callbacks, "ReportChannel", sample.KeyChannel(),
+                                            vendor2rmodel(sample.Channel()), false);
+        },
+        [callbacks](const ReportChannel& sample) {
+            callEach<ReportChannelCallback>(callbacks, "ReportChannel", sample.KeyChannel(),
+                                            vendor2rmodel(sample.Channel()), true);
+        });
+    readIfListed<ResponseEcho>(topicPoolRead, methods, "ResponseEcho", m_actor, [callbacks](const ResponseEcho& sample) {
+        callEach<ResponseEchoCallback>(callbacks, "ResponseEcho", sample.Text());
+    });
     topicPoolRead.hasReaders();
 }
 

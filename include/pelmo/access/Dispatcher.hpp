@@ -7,7 +7,6 @@
 #include "pelmo/dds/core/cond/WaitSet.hpp"
 #include "pelmo/dds/sub/cond/ReadCondition.hpp"
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +37,8 @@ public:
 private:
     void run() override;
     void onStop() override;
+    class WakeUp;
+
     void callCleanupIf();
     void clearWakeUp();
 
@@ -46,9 +47,8 @@ private:
     std::recursive_mutex m_addRemoveMutex;
     dds::core::cond::WaitSet m_waitset;
     dds::core::cond::GuardCondition m_guardCondition;
-    // Callers waiting for m_addRemoveMutex; while there are any the wake-up stays set, so
-    // that the dispatcher cannot take the mutex again and wait before they got it.
-    std::atomic<int> m_waitingCallers{0};
+    std::mutex m_triggerMutex;
+    int m_pendingWakeUps = 0;
 };
 
 using DispatcherPtr = std::shared_ptr<Dispatcher>;

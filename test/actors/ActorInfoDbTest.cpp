@@ -2,6 +2,7 @@
 #include "pelmo/actors/ActorInfoDb.hpp"
 
 #include "ActorInfoRecord.hpp"
+#include "FakeLocalServices.hpp"
 #include "LogText.hpp"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,6 @@ using pelmo::test::keyOnly;
 
 constexpr int kDomain = 7;
 
-class FakeLocalServices : public pelmo::actors::ILocalServices {
-public:
-    bool isLocalService(ActorConfiguration actorConfig) override
-    {
-        return std::find(local.begin(), local.end(), actorConfig) != local.end();
-    }
-    std::vector<ActorConfiguration> local;
-};
-
 std::vector<std::string> ids(const std::vector<ActorInfo>& infos)
 {
     std::vector<std::string> result;
@@ -43,7 +35,7 @@ std::vector<std::string> ids(const std::vector<ActorInfo>& infos)
 
 class ActorInfoDbTest : public ::testing::Test {
 protected:
-    FakeLocalServices localServices;
+    pelmo::test::FakeLocalServices localServices;
     ActorInfoDb db{localServices};
 };
 
@@ -130,7 +122,7 @@ TEST_F(ActorInfoDbTest, SecondServiceOfAnotherProcessOnlyWarns)
 TEST_F(ActorInfoDbTest, ClientsOfOneConfigurationAreNoConflict)
 {
     pelmo::test::LogCapture log;
-    localServices.local.emplace_back("M_Camera", false, kDomain, "front");
+    localServices.add(ActorConfiguration("M_Camera", false, kDomain, "front"));
     db.updateActorInfo(actorRecord("77-1", "M_Camera", false, "front", "77-1"), kDomain);
     db.updateActorInfo(actorRecord("77-2", "M_Camera", false, "front", "77-2"), kDomain);
     EXPECT_EQ(db.findActorInfo("M_Camera", false, kDomain, "front").size(), 2u);
@@ -141,7 +133,7 @@ TEST_F(ActorInfoDbTest, ClientsOfOneConfigurationAreNoConflict)
 TEST_F(ActorInfoDbTest, SecondServiceOfALocalConfigurationIsFatalAfterThePause)
 {
     pelmo::test::LogCapture log;
-    localServices.local.emplace_back("M_Camera", true, kDomain, "front");
+    localServices.add(ActorConfiguration("M_Camera", true, kDomain, "front"));
     db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);
 
     const std::string expected = "This process contains one of the conflicting services (M_Camera::Service, 7, \"front\").";

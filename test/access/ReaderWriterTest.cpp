@@ -19,7 +19,7 @@ TEST_F(ReaderWriterTest, SendLogsAMissingReaderUnlessTheCallerAcceptsItAndWrites
     EXPECT_EQ(m_log.count(Level::Info, {"Writer not connected while sending (",
                                         "VendorData::M_Test::IClient::ReportState", ")."}),
               1u);
-    writer->send(ReportState{1, 11}, true);
+    writer->send(ReportState{2, 20}, true);
     EXPECT_EQ(m_log.count(Level::Info, {"Writer not connected while sending ("}), 1u);
 
     // Late-join topic: a reader that comes later still gets what was written unconnected.
@@ -27,7 +27,7 @@ TEST_F(ReaderWriterTest, SendLogsAMissingReaderUnlessTheCallerAcceptsItAndWrites
     startDispatcher();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     ASSERT_TRUE(received.waitForSize(2));
-    EXPECT_EQ(received.events(), (Events{"data 1 10", "data 1 11"}));
+    EXPECT_EQ(received.events(), (Events{"data 1 10", "data 2 20"}));
 }
 
 TEST_F(ReaderWriterTest, DisposeOfAWrittenInstanceReachesTheReaderAsARemoval)

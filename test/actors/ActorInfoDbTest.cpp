@@ -2,7 +2,8 @@
 #include "pelmo/actors/ActorInfoDb.hpp"
 
 #include "ActorInfoRecord.hpp"
-#include "LogCapture.hpp"
+#include "FakeLocalServices.hpp"
+#include "LogText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,6 @@ using pelmo::test::keyOnly;
 
 constexpr int kDomain = 7;
 
-class FakeLocalServices : public pelmo::actors::ILocalServices {
-public:
-    bool isLocalService(ActorConfiguration actorConfig) override
-    {
-        return std::find(local.begin(), local.end(), actorConfig) != local.end();
-    }
-    std::vector<ActorConfiguration> local;
-};
-
 std::vector<std::string> ids(const std::vector<ActorInfo>& infos)
 {
     std::vector<std::string> result;
@@ -43,7 +35,7 @@ std::vector<std::string> ids(const std::vector<ActorInfo>& infos)
 
 class ActorInfoDbTest : public ::testing::Test {
 protected:
-    FakeLocalServices localServices;
+    pelmo::test::FakeLocalServices localServices;
     ActorInfoDb db{localServices};
 };
 
@@ -123,25 +115,25 @@ TEST_F(ActorInfoDbTest, SecondServiceOfAnotherProcessOnlyWarns)
 
     EXPECT_TRUE(log.contains("service twice ignored - local process not accountable for it:  "
                              "(M_Camera::Service, 7, \"front\")"))
-        << log.text();
+        << pelmo::test::logText(log);
     EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain, "front")), (std::vector<std::string>{"77-1", "88-1"}));
 }
 
 TEST_F(ActorInfoDbTest, ClientsOfOneConfigurationAreNoConflict)
 {
     pelmo::test::LogCapture log;
-    localServices.local.emplace_back("M_Camera", false, kDomain, "front");
+    localServices.add(ActorConfiguration("M_Camera", false, kDomain, "front"));
     db.updateActorInfo(actorRecord("77-1", "M_Camera", false, "front", "77-1"), kDomain);
     db.updateActorInfo(actorRecord("77-2", "M_Camera", false, "front", "77-2"), kDomain);
     EXPECT_EQ(db.findActorInfo("M_Camera", false, kDomain, "front").size(), 2u);
-    EXPECT_FALSE(log.contains("service twice")) << log.text();
-    EXPECT_FALSE(log.contains("conflicting")) << log.text();
+    EXPECT_FALSE(log.contains("service twice")) << pelmo::test::logText(log);
+    EXPECT_FALSE(log.contains("conflicting")) << pelmo::test::logText(log);
 }
 
 TEST_F(ActorInfoDbTest, SecondServiceOfALocalConfigurationIsFatalAfterThePause)
 {
     pelmo::test::LogCapture log;
-    localServices.local.emplace_back("M_Camera", true, kDomain, "front");
+    localServices.add(ActorConfiguration("M_Camera", true, kDomain, "front"));
     db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);
 
     const std::string expected = "This process contains one of the conflicting services (M_Camera::Service, 7, \"front\").";
@@ -153,7 +145,7 @@ TEST_F(ActorInfoDbTest, SecondServiceOfALocalConfigurationIsFatalAfterThePause)
         EXPECT_EQ(e.what(), expected);
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
-    EXPECT_TRUE(log.contains(expected)) << log.text();
+    EXPECT_TRUE(log.contains(expected)) << pelmo::test::logText(log);
 
     // the new entry stays, and the registry goes on
     EXPECT_EQ(db.findActorInfo("M_Camera", true, kDomain, "front").size(), 2u);

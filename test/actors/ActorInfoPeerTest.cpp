@@ -1,9 +1,10 @@
 #include "ActorInfoRecord.hpp"
-#include "LogCapture.hpp"
+#include "LogText.hpp"
 #include "PeerProcess.hpp"
 #include "RegistryNode.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
+#include "pelmo/utils/system.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(ActorInfoPeer, SecondServiceWarnsElsewhereAndIsFatalWhereItWasAnnounced)
     node.writer.write(actorRecord("m-2", "M_Camera", false, "dup", "m-2"));
 
     ASSERT_TRUE(waitUntil([&] { return node.has("m-2") && log.contains(fatal); }, std::chrono::seconds(60)))
-        << log.text();
+        << pelmo::test::logText(log);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
     EXPECT_TRUE(node.has("m-1"));
     EXPECT_TRUE(peer.waitForLine("warned"));

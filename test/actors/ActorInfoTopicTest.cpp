@@ -1,5 +1,5 @@
 #include "ActorInfoRecord.hpp"
-#include "LogCapture.hpp"
+#include "LogText.hpp"
 #include "RegistryNode.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
@@ -101,7 +101,7 @@ TEST(ActorInfoTopic, DisposingARecordNeverWrittenOnlyLogsAnError)
     RegistryNode a(pelmo::test::testDomain());
     pelmo::test::LogCapture log;
     EXPECT_NO_THROW(a.writer.dispose(actorRecord("never-written", "M_Camera", true, "front")));
-    EXPECT_TRUE(log.contains("Tried to remove object")) << log.text();
+    EXPECT_TRUE(log.contains("Tried to remove object")) << pelmo::test::logText(log);
 }
 
 TEST(ActorInfoTopic, ActorsLeaveWhenTheirWriterGoes)
@@ -189,7 +189,7 @@ TEST(ActorInfoCaretaker, EverySampleOfATakeReachesTheRegistryAfterOneThrew)
     EXPECT_TRUE(b.has("a-2"));
     EXPECT_FALSE(b.has("a-3"));
     EXPECT_EQ(b.db.clientActorId2clientName("a-3"), "a-3");
-    EXPECT_TRUE(log.contains("ServiceName \"bad*name\" is invalid. Expected characters [a-zA-Z0-9_]")) << log.text();
+    EXPECT_TRUE(log.contains("ServiceName \"bad*name\" is invalid. Expected characters [a-zA-Z0-9_]")) << pelmo::test::logText(log);
 }
 
 }  // namespace

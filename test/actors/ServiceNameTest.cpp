@@ -1,6 +1,6 @@
 #include "pelmo/actors/ServiceName.hpp"
 
-#include "LogCapture.hpp"
+#include "LogText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST_P(ApiServiceName, RefusesOrWarnsAsTheNameDeserves)
     } else {
         EXPECT_NO_THROW(checkApiServiceName(c.name));
     }
-    EXPECT_EQ(log.contains(kOddCharsWarning), c.warned) << log.text();
+    EXPECT_EQ(log.contains(kOddCharsWarning), c.warned) << pelmo::test::logText(log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,7 +70,7 @@ TEST(ApiServiceName, LengthFailureNamesTheRuleWithoutTheAsteriskNote)
     EXPECT_EQ(thrownText(checkApiServiceName, name), expected);
     EXPECT_EQ(thrownText(checkApiServiceName, ""), "ServiceName \"" + kLengthText);
     // the error line carries the same text
-    EXPECT_TRUE(log.contains(expected)) << log.text();
+    EXPECT_TRUE(log.contains(expected)) << pelmo::test::logText(log);
 }
 
 TEST(ApiServiceName, AsteriskAddsTheNote)
@@ -85,7 +85,7 @@ TEST(ApiServiceName, WarningQuotesTheName)
     EXPECT_TRUE(log.contains("ServiceName \" front-left \" contains characters not in [a-zA-Z0-9_] - "
                              " backward-compatible, interpreted as '_', may result in "
                              "ambiguity/name-clash."))
-        << log.text();
+        << pelmo::test::logText(log);
 }
 
 TEST(InternServiceName, RefusesOnlyTheAsterisk)

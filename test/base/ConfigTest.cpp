@@ -1,5 +1,7 @@
 #include "pelmo/base/Config.hpp"
 
+#include "ErrorText.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,23 +13,13 @@
 using pelmo::base::Config;
 using Json = nlohmann::json;
 
+using pelmo::test::errorOf;
+
 namespace {
 
 Config fromText(const std::string& text)
 {
     return Config(Config::Text(text));
-}
-
-// The text of whatever `action` throws, or "no error".
-template <typename Action>
-std::string errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 bool contains(const std::string& text, const std::string& part)

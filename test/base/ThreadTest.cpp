@@ -245,3 +245,56 @@ TEST_F(ThreadDeathTest, NonStandardExceptionEndsTheProcess)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH({ ThreadInline thread("throws", [] { throw 42; }); }, "unknown exception caught.");
 }
+
+// ---- what is reported --------------------------------------------------------------------
+
+#include "LogCapture.hpp"
+
+TEST(ThreadLog, DestructorSaysWhetherAThreadWasLeftToJoin)
+{
+    pelmo::test::LogCapture log;
+    {
+        Blocking never("never");
+        never.stopAndJoin();
+    }
+    EXPECT_TRUE(log.hasLine("m_thread [ never ] already cleared. "));
+
+    log.clear();
+    {
+        // the body ends only once the join has begun, so the join is certain to happen
+        ThreadInline* self = nullptr;
+        std::atomic<bool> go{false};
+        ThreadInline joined("joined", [&] {
+            while (!go || !self->stopCommanded()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            log.waitFor("joining [ joined ] ... ");
+        });
+        self = &joined;
+        go = true;
+        joined.stopAndJoin();
+        EXPECT_TRUE(log.hasLine("joining [ joined ] ... "));
+        EXPECT_FALSE(joined.isActive());
+    }
+    EXPECT_TRUE(log.hasLine("m_thread [ joined ] already cleared. "));
+
+    log.clear();
+    {
+        Quick finished;
+        finished.start();
+        ASSERT_TRUE(waitFor([&] { return !finished.isActive(); }));
+        finished.stopAndJoin();
+        EXPECT_EQ(log.count("joining [ quick ]"), 0u);
+    }
+    EXPECT_TRUE(log.hasLine("joining [ quick ] ... "));
+    EXPECT_TRUE(log.hasLine("m_thread [ quick ] was previously started, stopped and joined. "));
+}
+
+TEST(ThreadLog, SecondStartWarns)
+{
+    Quick thread;
+    thread.start();
+    pelmo::test::LogCapture log;
+    thread.start();
+    EXPECT_TRUE(log.hasLine("Thread::start: m_thread already exists and will be overwritten "));
+}

@@ -37,13 +37,18 @@ public:
 private:
     void run() override;
     void onStop() override;
+    class WakeUp;
+
     void callCleanupIf();
+    void clearWakeUp();
 
     ConfigLoaderDdsPtr m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;
     std::recursive_mutex m_addRemoveMutex;
     dds::core::cond::WaitSet m_waitset;
     dds::core::cond::GuardCondition m_guardCondition;
+    std::mutex m_triggerMutex;
+    int m_pendingWakeUps = 0;
 };
 
 using DispatcherPtr = std::shared_ptr<Dispatcher>;

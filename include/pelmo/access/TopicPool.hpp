@@ -60,6 +60,7 @@ public:
 private:
     // Visits the topics in name order under the map's lock until `visit` says true.
     bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
+    void forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)());
 
     template <typename T>
     static std::shared_ptr<TopicBase> makeTopic(dds::domain::DomainParticipant& participant,

@@ -10,6 +10,7 @@
 #include "pelmo/actors/IActor.hpp"
 #include "pelmo/actors/IObserver.hpp"
 #include "pelmo/actors/ISender.hpp"
+#include "pelmo/actors/SharedCallbacks.hpp"
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
 #include <atomic>
@@ -66,7 +67,37 @@ public:
     // std::logic_error after the session's timeoutSecsWaitUntilConnected.
     void waitUntilConnected();
 
+    // Installing the one sender and the one observer of a generated module class, and
+    // announcing the operations they write or read (SimpleActorComponents.hpp). A second one
+    // is refused; a gone session throws std::runtime_error before anything changes.
+    template <typename Sender>
+    ISenderPtr createSender(const std::vector<std::string>& methods);
+    // The program's object must outlive the observer, which calls it on the dispatcher thread.
+    template <typename Observer>
+    IObserverPtr createObserver(typename Observer::TypeUser& callbacks, const std::vector<std::string>& methods);
+    // The observer owns the callback objects from then on.
+    template <typename Observer>
+    IObserverPtr createObserver(CallbackMap callbacks, std::vector<std::string> methods);
+    // The observers of a multiplexed endpoint share one set of callback objects.
+    template <typename Observer>
+    IObserverPtr createObserver(SharedCallbacksPtr callbacks, const std::vector<std::string>& methods);
+    // The installed sender when it is a Sender, else empty.
+    template <typename Sender>
+    std::shared_ptr<Sender> sender();
+
 private:
+    // The steps every form of createObserver takes; `callbacks` is what the observer's
+    // constructor takes after the operation names.
+    template <typename Observer, typename Callbacks>
+    IObserverPtr installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods, bool isCallbackMap);
+    // The non-template halves of the installing templates.
+    SessionImplPtr lockSessionForComponent();
+    void installSender(ISenderPtr sender);
+    void installObserver(IObserverPtr observer);
+    void announceWriting(const SessionImplPtr& session, const std::vector<std::string>& methods);
+    void announceReading(const SessionImplPtr& session, const std::vector<std::string>& methods, bool isCallbackMap);
+    ISenderPtr installedSender();
+
     pelmo_intern::ActorInfo m_actorInfo;
     access::IQosStrategyPtr m_qosStrategy;
     access::ITopicStrategyPtr m_topicStrategy;
@@ -82,3 +113,5 @@ private:
 using SimpleActorPtr = std::shared_ptr<SimpleActor>;
 
 }  // namespace pelmo::actors
+
+#include "pelmo/actors/SimpleActorComponents.hpp"

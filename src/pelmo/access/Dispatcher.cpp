@@ -29,15 +29,47 @@ Dispatcher::~Dispatcher()
     PELMO_TRACE();
 }
 
-// The trigger is only ever set by the callers below and only ever cleared by the dispatcher
-// thread, under the mutex and right after its wait returned. So a wake-up that arrives
-// between a cleanup call and the next wait stays pending, and that wait returns at once;
-// clearing it in the callers instead would lose a request made in that window.
+// A caller that must reach the dispatcher thread outside its wait raises the guard
+// condition and then takes the mutex, which the dispatcher holds while it waits. The trigger
+// is cleared only by the dispatcher thread, right after a wait returned, and only while no
+// such caller is still on its way to the mutex. So a wake-up that arrives between a cleanup
+// call and the next wait stays pending (that wait returns at once and a cleanup follows), and
+// a caller never finds the dispatcher asleep again with its wake-up cleared. The counter and
+// the trigger share one small lock, which also keeps a set and a clear from overlapping in
+// the DDS core.
+class Dispatcher::WakeUp {
+public:
+    explicit WakeUp(Dispatcher& dispatcher)
+        : m_dispatcher(dispatcher)
+    {
+        std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
+        ++m_dispatcher.m_pendingWakeUps;
+        m_dispatcher.m_guardCondition.trigger_value(true);
+    }
+    ~WakeUp()
+    {
+        std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
+        --m_dispatcher.m_pendingWakeUps;
+    }
+    WakeUp(const WakeUp&) = delete;
+    WakeUp& operator=(const WakeUp&) = delete;
+
+private:
+    Dispatcher& m_dispatcher;
+};
+
+void Dispatcher::clearWakeUp()
+{
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
+    if (m_pendingWakeUps == 0) {
+        m_guardCondition.trigger_value(false);
+    }
+}
 
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    m_guardCondition.trigger_value(true);
+    WakeUp wakeUp(*this);
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
     log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
     m_waitset.attach_condition(readCondition);
@@ -46,7 +78,7 @@ void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondi
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    m_guardCondition.trigger_value(true);
+    WakeUp wakeUp(*this);
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
     log::debug() << "remove read condition: " << static_cast<const void*>(readCondition.core().get());
     m_waitset.detach_condition(readCondition);
@@ -55,7 +87,7 @@ void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCo
 void Dispatcher::requestCleanup()
 {
     PELMO_TRACE();
-    m_guardCondition.trigger_value(true);
+    WakeUp wakeUp(*this);
     // Returns once the dispatcher thread is outside its wait, so the cleanup call follows.
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
 }
@@ -70,10 +102,10 @@ void Dispatcher::run()
             try {
                 m_waitset.dispatch(dds::core::Duration::infinite());
             } catch (...) {
-                m_guardCondition.trigger_value(false);
+                clearWakeUp();
                 throw;
             }
-            m_guardCondition.trigger_value(false);
+            clearWakeUp();
             log::trace() << "... dispatch returned.";
         } catch (const dds::core::TimeoutError&) {
             // the wait has no timeout
@@ -89,6 +121,8 @@ void Dispatcher::run()
 void Dispatcher::onStop()
 {
     PELMO_TRACE();
+    // Nobody waits for the mutex here; the loop looks at the stop request after this pass.
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
     m_guardCondition.trigger_value(true);
 }
 

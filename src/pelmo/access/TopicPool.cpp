@@ -107,37 +107,32 @@ bool TopicPool::hasReaders()
     return has;
 }
 
-void TopicPool::closeReaders()
+void TopicPool::forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)())
 {
-    PELMO_TRACE();
-    anyTopic([](ITopic& topic) {
-        if (topic.hasReader()) {
-            topic.closeReader();
+    anyTopic([&](ITopic& topic) {
+        if ((topic.*has)()) {
+            (topic.*action)();
         }
         return false;
     });
+}
+
+void TopicPool::closeReaders()
+{
+    PELMO_TRACE();
+    forEachHaving(&ITopic::hasReader, &ITopic::closeReader);
 }
 
 void TopicPool::closeWriters()
 {
     PELMO_TRACE();
-    anyTopic([](ITopic& topic) {
-        if (topic.hasWriter()) {
-            topic.closeWriter();
-        }
-        return false;
-    });
+    forEachHaving(&ITopic::hasWriter, &ITopic::closeWriter);
 }
 
 void TopicPool::unloadReaders()
 {
     PELMO_TRACE();
-    anyTopic([](ITopic& topic) {
-        if (topic.hasReader()) {
-            topic.unloadReader();
-        }
-        return false;
-    });
+    forEachHaving(&ITopic::hasReader, &ITopic::unloadReader);
 }
 
 }  // namespace pelmo::access

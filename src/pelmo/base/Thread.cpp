@@ -63,6 +63,12 @@ void Thread::start()
             }
         }
     }
+    {
+        // A second start waits for its own thread too; otherwise the destructor could hold
+        // m_mutexStart while joining a thread that still needs it to report its start.
+        std::lock_guard<std::mutex> lock(m_mutexStart);
+        m_hasStarted = false;
+    }
     auto thread = std::make_unique<std::thread>(&Thread::startUp, this, m_destroyedOnOwnThread);
     m_thread = std::move(thread);
     waitForStarted();

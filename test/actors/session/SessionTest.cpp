@@ -3,6 +3,7 @@
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
+#include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/actors/CallbackInfoScope.hpp"
 #include "pelmo/actors/MonitorSession.hpp"
 #include "pelmo/actors/Session.hpp"
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,16 @@ bool lists(const std::vector<pelmo::actors::ActorInfo>& infos, const std::string
         }
     }
     return false;
+}
+
+// A log message as the line builder writes it: every element followed by one space.
+std::string message(std::initializer_list<std::string> elements)
+{
+    std::string text;
+    for (const std::string& element : elements) {
+        text += element + " ";
+    }
+    return text;
 }
 
 // Index of the first line holding `text` at or after `from`, or the number of lines.
@@ -161,8 +173,8 @@ TEST_F(SessionTest, AnActorShutDownIsWithdrawnAndReleasedByTheNextCleanup)
     EXPECT_TRUE(ended->isValid());
     ended.reset();
     EXPECT_TRUE(waitUntil([&] { return endedWeak.expired(); }));
-    EXPECT_TRUE(log.contains("discard actor " + session->sessionId() + "-2"));
-    EXPECT_TRUE(log.contains("keep actor " + kept->actorId()));
+    EXPECT_TRUE(log.contains(message({"discard actor ", session->sessionId() + "-2"})));
+    EXPECT_TRUE(log.contains(message({"keep actor ", kept->actorId()})));
     EXPECT_EQ(impl->findActor("end", true, "M_Camera"), nullptr);
     EXPECT_TRUE(waitUntil([&] { return !lists(other.findServices("M_Camera"), session->sessionId() + "-2"); }));
     EXPECT_TRUE(lists(other.findServices("M_Camera"), kept->actorId()));
@@ -264,14 +276,15 @@ TEST_F(SessionTest, ShutdownShutsTheActorsDownInOrderAndReleasesTheSession)
     EXPECT_TRUE(dispatcherWeak.expired());
     EXPECT_EQ(SessionManager::instance().findSession(sessionId), nullptr);
     const std::vector<std::string> lines = log.lines();
-    const std::size_t requested = lineOf(lines, "Requested shutdown for session " + sessionId);
-    const std::size_t shutA = lineOf(lines, "Shutdown actor " + idA, requested);
-    const std::size_t shutB = lineOf(lines, "Shutdown actor " + idB, shutA);
-    const std::size_t discarded = lineOf(lines, "discard actor " + idA, shutB);
+    const std::size_t requested = lineOf(lines, message({"Requested shutdown for session ", sessionId}));
+    const std::size_t shutA = lineOf(lines, message({"Shutdown actor ", idA}), requested);
+    const std::size_t shutB = lineOf(lines, message({"Shutdown actor ", idB}), shutA);
+    // the dispatcher may release the first actor while the second is still being shut down
     ASSERT_LT(requested, lines.size());
     EXPECT_LT(shutA, lines.size());
     EXPECT_LT(shutB, lines.size());
-    EXPECT_LT(discarded, lines.size());
+    EXPECT_LT(lineOf(lines, message({"discard actor ", idA}), shutA), lines.size());
+    EXPECT_LT(lineOf(lines, message({"discard actor ", idB}), shutB), lines.size());
 }
 
 TEST_F(SessionTest, AHandleReleasedWhileAnotherThreadShutsAnEndpointDownCompletes)
@@ -347,6 +360,31 @@ TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHangin
     ownImpl.reset();
 }
 
+TEST(SessionConfiguration, TheWaitForAServiceEndsAfterTheConfiguredTime)
+{
+    {
+        Session defaults(domain());
+        EXPECT_EQ(SessionImpl::getSessionImpl(defaults)->timeoutSecsWaitUntilConnected(), 120);
+        EXPECT_FALSE(SessionImpl::getSessionImpl(defaults)->isCheckMostDerivedClassType());
+    }
+    pelmo::base::IConfigWrite& config = pelmo::access::ConfigLoaderDds::instance()->configWrite();
+    config.setIntValue("pelmo.timeoutSecsWaitUntilConnected", 0);
+    config.setBoolValue("pelmo.isCheckMostDerivedClassType", true);
+    Session session(domain());
+    config.setIntValue("pelmo.timeoutSecsWaitUntilConnected", 120);
+    config.setBoolValue("pelmo.isCheckMostDerivedClassType", false);
+    SessionImplPtr impl = SessionImpl::getSessionImpl(session);
+    EXPECT_TRUE(impl->isCheckMostDerivedClassType());
+
+    SimpleActorPtr client = impl->createActor("nobody", false, "M_Camera");
+    try {
+        client->waitUntilConnected();  // one look, one second's sleep, then it gives up
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "waitUntilConnected did not connect in 0 seconds, giving up.");
+    }
+}
+
 TEST(SessionDomain, ADomainAbove232IsRefusedByDds)
 {
     // Cyclone refuses the participant, so no session with the size warning exists there
@@ -375,8 +413,8 @@ TEST(SessionRegistry, GoneSessionsAreSweptAndLiveOnesCleanedUp)
     ended->shutdown();
     LogCapture log(Level::Trace);
     manager.removeExpiredSessions();
-    EXPECT_TRUE(log.contains("removeExpiredSessions: Expired-Session removed: " + goneId));
-    EXPECT_TRUE(log.contains("removeExpiredSessions: Session-Alive-Keep-It: " + live->sessionId()));
+    EXPECT_TRUE(log.contains(message({"removeExpiredSessions: Expired-Session removed: ", goneId})));
+    EXPECT_TRUE(log.contains(message({"removeExpiredSessions: Session-Alive-Keep-It: ", live->sessionId()})));
     EXPECT_EQ(live->findActor("sweep", false, "M_Camera"), nullptr);  // its cleanup ran
 
     live->requestShutdown();

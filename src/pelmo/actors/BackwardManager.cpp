@@ -234,8 +234,9 @@ void BackwardManager::detachObserver(Lock& lock, const ActorConfiguration& confi
     lock.unlock();
     try {
         actor->discardObserver();
-        // Returns once no handler of these readers runs any more.
-        actor->topicPoolRead().unloadReaders();
+        // Returns once no handler of these readers runs any more; the readers go, so that
+        // nothing keeps receiving for an observer that no longer exists.
+        actor->topicPoolRead().closeReaders();
         observer->clearCallbacks();
     } catch (const std::exception& e) {
         log::error() << "BackwardManager: detaching the observer failed: " << e.what();

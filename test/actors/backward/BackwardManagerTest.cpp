@@ -102,7 +102,7 @@ TEST_F(BackwardManagerTest, SamplesReachTheProgramAndGetSourceNamesTheSender)
     // Asked on the other factory, it warns and still answers for the side that receives.
     EXPECT_EQ(commandFromWrongFactory.get(), "ui");
     EXPECT_TRUE(log.contains("getSource() was called on ObsFactory of "));
-    EXPECT_TRUE(log.contains("M_BwTest::IServiceObsFactory"));
+    EXPECT_TRUE(log.contains("but callback right now is sending data to  M_BwTest::Service "));
 
     // The service's report sender and the client's report observer join the two actors
     // that are there already.

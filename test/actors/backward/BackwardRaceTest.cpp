@@ -27,8 +27,8 @@ TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpoin
             if (commandSource() == "ui") {
                 ++namedSource;
             }
-            // No report observer exists: this only takes the keeper's mutex.
-            shutdownReportObservers();
+            // No report sender exists: this only takes the keeper's mutex.
+            shutdownReportSenders();
         });
         addCommandObserver(service.get(), "A", domain);
         auto* commands = createCommandSender("A", domain, "ui");

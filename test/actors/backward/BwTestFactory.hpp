@@ -74,10 +74,6 @@ inline void removeReportObserver(M_BwTest::IClient* observer)
 {
     keeper().removeObserverByObserverUser<M_BwTest::ObserverIClient>(observer, false, M_BwTest::moduleName);
 }
-inline void shutdownReportObservers()
-{
-    keeper().shutdownObservers<M_BwTest::ObserverIClient>(false, M_BwTest::moduleName);
-}
 inline std::string reportSource()
 {
     return keeper().getSource<M_BwTest::ObserverIClient>(false, M_BwTest::moduleName);

@@ -45,8 +45,9 @@ BackwardManager::~BackwardManager()
     Lock lock(m_mutex);
     for (auto& [domain, session] : m_domain2session) {
         session->requestShutdown();
-        // The actors use their session's participant, so they go first; the senders and
-        // observers refer to their actors, so they go before them.
+        // The actors use their session's participant, so they must not outlive it; the
+        // senders and observers refer to their actors, so they go before them. The actors are
+        // not waited for: the session releases the last of them itself when it ends.
         for (auto it = m_sender2actorConfig.begin(); it != m_sender2actorConfig.end();) {
             it = it->second.domain == domain ? m_sender2actorConfig.erase(it) : std::next(it);
         }
@@ -54,12 +55,7 @@ BackwardManager::~BackwardManager()
             it = it->second.domain == domain ? m_observer2actorConfig.erase(it) : std::next(it);
         }
         for (auto it = m_config2actor.begin(); it != m_config2actor.end();) {
-            if (it->first.domain != domain) {
-                ++it;
-                continue;
-            }
-            waitUntilSoleOwner(it->second);
-            it = m_config2actor.erase(it);
+            it = it->first.domain == domain ? m_config2actor.erase(it) : std::next(it);
         }
         SessionImpl::waitUntilSoleOwner(session, "BackwardManager::~BackwardManager");
         session.reset();

@@ -2,11 +2,15 @@
 #include "BwTestWait.hpp"
 
 #include "LogCapture.hpp"
+#include "PeerProcess.hpp"
 #include "TestEnv.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -17,6 +21,40 @@ namespace {
 
 using namespace bw_test;
 using pelmo::test::LogCapture;
+
+LogCapture* exitCapture = nullptr;
+
+void printExitLines()
+{
+    for (const std::string& line : exitCapture->lines()) {
+        if (line.find("Requested shutdown for session ") != std::string::npos ||
+            line.find("BackwardManager destructed!") != std::string::npos) {
+            std::cout << line << std::endl;
+        }
+    }
+}
+
+}  // namespace
+
+// Leaves endpoints in two domains and ends the process the ordinary way, so that the keeper
+// is destroyed with them; prints what its destruction logged.
+PELMO_PEER_ROLE(exitWithEndpoints)
+{
+    // Made before the keeper and the exit handler, so still there when both have run.
+    static LogCapture capture(pelmo::utils::log::Level::Trace);
+    exitCapture = &capture;
+    std::atexit(printExitLines);
+    const int domain = pelmo::test::testDomain();
+    createReportSender("A", domain);
+    createCommandSender("B", domain + 1);
+    // The program's object outlives the keeper.
+    static CommandHandler service;
+    addCommandObserver(&service, "B", domain + 1);
+    std::cout << "created" << std::endl;
+    std::exit(0);
+}
+
+namespace {
 
 // A text written on the dispatcher thread and read by the test.
 class Seen {
@@ -290,6 +328,21 @@ TEST_F(BackwardManagerTest, ShutdownRemovesEverySenderOfItsTypeInEveryDomain)
     shutdownReportSenders();
     EXPECT_EQ(log.count("remove(): You are using the deprecated C-Style API. "), removals);
     EXPECT_TRUE(log.contains("Shutdown senders: "));
+}
+
+TEST(BackwardManagerExitTest, TheKeeperShutsItsSessionsDownAtProcessExit)
+{
+    pelmo::test::PeerProcess peer("exitWithEndpoints");
+    EXPECT_TRUE(peer.waitForLine("created"));
+    EXPECT_EQ(peer.waitForExit(), 0);
+    const auto lines = peer.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Requested shutdown for session ") != std::string::npos;
+                            }),
+              2);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "BackwardManager destructed! ");
 }
 
 }  // namespace

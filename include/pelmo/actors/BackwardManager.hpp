@@ -83,6 +83,16 @@ private:
     template <class Observer>
     static std::map<typename Observer::TypeUser*, IObserverPtr>& typeUser2observerMap();
 
+    // In key order.
+    template <typename Map>
+    static std::vector<typename Map::key_type> keysOf(const Map& map)
+    {
+        std::vector<typename Map::key_type> keys;
+        for (const auto& entry : map) {
+            keys.push_back(entry.first);
+        }
+        return keys;
+    }
     template <class Sender>
     void removeSender(typename Sender::TypeUser* senderUser, bool isService, const std::string& moduleName,
                       IfUnknown ifUnknown);
@@ -311,9 +321,7 @@ void BackwardManager::shutdownSenders(bool isService, const std::string& moduleN
         logDeprecated("shutdown");
         utils::log::debug() << "Shutdown senders: " << moduleName;
         checkSenderType<Sender>();
-        for (const auto& entry : typeUser2senderMap<Sender>()) {
-            senderUsers.push_back(entry.first);
-        }
+        senderUsers = keysOf(typeUser2senderMap<Sender>());
     }
     // One removal after the other, each taking the mutex for itself, so that none waits with
     // it held; a sender that another thread removed meanwhile is passed over.
@@ -332,9 +340,7 @@ void BackwardManager::shutdownObservers(bool isService, const std::string& modul
         logDeprecated("shutdown");
         utils::log::debug() << "shutdown observers: " << moduleName;
         checkObserverType<Observer>();
-        for (const auto& entry : typeUser2observerMap<Observer>()) {
-            observerUsers.push_back(entry.first);
-        }
+        observerUsers = keysOf(typeUser2observerMap<Observer>());
     }
     for (auto* observerUser : observerUsers) {
         removeObserver<Observer>(observerUser, isService, moduleName, IfUnknown::Skip);

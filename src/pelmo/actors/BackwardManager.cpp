@@ -193,6 +193,11 @@ void BackwardManager::releaseUnusedActor(Lock& lock, const ActorConfiguration& c
     if (hasSenderOf(config) || hasObserverOf(config)) {
         return;
     }
+    // Inside a callback of the domain's session the retirement would wait for this very
+    // thread; the actor then stays recorded for a later removal or the keeper's end.
+    if (SessionImplPtr session = findSession(config.domain); session && session->isInOwnCallback()) {
+        return;
+    }
     const auto recorded = m_config2actor.find(config);
     if (recorded != m_config2actor.end()) {
         retireActor(lock, config, recorded->second);

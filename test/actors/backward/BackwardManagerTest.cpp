@@ -1,6 +1,7 @@
 #include "BwTestFactory.hpp"
 #include "BwTestWait.hpp"
 
+#include "ErrorText.hpp"
 #include "LogCapture.hpp"
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace bw_test;
+using pelmo::test::errorOf;
 using pelmo::test::LogCapture;
 
 LogCapture* exitCapture = nullptr;
@@ -75,17 +77,6 @@ private:
     std::string m_text;
 };
 
-template <typename Call>
-std::string logicErrorOf(Call call)
-{
-    try {
-        call();
-    } catch (const std::logic_error& e) {
-        return e.what();
-    }
-    return "no std::logic_error";
-}
-
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
@@ -129,7 +120,7 @@ TEST_F(BackwardManagerTest, SamplesReachTheProgramAndGetSourceNamesTheSender)
     CommandHandler service;
     Seen commandFrom;
     Seen commandFromWrongFactory;
-    service.setOnCommand([&] {
+    service.setHook([&] {
         commandFrom.set(commandSource());
         commandFromWrongFactory.set(reportSource());
     });
@@ -147,7 +138,7 @@ TEST_F(BackwardManagerTest, SamplesReachTheProgramAndGetSourceNamesTheSender)
     auto* reports = createReportSender("A", domain);
     ReportHandler client;
     Seen reportFrom;
-    client.setOnReport([&] { reportFrom.set(reportSource()); });
+    client.setHook([&] { reportFrom.set(reportSource()); });
     addReportObserver(&client, "A", domain);
     EXPECT_TRUE(sendUntil([&] { reports->ReportPong(1, 9); }, [&] { return reportFrom.get() == "A"; }));
     EXPECT_EQ(client.lastVal, 9);
@@ -247,7 +238,7 @@ TEST_F(BackwardManagerTest, MisusedRemovalsFailAndChangeNothing)
     };
     for (const auto& misuse : cases) {
         SCOPED_TRACE(misuse.name);
-        const std::string message = logicErrorOf(misuse.call);
+        const std::string message = errorOf(misuse.call);
         EXPECT_TRUE(contains(message, "Assertion \"")) << message;
         EXPECT_TRUE(contains(message, misuse.message)) << message;
     }
@@ -262,21 +253,21 @@ TEST_F(BackwardManagerTest, TheSameObjectIsAddedOnlyOnce)
 {
     CommandHandler service;
     addCommandObserver(&service, "A", domain);
-    const std::string message = logicErrorOf([&] { addCommandObserver(&service, "B", domain); });
+    const std::string message = errorOf([&] { addCommandObserver(&service, "B", domain); });
     EXPECT_TRUE(contains(message, "already added")) << message;
 
     auto* commands = createCommandSender("A", domain);
     EXPECT_TRUE(sendUntil([&] { commands->CmdPing(1); }, [&] { return service.count > 0; }));
     removeCommandObserver(&service);
     // Nothing of the refused registration is left to remove.
-    EXPECT_TRUE(contains(logicErrorOf([&] { removeCommandObserver(&service); }), "(or removed twice?)"));
+    EXPECT_TRUE(contains(errorOf([&] { removeCommandObserver(&service); }), "(or removed twice?)"));
     removeCommandSender(commands);
 }
 
 TEST_F(BackwardManagerTest, ASecondSenderOfOneIdentityFailsAndTheFirstStaysUsable)
 {
     auto* reports = createReportSender("A", domain);
-    EXPECT_TRUE(contains(logicErrorOf([&] { createReportSender("A", domain); }),
+    EXPECT_TRUE(contains(errorOf([&] { createReportSender("A", domain); }),
                          "Inserting a sender to an actor already containing one."));
     ReportHandler client;
     addReportObserver(&client, "A", domain);
@@ -301,12 +292,12 @@ TEST_F(BackwardManagerTest, ARemovalInsideACallbackOfItsOwnSessionIsRefused)
     auto* commands = createCommandSender("A", domain);
     CommandHandler service;
     Seen refusal;
-    service.setOnCommand([&] { refusal.set(logicErrorOf([&] { removeCommandSender(commands); })); });
+    service.setHook([&] { refusal.set(errorOf([&] { removeCommandSender(commands); })); });
     addCommandObserver(&service, "A", domain);
     EXPECT_TRUE(sendUntil([&] { commands->CmdPing(1); }, [&] { return !refusal.get().empty(); }));
     EXPECT_TRUE(contains(refusal.get(), "called inside a callback")) << refusal.get();
 
-    service.setOnCommand({});
+    service.setHook({});
     // Refused before anything changed: the sender is still there to be removed.
     removeCommandSender(commands);
     removeCommandObserver(&service);
@@ -320,7 +311,7 @@ TEST_F(BackwardManagerTest, ShutdownRemovesEverySenderOfItsTypeInEveryDomain)
 
     shutdownReportSenders();
     EXPECT_EQ(log.count("removing domain "), 1u);
-    EXPECT_TRUE(contains(logicErrorOf([&] { removeReportSender(first); }), "(or removed twice?)"));
+    EXPECT_TRUE(contains(errorOf([&] { removeReportSender(first); }), "(or removed twice?)"));
 
     removeCommandSender(commands);
     EXPECT_EQ(log.count("removing domain "), 2u);

@@ -23,7 +23,7 @@ TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpoin
         SCOPED_TRACE(round);
         auto service = std::make_unique<CommandHandler>();
         std::atomic<int> namedSource{0};
-        service->setOnCommand([&] {
+        service->setHook([&] {
             if (commandSource() == "ui") {
                 ++namedSource;
             }

@@ -121,8 +121,9 @@ TEST_F(BackwardManagerTest, SamplesReachTheProgramAndGetSourceNamesTheSender)
     Seen commandFrom;
     Seen commandFromWrongFactory;
     service.setHook([&] {
-        commandFrom.set(commandSource());
+        // The one the test waits for is set last.
         commandFromWrongFactory.set(reportSource());
+        commandFrom.set(commandSource());
     });
     addCommandObserver(&service, "A", domain);
     auto* commands = createCommandSender("A", domain, "ui");

@@ -149,6 +149,8 @@ private:
     bool hasObserverOf(const ActorConfiguration& config) const;
     bool hasSenderOf(const ActorConfiguration& config) const;
     bool isBusy(const ActorConfiguration& config) const;
+    bool isBeingAdded(const void* callbacks) const;
+    void addingEnded(const void* callbacks);
     void removeSessionIfEmpty(Lock& lock, int domain);
     void checkIfEmpty(Lock& lock);
     void logDeprecated(const char* operation,
@@ -161,8 +163,11 @@ private:
     std::map<ActorConfiguration, SimpleActorPtr> m_config2actor;
     std::map<IObserverPtr, ActorConfiguration> m_observer2actorConfig;
     std::map<ISenderPtr, ActorConfiguration> m_sender2actorConfig;
-    // Configurations whose actor is being detached or retired outside the mutex.
+    // Configurations whose actor is being given an observer, detached or retired outside the
+    // mutex.
     std::vector<ActorConfiguration> m_busy;
+    // The program objects whose observers are being made outside the mutex.
+    std::vector<const void*> m_beingAdded;
 };
 
 template <class Sender>
@@ -237,13 +242,14 @@ void BackwardManager::createObserver(const std::string& serviceName, int domain,
     PELMO_ASSERT_MSG(callbacks, name + "ObsFactory::add*() called with Observer* == nullptr ?");
     // A second registration would hide the first from removal, which would then keep
     // calling the object for ever.
-    PELMO_ASSERT_MSG(typeUser2observerMap<Observer>().count(callbacks) == 0,
+    PELMO_ASSERT_MSG(typeUser2observerMap<Observer>().count(callbacks) == 0 && !isBeingAdded(callbacks),
                      name + "ObsFactory::add*() called with an Observer* that is already added; an object can be "
                             "added only once, remove it before adding it again.");
     const ActorConfiguration config(moduleName, isService, domain, serviceName);
     SimpleActorPtr actor = createOrGetActor(lock, serviceName, domain, isService, moduleName);
     PELMO_ASSERT_MSG(actor, "Failed to create actor");
     IObserverPtr observer;
+    m_beingAdded.push_back(callbacks);
     try {
         // The readers join the dispatcher, which waits for any callback that runs on it.
         BusyMark busy(*this, config);
@@ -253,6 +259,7 @@ void BackwardManager::createObserver(const std::string& serviceName, int domain,
             actor->setClientName(clientName);
         }
     } catch (...) {
+        addingEnded(callbacks);
         if (observer) {
             detachObserver(lock, config, actor, observer);
         }
@@ -260,6 +267,7 @@ void BackwardManager::createObserver(const std::string& serviceName, int domain,
         releaseUnusedActor(lock, config);
         throw;
     }
+    addingEnded(callbacks);
     m_observer2actorConfig.emplace(observer, config);
     typeUser2observerMap<Observer>().emplace(callbacks, observer);
 }

@@ -197,6 +197,16 @@ bool BackwardManager::isBusy(const ActorConfiguration& config) const
     return std::find(m_busy.begin(), m_busy.end(), config) != m_busy.end();
 }
 
+bool BackwardManager::isBeingAdded(const void* callbacks) const
+{
+    return std::find(m_beingAdded.begin(), m_beingAdded.end(), callbacks) != m_beingAdded.end();
+}
+
+void BackwardManager::addingEnded(const void* callbacks)
+{
+    m_beingAdded.erase(std::find(m_beingAdded.begin(), m_beingAdded.end(), callbacks));
+}
+
 void BackwardManager::senderRemoved(Lock& lock, const ActorConfiguration& config)
 {
     if (SessionImplPtr session = findSession(config.domain)) {

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <pelmo/dds/topic/TopicTraits.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// Moving topic twins into the C samples that idlc generated for them and back. The generated
+// toC/fromC of a structure hands every member to put()/get(); these know numbers, strings,
+// bounded strings and sequences, and pass structures and enumerations on to their own
+// toC/fromC, found by argument-dependent lookup in the twin's namespace.
+namespace korvan::csample {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <typename T, typename C>
+void put(const T& value, C& sample, dds::topic::SampleScratch& scratch);
+
+template <typename T, typename CSequence>
+void putSequence(const std::vector<T>& values, CSequence& sample, dds::topic::SampleScratch& scratch)
+{
+    using CElement = std::remove_pointer_t<decltype(sample._buffer)>;
+    sample._length = static_cast<std::uint32_t>(values.size());
+    sample._maximum = sample._length;
+    sample._release = false;
+    if constexpr (std::is_same_v<CElement, T> && std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        // dds_write only reads the buffer, so the sample may borrow the vector's own elements
+        sample._buffer = values.empty() ? nullptr : const_cast<T*>(values.data());
+    } else {
+        sample._buffer = scratch.allocate<CElement>(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if constexpr (std::is_same_v<T, bool>) {
+                const bool element = values[i];
+                put(element, sample._buffer[i], scratch);
+            } else {
+                put(values[i], sample._buffer[i], scratch);
+            }
+        }
+    }
+}
+
+template <typename T, typename C>
+void put(const T& value, C& sample, dds::topic::SampleScratch& scratch)
+{
+    if constexpr (std::is_arithmetic_v<T>) {
+        sample = value;
+    } else if constexpr (std::is_same_v<T, std::string> && std::is_array_v<C>) {
+        constexpr std::size_t bound = std::extent_v<C> - 1;
+        if (value.size() > bound) {
+            throw std::length_error("a string of " + std::to_string(value.size()) +
+                                    " characters exceeds its bound of " + std::to_string(bound));
+        }
+        std::memcpy(sample, value.c_str(), value.size() + 1);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        sample = const_cast<char*>(value.c_str());
+    } else if constexpr (IsVector<T>::value) {
+        putSequence(value, sample, scratch);
+    } else {
+        toC(value, sample, scratch);
+    }
+}
+
+template <typename C, typename T>
+void get(const C& sample, T& value);
+
+template <typename CSequence, typename T>
+void getSequence(const CSequence& sample, std::vector<T>& values)
+{
+    values.clear();
+    values.reserve(sample._length);
+    for (std::uint32_t i = 0; i < sample._length; ++i) {
+        T element{};
+        get(sample._buffer[i], element);
+        values.push_back(std::move(element));
+    }
+}
+
+template <typename C, typename T>
+void get(const C& sample, T& value)
+{
+    if constexpr (std::is_arithmetic_v<T>) {
+        value = sample;
+    } else if constexpr (std::is_same_v<T, std::string> && std::is_array_v<C>) {
+        value.assign(sample, ::strnlen(sample, std::extent_v<C>));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        // a key-only sample carries NULL strings
+        value = sample != nullptr ? sample : "";
+    } else if constexpr (IsVector<T>::value) {
+        getSequence(sample, value);
+    } else {
+        fromC(sample, value);
+    }
+}
+
+}  // namespace korvan::csample

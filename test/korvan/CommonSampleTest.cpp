@@ -1,0 +1,138 @@
+#include "CommonSamples.hpp"
+
+#include "korvan/convert/Common.hpp"
+#include "korvan/convert/TestCarrier.hpp"
+#include "korvan/dds/vendor/CommonTypesTraits.hpp"
+#include "korvan/dds/vendor/TestCarrierTypesTraits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace kt = korvan::test;
+namespace vc = VendorData::M_Common;
+using pelmo_intern_writer::rmodel2vendor;
+
+namespace {
+
+// Twin -> C sample -> twin, the way a writer and a reader use the traits, without DDS between.
+template <typename T>
+T throughSample(const T& value)
+{
+    using Traits = dds::topic::TopicTraits<T>;
+    dds::topic::SampleScratch scratch;
+    typename Traits::CType sample{};
+    Traits::toC(value, sample, scratch);
+    T back;
+    Traits::fromC(sample, back);
+    return back;
+}
+
+template <typename T>
+bool survives(const T& value)
+{
+    return throughSample(value) == value;
+}
+
+
+// The member ids of a mutable structure, read from the PLM entries of its serialiser program.
+std::map<std::string, std::uint32_t> memberIds(const dds_topic_descriptor_t& descriptor,
+                                               std::initializer_list<const char*> names)
+{
+    std::map<std::string, std::uint32_t> ids;
+    const uint32_t* op = descriptor.m_ops;
+    EXPECT_EQ(DDS_OP(*op), DDS_OP_PLC);
+    ++op;
+    auto name = names.begin();
+    while (DDS_OP(*op) == DDS_OP_PLM && name != names.end()) {
+        ids[*name++] = op[1];
+        op += 2;
+    }
+    return ids;
+}
+
+}  // namespace
+
+TEST(CSample, TwinsSurviveTheirCSample)
+{
+    struct Case {
+        const char* what;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"position", [] { return survives(rmodel2vendor(kt::fullPosition())); }},
+        {"operation status", [] { return survives(rmodel2vendor(kt::fullOperationStatus())); }},
+        {"selection", [] { return survives(rmodel2vendor(kt::fullLinearVelocitySelection())); }},
+        {"transformation", [] { return survives(rmodel2vendor(kt::fullTransformation())); }},
+        {"image bytes", [] { return survives(rmodel2vendor(kt::pngImage())); }},
+        {"encryption", [] { return survives(rmodel2vendor(kt::encryption())); }},
+        {"1000 positions", [] { return survives(rmodel2vendor(kt::multiPosition(1000))); }},
+        {"default values", [] { return survives(vc::PositionType()) && survives(vc::UtcType()); }},
+        {"bounded string, nested sequence, bytes, bools", [] { return survives(rmodel2vendor(kt::carrier("label"))); }},
+        {"bounded string of 255 characters", [] { return survives(rmodel2vendor(kt::carrier(std::string(255, 'x')))); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.check()) << c.what;
+    }
+}
+
+TEST(CSample, StringBeyondItsBoundIsRefused)
+{
+    const auto value = rmodel2vendor(kt::carrier(std::string(256, 'x')));
+    dds::topic::SampleScratch scratch;
+    VendorData_M_TestCarrier_CarrierType sample{};
+    EXPECT_THROW(dds::topic::TopicTraits<VendorData::M_TestCarrier::CarrierType>::toC(value, sample, scratch),
+                 std::length_error);
+}
+
+TEST(CSample, EnumerationWithoutEnumeratorIsWrittenAsValueZero)
+{
+    vc::PropertyType property;
+    property.AccessMode(static_cast<vc::PropertyAccessKind::Type>(9));
+    EXPECT_EQ(throughSample(property).AccessMode(), vc::PropertyAccessKind::Type::Undefined);
+
+    vc::ColourStyleType style;
+    style.ColourScheme({vc::ColourScheme::Type::HSL, static_cast<vc::ColourScheme::Type>(7),
+                        static_cast<vc::ColourScheme::Type>(-1)});
+    EXPECT_EQ(throughSample(style).ColourScheme(),
+              (vc::ColourSchemeOptionalType{vc::ColourScheme::Type::HSL, vc::ColourScheme::Type::Black_White,
+                                            vc::ColourScheme::Type::Black_White}));
+}
+
+TEST(CSample, KeyOnlySampleStringsReadAsEmpty)
+{
+    VendorData_M_Common_PropertyType sample{};
+    vc::PropertyType value("stale", "stale", {1}, {1}, vc::PropertyAccessKind::Type::Read_Only);
+    dds::topic::TopicTraits<vc::PropertyType>::fromC(sample, value);
+    EXPECT_EQ(value, vc::PropertyType());
+}
+
+TEST(CSample, TraitsNameTheTypeAsIdlcRegistersIt)
+{
+    using Traits = dds::topic::TopicTraits<vc::PropertyType>;
+    EXPECT_STREQ(Traits::typeName, "VendorData::M_Common::PropertyType");
+    EXPECT_STREQ(Traits::descriptor()->m_typename, Traits::typeName);
+}
+
+TEST(MemberIds, AreHashedFromTheMemberNames)
+{
+    const auto property = memberIds(VendorData_M_Common_PropertyType_desc,
+                                    {"Name", "StrValue", "DoubleValue", "LongValue", "AccessMode"});
+    EXPECT_EQ(property.at("Name"), 0x0730EE49u);
+    EXPECT_EQ(property.at("StrValue"), 0x07DD31CFu);
+    EXPECT_EQ(property.at("DoubleValue"), 0x0CE02929u);
+    EXPECT_EQ(property.at("LongValue"), 0x096FAC71u);
+    EXPECT_EQ(property.at("AccessMode"), 0x007E0704u);
+
+    const auto time = memberIds(VendorData_M_Common_TimeType_desc, {"Seconds", "Nanoseconds"});
+    EXPECT_EQ(time.at("Seconds"), 0x07A8198Fu);
+    EXPECT_EQ(time.at("Nanoseconds"), 0x0A0BA0FBu);
+
+    // the same name has the same id in every structure
+    const auto mode = memberIds(VendorData_M_Common_OperationModeType_desc, {"Name"});
+    EXPECT_EQ(mode.at("Name"), property.at("Name"));
+}

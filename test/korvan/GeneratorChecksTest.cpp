@@ -1,0 +1,160 @@
+// Runs the generator on small definitions and checks what it refuses, and what it derives.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+class Generator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("korvangen-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void define(const std::string& module, const std::string& body)
+    {
+        std::ofstream(dir_ / (module + ".def")) << "module " << module
+                                                << "\nversion 1.0.0\ntopic-version 1.0.0\n" << body;
+    }
+
+    Result generate(const std::string& module, const std::string& mode)
+    {
+        const std::string command = std::string(KORVAN_PYTHON) + " " + KORVAN_GENERATOR + " --definitions " +
+                                    dir_.string() + " --definitions " + KORVAN_DEFINITIONS_DIR + " --module " +
+                                    module + " " + mode + " 2>&1";
+        Result run{-1, ""};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return run;
+        }
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            run.output += buffer;
+        }
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
+{
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string message;       // must appear in the error, which names module and item
+    };
+    const std::vector<Case> cases = {
+        {"client prefix on the service side", "service\n  ReportSomething()\n",
+         "M_Bad: IService operation 'ReportSomething': the name must begin with Cmd, Config, Notify or Request"},
+        {"service prefix on the client side", "client\n  CmdSomething()\n",
+         "M_Bad: IClient operation 'CmdSomething': the name must begin with Report, Event or Response"},
+        {"lower-case prefix", "service\n  cmdSomething()\n", "IService operation 'cmdSomething'"},
+        {"IsRemoved not last", "client\n  ReportState(IsRemoved: bool, Value: M_Common::TimeType)\n",
+         "M_Bad: IClient operation 'ReportState': IsRemoved must be the last parameter"},
+        {"IsRemoved not bool", "client\n  ReportState(IsRemoved: int32)\n", "IClient operation 'ReportState': IsRemoved"},
+        {"IsRemoved on a command", "service\n  CmdState(Value: int32, IsRemoved: bool)\n",
+         "IService operation 'CmdState': IsRemoved"},
+        {"IsRemoved on an event", "client\n  EventState(IsRemoved: bool)\n", "IClient operation 'EventState': IsRemoved"},
+        {"unknown member type", "struct ValueType\n  Speed  SpeedType\n",
+         "M_Bad: struct 'ValueType' member 'Speed': unknown type 'SpeedType'"},
+        {"unknown type of another module", "struct ValueType\n  Speed  M_Common::SpeedType\n",
+         "struct 'ValueType' member 'Speed': unknown type 'M_Common::SpeedType'"},
+        {"enumeration named without Type", "struct ValueType\n  Mode  M_Common::StorageKind\n",
+         "unknown type 'M_Common::StorageKind'"},
+        {"unknown parameter type", "service\n  CmdGo(Speed: Fast)\n", "IService operation 'CmdGo' parameter 'Speed': unknown type 'Fast'"},
+        {"type used before it is declared", "alias ListType vector ValueType\nstruct ValueType\n  X  double\n",
+         "alias 'ListType': unknown type 'ValueType'"},
+        {"two operations of one name", "service\n  CmdGo()\n  CmdStop()\n  CmdGo(Speed: double)\n",
+         "M_Bad: IService operation 'CmdGo' is declared twice"},
+        {"enumerator values with a gap", "enum ModeKind\n  Off  0\n  On  2\n",
+         "enumeration 'ModeKind': enumerator 'On' must have the value 1"},
+        {"a default other than the rule's", "struct ValueType\n  Mode  M_Common::StorageKind::Type = Persistent\n",
+         "member 'Mode': the default is always Undefined"},
+        {"a member named like its structure", "struct ValueType\n  ValueType  double\n",
+         "struct 'ValueType' member 'ValueType': a member cannot bear the name of its structure"},
+        {"a structure declared twice", "struct ValueType\n  X  double\nstruct ValueType\n  Y  double\n",
+         "'ValueType' is declared twice"},
+    };
+    for (const Case& c : cases) {
+        define("M_Bad", c.body);
+        const Result run = generate("M_Bad", "--list");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find("M_Bad.def:"), std::string::npos) << c.what << ": no file and line\n" << run.output;
+    }
+}
+
+TEST_F(Generator, RefusesAnOperationThatABaseModuleDeclares)
+{
+    define("M_Base", "service\n  CmdGo()\nclient\n  ReportState(Value: int32, IsRemoved: bool)\n");
+    define("M_Derived", "base M_Base\nclient\n  ReportOther()\n  ReportState(Value: int32)\n");
+    const Result run = generate("M_Derived", "--list");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("M_Derived: IClient operation 'ReportState' is already declared by the base module M_Base"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(Generator, DerivesKindsKeysDurabilityTopicsAndMethodLists)
+{
+    define("M_Base", "service\n  CmdBase()\n");
+    define("M_Scan", "base M_Base\n"
+                     "struct StatusType\n  On  bool\n"
+                     "service\n"
+                     "  CmdEnable(KeyId: uint32, On: bool)\n"
+                     "  ConfigLimits(KeyAxis: string, Limit: double, IsRemoved: bool)\n"
+                     "  NotifyChange(KeyId: uint32)\n"
+                     "  RequestState()\n"
+                     "client\n"
+                     "  ReportStatus(Status: StatusType, IsRemoved: bool)\n"
+                     "  ReportSettings(Status: StatusType)\n"
+                     "  EventAlarm(Text: string)\n"
+                     "  ResponseState(KeyId: uint32)\n");
+    const Result run = generate("M_Scan", "--describe");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "M_Scan_IService_CmdEnable: kind Cmd, keys none, volatile\n"
+              "M_Scan_IService_ConfigLimits: kind Config, keys pelmo_sending_actor, KeyAxis, transient-local, removable\n"
+              "M_Scan_IService_NotifyChange: kind Notify, keys KeyId, volatile\n"
+              "M_Scan_IService_RequestState: kind Request, keys pelmo_sending_actor, volatile\n"
+              "M_Scan_IClient_ReportStatus: kind Report, keys pelmo_sending_actor, transient-local, removable\n"
+              "M_Scan_IClient_ReportSettings: kind Report, keys none, transient-local\n"
+              "M_Scan_IClient_EventAlarm: kind Event, keys none, volatile\n"
+              "M_Scan_IClient_ResponseState: kind Response, keys none, volatile\n"
+              "getMethodsAllIService: CmdBase, CmdEnable, ConfigLimits, NotifyChange, RequestState\n"
+              "getMethodsAllIClient: ReportStatus, ReportSettings, EventAlarm, ResponseState\n");
+}
+
+TEST_F(Generator, CommonDefinitionIsAccepted)
+{
+    const Result run = generate("M_Common", "--list");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("intern/korvan/type/Common.hpp"), std::string::npos);
+    EXPECT_NE(run.output.find("extern/korvan/dds/vendor/CommonTypes.idl"), std::string::npos);
+}

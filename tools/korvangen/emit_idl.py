@@ -1,0 +1,50 @@
+"""The IDL of a module for idlc: vendor/<Module>Types.idl (enumerations, aliases, value
+twins) and vendor/<Module>.idl (the version constant, later the operation topic types).
+
+Every structure is mutable with member ids hashed from the member names; names are kept
+exactly as defined, which is why idlc runs case-sensitive.
+"""
+
+import os
+
+import code
+import output
+from model import TOPIC_ROOT, Alias, Enum, Struct
+from spelling import idl
+
+
+def _open(module):
+    return [f"module {TOPIC_ROOT} {{", f"module {module.name} {{", ""]
+
+
+def _close(module):
+    return ["", f"}};  // module {module.name}", f"}};  // module {TOPIC_ROOT}"]
+
+
+def emit_types_idl(module):
+    lines = code.banner(module, "Value twins")
+    for m in module.bases + module.uses:
+        lines.append(f'#include "{os.path.basename(output.types_idl(m))}"')
+    if module.declarations:          # idlc refuses an empty module
+        lines += ([""] if module.bases or module.uses else []) + _open(module)
+        for d in module.declarations:
+            if isinstance(d, Enum):
+                names = ", ".join(x.name for x in d.enumerators)
+                lines += [f"module {d.name} {{", f"enum Type {{ {names} }};", "};", ""]
+            elif isinstance(d, Alias):
+                lines += [f"typedef {idl(d.target)} {d.name};"]
+            elif isinstance(d, Struct):
+                lines += ["", "@mutable @autoid(HASH)", f"struct {d.name} {{"]
+                lines += [f"    {idl(m.type)} {m.name};" for m in d.members]
+                lines += ["};", ""]
+        lines += _close(module)
+    return code.text(lines)
+
+
+def emit_module_idl(module):
+    lines = code.banner(module, "Topic namespace")
+    lines += [f'#include "{os.path.basename(output.types_idl(module))}"', ""]
+    lines += _open(module)
+    lines += [f'const string Version = "{module.topic_version}";']
+    lines += _close(module)
+    return code.text(lines)

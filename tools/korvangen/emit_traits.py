@@ -1,0 +1,88 @@
+"""The tie between each topic twin and the C type idlc generated for it:
+vendor/<Module>TypesTraits.hpp and .cpp.
+
+Per structure a toC/fromC pair (member by member through korvan::csample) and the
+dds::topic::TopicTraits specialisation the DDS layer looks for; per enumeration a toC/fromC
+pair that writes a number without enumerator as the enumerator of value 0, because the DDS
+core refuses to write such a number.
+"""
+
+import code
+import output
+from model import TOPIC_ROOT
+from spelling import c_name, type_name
+
+SCRATCH = "dds::topic::SampleScratch"
+
+
+def _namespace(module):
+    return f"{TOPIC_ROOT}::{module.name}"
+
+
+def _c_header(module):
+    return output.include(output.types_idl(module))[:-len(".idl")] + ".h"
+
+
+def emit_traits_header(module):
+    lines = code.banner(module, "C sample conversions and topic traits of the topic twins")
+    lines += ["#pragma once", ""]
+    local = [output.include(output.traits_header(m)) for m in module.bases + module.uses]
+    local += [output.include(output.twins_header(module)), _c_header(module)]
+    lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>", ""]
+    lines += code.namespace_open(_namespace(module))
+    for e in module.enums:
+        lines += [f"namespace {e.name} {{", "",
+                  f"void toC(Type value, {c_name(e)}& sample, {SCRATCH}& scratch);",
+                  f"void fromC(const {c_name(e)}& sample, Type& value);", "",
+                  f"}}  // namespace {e.name}", ""]
+    for s in module.structs:
+        lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}& scratch);",
+                  f"void fromC(const {c_name(s)}& sample, {s.name}& value);"]
+    lines += code.namespace_close(_namespace(module))
+    lines += [""] + code.namespace_open("dds::topic")
+    for s in module.structs:
+        twin = f"::{_namespace(module)}::{s.name}"
+        lines += ["template <>", f"struct TopicTraits<{twin}> {{",
+                  f"    using CType = {c_name(s)};",
+                  f"    static const dds_topic_descriptor_t* descriptor() {{ return &{c_name(s)}_desc; }}",
+                  f'    static constexpr const char* typeName = "{type_name(s)}";',
+                  f"    static void toC(const {twin}& value, CType& sample, SampleScratch& scratch)",
+                  "    {",
+                  f"        ::{_namespace(module)}::toC(value, sample, scratch);",
+                  "    }",
+                  f"    static void fromC(const CType& sample, {twin}& value)",
+                  "    {",
+                  f"        ::{_namespace(module)}::fromC(sample, value);",
+                  "    }",
+                  "};", ""]
+    lines += code.namespace_close("dds::topic")
+    return code.text(lines)
+
+
+def emit_traits_source(module):
+    lines = code.banner(module, "C sample conversions of the topic twins")
+    lines += code.includes(["cstdint"], [output.include(output.traits_header(module)),
+                                         "korvan/support/CSample.hpp"])
+    lines += [""] + code.namespace_open(_namespace(module))
+    for e in module.enums:
+        count = len(e.enumerators)
+        lines += [f"namespace {e.name} {{", "",
+                  f"void toC(Type value, {c_name(e)}& sample, {SCRATCH}&)", "{",
+                  "    const auto number = static_cast<std::uint32_t>(value);",
+                  f"    sample = static_cast<{c_name(e)}>(number < {count}u ? number : 0u);", "}", "",
+                  f"void fromC(const {c_name(e)}& sample, Type& value)", "{",
+                  "    value = static_cast<Type>(sample);", "}", "",
+                  f"}}  // namespace {e.name}", ""]
+    for s in module.structs:
+        scratch = " scratch" if s.members else ""
+        lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}&{scratch})", "{"]
+        lines += [f"    ::korvan::csample::put(value.{m.name}(), sample.{m.name}, scratch);" for m in s.members]
+        if not s.members:
+            lines += ["    (void)value;", "    (void)sample;"]
+        lines += ["}", "", f"void fromC(const {c_name(s)}& sample, {s.name}& value)", "{"]
+        lines += [f"    ::korvan::csample::get(sample.{m.name}, value.{m.name}());" for m in s.members]
+        if not s.members:
+            lines += ["    (void)sample;", "    value = {};"]
+        lines += ["}", ""]
+    lines += code.namespace_close(_namespace(module))
+    return code.text(lines)

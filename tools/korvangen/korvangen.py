@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""korvangen: generates the interface library code of one module from its definition.
+
+    korvangen.py --definitions DIR... --module M_Common --output DIR     writes the files
+    korvangen.py --definitions DIR... --module M_Common --list           names them, one a line
+    korvangen.py --definitions DIR... --module M_Common --describe       prints the derived operations
+
+Parse (definition.py), model with every rule derived and checked (model.py), then one
+emitter per file kind. A definition error names the file, line, module and item, and the
+exit status is 1, which fails the build.
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import output                                  # noqa: E402
+from definition import DefinitionError         # noqa: E402
+from emit_convert import emit_convert_header, emit_convert_source   # noqa: E402
+from emit_idl import emit_module_idl, emit_types_idl                # noqa: E402
+from emit_traits import emit_traits_header, emit_traits_source      # noqa: E402
+from emit_twins import emit_topic_header, emit_twins_header, emit_twins_source  # noqa: E402
+from emit_types import emit_type_header, emit_type_source           # noqa: E402
+from model import ModelBuilder                 # noqa: E402
+
+
+def files_of(module):
+    """Every file kind this module has, with its emitter."""
+    files = [
+        (output.type_header, emit_type_header),
+        (output.type_source, emit_type_source),
+        (output.convert_header, emit_convert_header),
+        (output.convert_source, emit_convert_source),
+        (output.types_idl, emit_types_idl),
+        (output.module_idl, emit_module_idl),
+        (output.twins_header, emit_twins_header),
+        (output.twins_source, emit_twins_source),
+        (output.topic_header, emit_topic_header),
+        (output.traits_header, emit_traits_header),
+        (output.traits_source, emit_traits_source),
+    ]
+    return [(path(module), emit) for path, emit in files]
+
+
+def describe(module):
+    """The derived rules of every operation, for checking a definition against its tables."""
+    lines = []
+    for op in module.service + module.client:
+        keys = ", ".join(op.key_members) or "none"
+        durability = "transient-local" if op.transient_local else "volatile"
+        lines.append(f"{op.topic_name}: kind {op.kind}, keys {keys}, {durability}"
+                     f"{', removable' if op.removable else ''}")
+    for side in ("IService", "IClient"):
+        lines.append(f"getMethodsAll{side}: {', '.join(module.methods_all(side))}")
+    return "\n".join(lines) + "\n"
+
+
+def write_if_changed(path, content):
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == content:
+                return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(content)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--definitions", required=True, action="append",
+                        help="folder of <Module>.def files; repeat to search several")
+    parser.add_argument("--module", required=True, help="module to generate, e.g. M_Common")
+    parser.add_argument("--output", help="root of the generated tree (holds intern/ and extern/)")
+    parser.add_argument("--list", action="store_true", help="print the generated paths and stop")
+    parser.add_argument("--describe", action="store_true",
+                        help="print what the rules derive for each operation and stop")
+    args = parser.parse_args(argv)
+    try:
+        module = ModelBuilder(args.definitions).module(args.module)
+    except DefinitionError as error:
+        print(f"korvangen: error: {error}", file=sys.stderr)
+        return 1
+    if args.describe:
+        print(describe(module), end="")
+        return 0
+    if args.list:
+        for path, _ in files_of(module):
+            print(path.replace(os.sep, "/"))
+        return 0
+    if not args.output:
+        parser.error("--output is required unless --list is given")
+    for path, emit in files_of(module):
+        write_if_changed(os.path.join(args.output, path), emit(module))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

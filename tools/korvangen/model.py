@@ -1,0 +1,431 @@
+"""The typed model of a module, built from its definition, with every rule derived once.
+
+Emitters only format what this model decides: type spellings, which members a conversion
+sends through another overload, which vector overloads exist, operation kinds, keys,
+durability and topic names, and the method lists with inherited operations first.
+"""
+
+import os
+import re
+from dataclasses import dataclass, field
+from typing import Dict, List, Optional
+
+from definition import AliasDef, DefinitionError, EnumDef, read_definition
+
+TOPIC_ROOT = "VendorData"
+
+# The scalar types of the definition language and their spellings.
+PRIMITIVES = {
+    #          C++                IDL
+    "double": ("double",         "double"),
+    "int32":  ("std::int32_t",   "int32"),
+    "uint32": ("std::uint32_t",  "uint32"),
+    "int64":  ("std::int64_t",   "int64"),
+    "uint64": ("std::uint64_t",  "uint64"),
+    "uint16": ("std::uint16_t",  "uint16"),
+    "uint8":  ("std::uint8_t",   "uint8"),
+    "bool":   ("bool",           "boolean"),
+    "string": ("std::string",    "string"),
+}
+
+SERVICE_KINDS = ("Cmd", "Config", "Notify", "Request")
+CLIENT_KINDS = ("Report", "Event", "Response")
+REMOVED = "IsRemoved"
+KEY_PREFIX = "Key"
+SENDING_ACTOR = "pelmo_sending_actor"
+OPTIONAL_SUFFIX = "OptionalType"
+
+
+# ---- types ----
+
+class Type:
+    """A type as the model knows it; declared types (Enum, Alias, Struct) carry a module."""
+
+    def resolved(self):
+        """The type behind every alias."""
+        return self
+
+
+@dataclass(eq=False)
+class Primitive(Type):
+    name: str
+
+    @property
+    def is_string(self):
+        return self.name == "string"
+
+
+@dataclass(eq=False)
+class BoundedString(Type):
+    bound: int
+
+
+@dataclass(eq=False)
+class Vector(Type):
+    element: Type
+    bound: Optional[int]          # None: unbounded
+
+
+@dataclass(eq=False)
+class Enumerator:
+    name: str
+    value: int
+
+
+@dataclass(eq=False)
+class Enum(Type):
+    module: "Module"
+    name: str
+    enumerators: List[Enumerator]
+
+
+@dataclass(eq=False)
+class Alias(Type):
+    module: "Module"
+    name: str
+    target: Type
+
+    def resolved(self):
+        return self.target.resolved()
+
+
+@dataclass(eq=False)
+class Member:
+    name: str
+    type: Type
+    secret: bool
+    # derived
+    converted: bool = False       # True: through another conversion overload, else copied
+
+
+@dataclass(eq=False)
+class Struct(Type):
+    module: "Module"
+    name: str
+    members: List[Member] = field(default_factory=list)
+
+
+def is_by_value(t):
+    """Numbers, booleans and enumerations are passed by value, everything else by reference."""
+    r = t.resolved()
+    return isinstance(r, Enum) or (isinstance(r, Primitive) and not r.is_string)
+
+
+def needs_conversion(t):
+    """Enumerations, structures and vectors of either go through a conversion overload."""
+    r = t.resolved()
+    if isinstance(r, (Enum, Struct)):
+        return True
+    if isinstance(r, Vector):
+        return isinstance(r.element.resolved(), (Enum, Struct))
+    return False
+
+
+# ---- operations ----
+
+@dataclass(eq=False)
+class Parameter:
+    name: str
+    type: Type
+
+
+@dataclass(eq=False)
+class Operation:
+    module: "Module"
+    side: str                     # "IService" or "IClient"
+    name: str
+    parameters: List[Parameter]
+    # derived
+    kind: str = ""                # the name prefix: Cmd, Config, Notify, Request, Report, Event, Response
+    removable: bool = False       # the last parameter is IsRemoved
+    sample_parameters: List[Parameter] = field(default_factory=list)   # all but IsRemoved
+    key_members: List[str] = field(default_factory=list)
+    transient_local: bool = False
+
+    @property
+    def topic_type_name(self):
+        return f"{TOPIC_ROOT}::{self.module.name}::{self.side}::{self.name}"
+
+    @property
+    def topic_name(self):
+        return re.sub(r"[^A-Za-z0-9]", "_", self.topic_type_name.split("::", 1)[1].replace("::", "_"))
+
+
+# ---- module ----
+
+@dataclass(eq=False)
+class Module:
+    name: str                     # "M_Common"
+    path: str
+    version: str = ""
+    topic_version: str = ""
+    bases: List["Module"] = field(default_factory=list)
+    uses: List["Module"] = field(default_factory=list)   # modules whose types this one names
+    declarations: List[Type] = field(default_factory=list)
+    service: List[Operation] = field(default_factory=list)
+    client: List[Operation] = field(default_factory=list)
+    # derived
+    vector_overloads: List[Type] = field(default_factory=list)   # element types, declaration order
+
+    @property
+    def short_name(self):
+        """The module name without "M_": file names and the name senders report."""
+        return self.name[2:] if self.name.startswith("M_") else self.name
+
+    @property
+    def enums(self):
+        return [d for d in self.declarations if isinstance(d, Enum)]
+
+    @property
+    def structs(self):
+        return [d for d in self.declarations if isinstance(d, Struct)]
+
+    @property
+    def aliases(self):
+        return [d for d in self.declarations if isinstance(d, Alias)]
+
+    @property
+    def has_interfaces(self):
+        return bool(self.service or self.client or any(b.has_interfaces for b in self.bases))
+
+    def methods_all(self, side):
+        """Operation names of one side, inherited ones first, as the interface declares them."""
+        names = []
+        for base in self.bases:
+            names.extend(n for n in base.methods_all(side) if n not in names)
+        names.extend(op.name for op in (self.service if side == "IService" else self.client))
+        return names
+
+
+# ---- building the model ----
+
+class ModelBuilder:
+    """Loads definitions by module name from a search path of folders and builds checked modules."""
+
+    def __init__(self, definitions_dirs):
+        self.definitions_dirs = list(definitions_dirs)
+        self.modules: Dict[str, Module] = {}
+        self._loading = set()
+
+    def module(self, name):
+        if name in self.modules:
+            return self.modules[name]
+        if name in self._loading:
+            raise DefinitionError(f"{name}: module depends on itself through its bases or types")
+        candidates = [os.path.join(d, name + ".def") for d in self.definitions_dirs]
+        path = next((c for c in candidates if os.path.exists(c)), None)
+        if path is None:
+            raise DefinitionError(f"{name}: no definition file {name}.def in {', '.join(self.definitions_dirs)}")
+        self._loading.add(name)
+        definition = read_definition(path)
+        if definition.name != name:
+            raise DefinitionError(f"{path}: defines '{definition.name}', expected '{name}'")
+        module = _ModuleBuilder(self, definition).build()
+        self._loading.discard(name)
+        self.modules[name] = module
+        return module
+
+
+class _ModuleBuilder:
+    def __init__(self, builder, definition):
+        self.builder = builder
+        self.d = definition
+        self.m = Module(definition.name, definition.path, definition.version, definition.topic_version)
+        self.local: Dict[str, Type] = {}
+
+    def fail(self, where, message):
+        raise DefinitionError(f"{where}: {self.m.name}: {message}")
+
+    def build(self):
+        m, d = self.m, self.d
+        if not re.fullmatch(r"M_[A-Za-z0-9_]+", m.name):
+            raise DefinitionError(f"{d.path}: module name '{m.name}' must begin with M_")
+        for text, what in ((m.version, "version"), (m.topic_version, "topic-version")):
+            if not re.fullmatch(r"[0-9]+\.[0-9]+\.[0-9]+", text or ""):
+                raise DefinitionError(f"{d.path}: {m.name}: missing or malformed '{what}' line")
+        m.bases = [self.builder.module(b) for b in d.bases]
+        for declaration in d.declarations:
+            self._declare(declaration)
+        for op in d.operations:
+            self._operation(op)
+        self._check_operation_names()
+        self._derive_vector_overloads()
+        return m
+
+    # -- declarations
+
+    def _declare(self, decl):
+        if decl.name in self.local:
+            self.fail(decl.where, f"'{decl.name}' is declared twice")
+        if isinstance(decl, EnumDef):
+            t = self._enum(decl)
+        elif isinstance(decl, AliasDef):
+            t = Alias(self.m, decl.name, self._alias_target(decl))
+        else:
+            t = self._struct(decl)
+        self.local[decl.name] = t
+        self.m.declarations.append(t)
+
+    def _enum(self, decl):
+        if not decl.enumerators:
+            self.fail(decl.where, f"enumeration '{decl.name}' has no enumerator")
+        seen = set()
+        for index, e in enumerate(decl.enumerators):
+            if e.name in seen:
+                self.fail(e.where, f"enumeration '{decl.name}': enumerator '{e.name}' is listed twice")
+            seen.add(e.name)
+            if e.value != index:
+                self.fail(e.where, f"enumeration '{decl.name}': enumerator '{e.name}' must have the value "
+                                   f"{index} (values start at 0 and rise by 1)")
+        return Enum(self.m, decl.name, [Enumerator(e.name, e.value) for e in decl.enumerators])
+
+    def _alias_target(self, decl):
+        words = decl.target.split()
+        if words[0] == "vector":
+            bound = 1 if decl.name.endswith(OPTIONAL_SUFFIX) else None
+            if len(words) == 4 and words[2] == "max" and words[3].isdigit():
+                bound = int(words[3])
+            elif len(words) != 2:
+                self.fail(decl.where, f"alias '{decl.name}': expected 'vector <type> [max <n>]'")
+            element = self._type(words[1], decl.where, f"alias '{decl.name}'")
+            inner = element.resolved()
+            if isinstance(inner, Vector) and isinstance(inner.element.resolved(), (Enum, Struct)):
+                self.fail(decl.where, f"alias '{decl.name}': a vector of vectors of structures or "
+                                      f"enumerations is not supported")
+            return Vector(element, bound)
+        if words[0] == "string" and len(words) == 2:
+            if not words[1].isdigit() or int(words[1]) == 0:
+                self.fail(decl.where, f"alias '{decl.name}': a string bound must be a positive number")
+            return BoundedString(int(words[1]))
+        if len(words) != 1:
+            self.fail(decl.where, f"alias '{decl.name}': cannot read the target '{decl.target}'")
+        return self._type(words[0], decl.where, f"alias '{decl.name}'")
+
+    def _struct(self, decl):
+        s = Struct(self.m, decl.name)
+        seen = set()
+        for md in decl.members:
+            item = f"struct '{decl.name}' member '{md.name}'"
+            if md.name in seen:
+                self.fail(md.where, f"{item} is listed twice")
+            if md.name == decl.name:
+                # C++ gives that name to the constructors
+                self.fail(md.where, f"{item}: a member cannot bear the name of its structure")
+            seen.add(md.name)
+            t = self._type(md.type_text, md.where, item)
+            if md.default is not None and md.default != default_text(t):
+                self.fail(md.where, f"{item}: the default is always {default_text(t)}, not {md.default}")
+            if md.secret and not _is_byte_vector(t):
+                self.fail(md.where, f"{item}: only byte sequences can be secret")
+            member = Member(md.name, t, md.secret)
+            member.converted = needs_conversion(t)
+            s.members.append(member)
+        return s
+
+    def _type(self, text, where, item):
+        """Resolves a type text: a primitive, a local name, Module::Name, Enum::Type, Module::Enum::Type."""
+        if text in PRIMITIVES:
+            return Primitive(text)
+        parts = text.split("::")
+        module = self.m
+        if len(parts) > 1 and parts[0].startswith("M_"):
+            if parts[0] != self.m.name:
+                try:
+                    module = self.builder.module(parts[0])
+                except DefinitionError as error:
+                    self.fail(where, f"{item}: unknown type '{text}' ({error})")
+                if module not in self.m.uses:
+                    self.m.uses.append(module)
+            parts = parts[1:]
+        table = self.local if module is self.m else {d.name: d for d in module.declarations}
+        found = table.get(parts[0]) if len(parts) in (1, 2) else None
+        if found is not None and len(parts) == 2:
+            found = found if isinstance(found, Enum) and parts[1] == "Type" else None
+        elif isinstance(found, Enum):
+            found = None              # an enumeration is named through its Type
+        if found is None:
+            self.fail(where, f"{item}: unknown type '{text}'")
+        return found
+
+    # -- operations
+
+    def _operation(self, od):
+        side = "IService" if od.side == "service" else "IClient"
+        kinds = SERVICE_KINDS if side == "IService" else CLIENT_KINDS
+        item = f"{side} operation '{od.name}'"
+        kind = next((k for k in kinds if od.name.startswith(k)), None)
+        if kind is None:
+            self.fail(od.where, f"{item}: the name must begin with {', '.join(kinds[:-1])} or {kinds[-1]}")
+        parameters = []
+        for pd in od.parameters:
+            if any(p.name == pd.name for p in parameters):
+                self.fail(pd.where, f"{item}: parameter '{pd.name}' is listed twice")
+            parameters.append(Parameter(pd.name, self._type(pd.type_text, pd.where, f"{item} parameter '{pd.name}'")))
+        op = Operation(self.m, side, od.name, parameters, kind=kind)
+        for index, p in enumerate(parameters):
+            if p.name != REMOVED:
+                continue
+            last = index == len(parameters) - 1
+            is_bool = isinstance(p.type, Primitive) and p.type.name == "bool"
+            if not (last and is_bool and kind in ("Config", "Report")):
+                self.fail(od.where, f"{item}: {REMOVED} must be the last parameter, of type bool, "
+                                    f"of a Config or Report operation")
+            op.removable = True
+        op.sample_parameters = [p for p in parameters if not (op.removable and p.name == REMOVED)]
+        keys = [p.name for p in op.sample_parameters if p.name.startswith(KEY_PREFIX)]
+        if op.removable:
+            op.key_members = [SENDING_ACTOR] + keys
+        elif kind == "Request":
+            op.key_members = [SENDING_ACTOR]
+        elif kind in ("Notify", "Event"):
+            op.key_members = keys
+        op.transient_local = kind in ("Config", "Report")
+        (self.m.service if side == "IService" else self.m.client).append(op)
+
+    def _check_operation_names(self):
+        for side, own in (("IService", self.m.service), ("IClient", self.m.client)):
+            inherited = {}
+            for base in self.m.bases:
+                for name in base.methods_all(side):
+                    inherited.setdefault(name, base.name)
+            seen = set()
+            for op in own:
+                if op.name in seen:
+                    raise DefinitionError(f"{self.m.path}: {self.m.name}: {side} operation '{op.name}' "
+                                          f"is declared twice")
+                if op.name in inherited:
+                    raise DefinitionError(f"{self.m.path}: {self.m.name}: {side} operation '{op.name}' "
+                                          f"is already declared by the base module {inherited[op.name]}")
+                seen.add(op.name)
+
+    # -- conversions
+
+    def _derive_vector_overloads(self):
+        """Every structure has a vector overload; an enumeration has one where a vector of it is
+        declared. Keyed on the element type, so two aliases of one vector give one overload."""
+        listed = set()
+        for alias in self.m.aliases:
+            r = alias.target
+            if isinstance(r, Vector):
+                element = r.element.resolved()
+                if isinstance(element, Enum):
+                    listed.add(id(element))
+        self.m.vector_overloads = [d for d in self.m.declarations
+                                   if isinstance(d, Struct) or (isinstance(d, Enum) and id(d) in listed)]
+
+
+def _is_byte_vector(t):
+    r = t.resolved()
+    return isinstance(r, Vector) and isinstance(r.element.resolved(), Primitive) and r.element.resolved().name == "uint8"
+
+
+def default_text(t):
+    """The default every member of this type starts with, as a definition would write it."""
+    r = t.resolved()
+    if isinstance(r, Enum):
+        return r.enumerators[0].name
+    if isinstance(r, Primitive):
+        return {"bool": "false", "string": "empty"}.get(r.name, "0")
+    if isinstance(r, Struct):
+        return "default"
+    return "empty"

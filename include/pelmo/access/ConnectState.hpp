@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pelmo/access/IConnectCheck.hpp"
+#include "pelmo/access/IConnectUpdate.hpp"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace pelmo::access {
+
+// Whether a reader or writer has at least one matched partner. Its DDS listener sets it from
+// the matched count; the writer looks at it before every write.
+class ConnectState : public IConnectUpdate, public IConnectCheck {
+public:
+    ConnectState(const std::string& name, const std::string& nameModule, const std::string& nameTopic);
+    ConnectState(const ConnectState&) = delete;
+    ConnectState& operator=(const ConnectState&) = delete;
+
+    void setIsConnected() override;
+    void setIsNotConnected() override;
+    ~ConnectState() override = default;
+
+    std::string name() override;
+    std::string nameModule() override;
+    std::string nameTopic() override;
+    bool isConnected() override;
+
+    // Blocks, without a time limit, until some other thread reports a partner.
+    void waitUntilConnected();
+
+private:
+    void set(bool isConnected);
+
+    const std::string m_name;
+    const std::string m_nameModule;
+    const std::string m_nameTopic;
+    // recursive: waitUntilConnected asks isConnected while holding it
+    std::recursive_mutex m_mutex;
+    std::condition_variable_any m_condition;
+    bool m_isConnected = false;
+};
+
+using ConnectStatePtr = std::shared_ptr<ConnectState>;
+
+}  // namespace pelmo::access

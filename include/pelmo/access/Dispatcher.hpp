@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pelmo/access/ConfigLoaderDds.hpp"
+#include "pelmo/access/ICleanup.hpp"
+#include "pelmo/base/Thread.hpp"
+#include "pelmo/dds/core/cond/GuardCondition.hpp"
+#include "pelmo/dds/core/cond/WaitSet.hpp"
+#include "pelmo/dds/sub/cond/ReadCondition.hpp"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace pelmo::access {
+
+// The thread on which a session receives: runs a wait set to which every reader of the
+// session attaches its read condition, so all handlers run here, one after another. After
+// every return from the wait it calls its cleanup object.
+class Dispatcher : public pelmo::base::Thread {
+public:
+    explicit Dispatcher(const std::string& threadName);
+    Dispatcher(const std::string& threadName, std::shared_ptr<ICleanup> cleanup);
+    ~Dispatcher() override;
+
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
+
+    // Callable from any thread, the dispatcher thread (a handler) included; the change takes
+    // effect from the next wait on.
+    void addReadCondition(const dds::sub::cond::ReadCondition& readCondition);
+    void removeReadCondition(const dds::sub::cond::ReadCondition& readCondition);
+
+    // Once this returns, a cleanup() call that begins after it follows, without waiting for
+    // any reader to receive.
+    void requestCleanup();
+
+private:
+    void run() override;
+    void onStop() override;
+    class WakeUp;
+
+    void callCleanupIf();
+    void clearWakeUp();
+
+    ConfigLoaderDdsPtr m_configLoaderDds;
+    std::shared_ptr<ICleanup> m_cleanup;
+    std::recursive_mutex m_addRemoveMutex;
+    dds::core::cond::WaitSet m_waitset;
+    dds::core::cond::GuardCondition m_guardCondition;
+    std::mutex m_triggerMutex;
+    int m_pendingWakeUps = 0;
+};
+
+using DispatcherPtr = std::shared_ptr<Dispatcher>;
+
+}  // namespace pelmo::access

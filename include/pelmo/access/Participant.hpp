@@ -1,0 +1,30 @@
+#pragma once
+
+#include "pelmo/dds/domain/DomainParticipant.hpp"
+
+namespace pelmo::access {
+
+// The kit's handle on one DDS domain: owns the domain participant for the life of its owner
+// (a session, or the model monitor). Never copied.
+class Participant {
+public:
+    // Throws std::logic_error when DDS refuses the participant (the fatal line names why).
+    Participant(int domainId, bool connextExtensibleCompliant);
+
+    Participant(const Participant&) = delete;
+    Participant& operator=(const Participant&) = delete;
+
+    int domain() const;
+    dds::domain::DomainParticipant& domainParticipant();
+
+private:
+    dds::domain::qos::DomainParticipantQos getParticipantQos();
+    // Kept for the other binding this kit once ran on; has no effect here.
+    void setConnextXTypesSpecCompliant(bool connextExtensibleCompliant);
+
+    bool m_connextExtensibleCompliant;
+    int m_domainId;
+    dds::domain::DomainParticipant m_domainParticipant;
+};
+
+}  // namespace pelmo::access

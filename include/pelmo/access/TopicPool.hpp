@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pelmo/access/IQosStrategy.hpp"
+#include "pelmo/access/ITopic.hpp"
+#include "pelmo/access/ITopicStrategy.hpp"
+#include "pelmo/access/QosPattern.hpp"
+#include "pelmo/access/Topic.hpp"
+#include "pelmo/dds/domain/DomainParticipant.hpp"
+#include "pelmo/dds/topic/TopicTraits.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace pelmo::access {
+
+// The topics of one endpoint over one participant, by DDS topic name, created on first use
+// under the pool's naming and QoS strategies and kept until the pool ends. Not locked across
+// calls: every caller holds the outer mutex of its read or write pool.
+class TopicPool {
+public:
+    TopicPool(dds::domain::DomainParticipant& domainParticipant, const IQosStrategyPtr& qosStrategy,
+              const ITopicStrategyPtr& topicStrategy);
+    TopicPool(const TopicPool&) = delete;
+    TopicPool& operator=(const TopicPool&) = delete;
+
+    QosPattern qosPattern(const std::string& typeName);
+    bool hasTopic(const std::string& topicName);
+    ITopicPtr getTopic(const std::string& topicName);
+
+    bool hasReaders();
+    void closeReaders();
+    void closeWriters();
+    void unloadReaders();
+
+    // The pool's topic of T, created on first use; empty when another type holds its name.
+    template <typename T>
+    std::shared_ptr<Topic<T>> topic()
+    {
+        return std::static_pointer_cast<Topic<T>>(topicOf(dds::topic::TopicTraits<T>::typeName, &makeTopic<T>));
+    }
+
+    template <typename T>
+    std::string getTopicName()
+    {
+        return topicNameOf(dds::topic::TopicTraits<T>::typeName);
+    }
+
+    // The type-erased steps behind the templates above.
+    using TopicMaker = std::shared_ptr<TopicBase> (*)(dds::domain::DomainParticipant& participant,
+                                                      const std::string& topicName,
+                                                      const std::string& topicNameModule,
+                                                      const std::string& topicNameTopic,
+                                                      const dds::topic::qos::TopicQos& topicQos);
+    std::string topicNameOf(const std::string& typeName);
+    std::shared_ptr<TopicBase> topicOf(const char* typeName, TopicMaker makeTopic);
+
+private:
+    // Visits the topics in name order under the map's lock until `visit` says true.
+    bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
+    void forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)());
+
+    template <typename T>
+    static std::shared_ptr<TopicBase> makeTopic(dds::domain::DomainParticipant& participant,
+                                                const std::string& topicName, const std::string& topicNameModule,
+                                                const std::string& topicNameTopic,
+                                                const dds::topic::qos::TopicQos& topicQos)
+    {
+        return std::make_shared<Topic<T>>(participant, topicName, topicNameModule, topicNameTopic, topicQos);
+    }
+
+    dds::domain::DomainParticipant& m_domainParticipant;
+    IQosStrategyPtr m_qosStrategy;
+    ITopicStrategyPtr m_topicStrategy;
+    std::recursive_mutex m_mutex;
+    std::map<std::string, ITopicPtr> m_name2topic;
+};
+
+}  // namespace pelmo::access

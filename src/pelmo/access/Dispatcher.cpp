@@ -1,0 +1,145 @@
+#include "pelmo/access/Dispatcher.hpp"
+
+#include "pelmo/dds/core/Exception.hpp"
+#include "pelmo/utils/Logger.hpp"
+
+#include <exception>
+
+namespace pelmo::access {
+
+namespace log = pelmo::utils::log;
+
+Dispatcher::Dispatcher(const std::string& threadName)
+    : pelmo::base::Thread(threadName)
+    , m_configLoaderDds(ConfigLoaderDds::instance())
+{
+    PELMO_TRACE() << "threadName" << "==" << threadName;
+    m_waitset.attach_condition(m_guardCondition);
+}
+
+Dispatcher::Dispatcher(const std::string& threadName, std::shared_ptr<ICleanup> cleanup)
+    : Dispatcher(threadName)
+{
+    PELMO_TRACE() << "setting cleanup-callback";
+    m_cleanup = std::move(cleanup);
+}
+
+Dispatcher::~Dispatcher()
+{
+    PELMO_TRACE();
+}
+
+// A caller that must reach the dispatcher thread outside its wait raises the guard
+// condition and then takes the mutex, which the dispatcher holds while it waits. The trigger
+// is cleared only by the dispatcher thread, right after a wait returned, and only while no
+// such caller is still on its way to the mutex. So a wake-up that arrives between a cleanup
+// call and the next wait stays pending (that wait returns at once and a cleanup follows), and
+// a caller never finds the dispatcher asleep again with its wake-up cleared. The counter and
+// the trigger share one small lock, which also keeps a set and a clear from overlapping in
+// the DDS core.
+class Dispatcher::WakeUp {
+public:
+    explicit WakeUp(Dispatcher& dispatcher)
+        : m_dispatcher(dispatcher)
+    {
+        std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
+        ++m_dispatcher.m_pendingWakeUps;
+        m_dispatcher.m_guardCondition.trigger_value(true);
+    }
+    ~WakeUp()
+    {
+        std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
+        --m_dispatcher.m_pendingWakeUps;
+    }
+    WakeUp(const WakeUp&) = delete;
+    WakeUp& operator=(const WakeUp&) = delete;
+
+private:
+    Dispatcher& m_dispatcher;
+};
+
+void Dispatcher::clearWakeUp()
+{
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
+    if (m_pendingWakeUps == 0) {
+        m_guardCondition.trigger_value(false);
+    }
+}
+
+void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
+{
+    PELMO_TRACE();
+    WakeUp wakeUp(*this);
+    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
+    m_waitset.attach_condition(readCondition);
+}
+
+void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
+{
+    PELMO_TRACE();
+    WakeUp wakeUp(*this);
+    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+    log::debug() << "remove read condition: " << static_cast<const void*>(readCondition.core().get());
+    m_waitset.detach_condition(readCondition);
+}
+
+void Dispatcher::requestCleanup()
+{
+    PELMO_TRACE();
+    WakeUp wakeUp(*this);
+    // Returns once the dispatcher thread is outside its wait, so the cleanup call follows.
+    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+}
+
+void Dispatcher::run()
+{
+    PELMO_TRACE();
+    do {
+        try {
+            log::trace() << "dispatch starting ...";
+            std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
+            try {
+                m_waitset.dispatch(dds::core::Duration::infinite());
+            } catch (...) {
+                clearWakeUp();
+                throw;
+            }
+            clearWakeUp();
+            log::trace() << "... dispatch returned.";
+        } catch (const dds::core::TimeoutError&) {
+            // the wait has no timeout
+        } catch (const std::exception& e) {
+            log::warn() << "failed to dispatch waitset: " << e.what();
+        } catch (...) {
+            log::warn() << "failed to dispatch waitset: Unknown";
+        }
+        callCleanupIf();
+    } while (!stopCommanded());
+}
+
+void Dispatcher::onStop()
+{
+    PELMO_TRACE();
+    // Nobody waits for the mutex here; the loop looks at the stop request after this pass.
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
+    m_guardCondition.trigger_value(true);
+}
+
+void Dispatcher::callCleanupIf()
+{
+    PELMO_TRACE();
+    if (!m_cleanup) {
+        return;
+    }
+    m_cleanup->cleanup();
+    if (!m_cleanup->isShutdownRequested()) {
+        return;
+    }
+    // Never the last reference: the owner waits for this release before it drops its own,
+    // so the owner (and this dispatcher) is not destroyed on this thread.
+    std::shared_ptr<ICleanup> released = std::move(m_cleanup);
+    released.reset();
+}
+
+}  // namespace pelmo::access

@@ -1,0 +1,60 @@
+#include "pelmo/access/Participant.hpp"
+
+#include "pelmo/utils/Logger.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+
+namespace pelmo::access {
+
+namespace log = pelmo::utils::log;
+
+namespace {
+
+dds::domain::DomainParticipant createParticipant(int domainId, const dds::domain::qos::DomainParticipantQos& qos)
+{
+    std::string text;
+    try {
+        return dds::domain::DomainParticipant(static_cast<uint32_t>(domainId), qos, nullptr,
+                                              dds::core::status::StatusMask::none());
+    } catch (const std::exception& e) {
+        text = std::string("unexpected exception caught while creating dds-participant: ") + e.what();
+    } catch (...) {
+        text = "unexpected exception caught while creating dds-participant.";
+    }
+    log::fatal() << text;
+    throw std::logic_error(text);
+}
+
+}  // namespace
+
+Participant::Participant(int domainId, bool connextExtensibleCompliant)
+    : m_connextExtensibleCompliant(connextExtensibleCompliant)
+    , m_domainId(domainId)
+    , m_domainParticipant(createParticipant(domainId, getParticipantQos()))
+{
+    log::info() << "Created Participant on domain " << m_domainId;
+}
+
+int Participant::domain() const
+{
+    return m_domainId;
+}
+
+dds::domain::DomainParticipant& Participant::domainParticipant()
+{
+    return m_domainParticipant;
+}
+
+dds::domain::qos::DomainParticipantQos Participant::getParticipantQos()
+{
+    setConnextXTypesSpecCompliant(m_connextExtensibleCompliant);
+    return dds::domain::qos::DomainParticipantQos();
+}
+
+void Participant::setConnextXTypesSpecCompliant(bool)
+{
+}
+
+}  // namespace pelmo::access

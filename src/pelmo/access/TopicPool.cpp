@@ -1,0 +1,138 @@
+#include "pelmo/access/TopicPool.hpp"
+
+#include "pelmo/access/TopicStrategies.hpp"
+#include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/string.hpp"
+
+#include <cstring>
+
+namespace pelmo::access {
+
+namespace {
+
+struct TopicNameParts {
+    std::string stripped;
+    std::string module;
+    std::string topic;
+};
+
+// "VendorData::M_Auth::IClient::ReportAuthStatus" gives "M_Auth::IClient" and "ReportAuthStatus".
+TopicNameParts splitTypeName(std::string typeName)
+{
+    pelmo::utils::string::removePrefixIf(typeName, "VendorData::");
+    const auto pos = typeName.rfind("::");
+    if (pos == std::string::npos || typeName.size() < 2) {
+        return {typeName, "no-module", typeName};
+    }
+    return {typeName, typeName.substr(0, pos), typeName.substr(pos + 2)};
+}
+
+}  // namespace
+
+TopicPool::TopicPool(dds::domain::DomainParticipant& domainParticipant, const IQosStrategyPtr& qosStrategy,
+                     const ITopicStrategyPtr& topicStrategy)
+    : m_domainParticipant(domainParticipant), m_qosStrategy(qosStrategy), m_topicStrategy(topicStrategy)
+{
+    PELMO_TRACE();
+}
+
+QosPattern TopicPool::qosPattern(const std::string& typeName)
+{
+    return m_qosStrategy->selectQosPattern(typeName);
+}
+
+bool TopicPool::hasTopic(const std::string& topicName)
+{
+    PELMO_TRACE() << "topicName" << "==" << topicName;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_name2topic.count(topicName) != 0;
+}
+
+ITopicPtr TopicPool::getTopic(const std::string& topicName)
+{
+    PELMO_TRACE() << "topicName" << "==" << topicName;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!hasTopic(topicName)) {
+        return nullptr;
+    }
+    return m_name2topic.at(topicName);
+}
+
+std::string TopicPool::topicNameOf(const std::string& typeName)
+{
+    PELMO_TRACE() << "className" << "==" << typeName;
+    const std::string topicName = m_topicStrategy->get(typeName);
+    PELMO_TRACE() << "topicName" << "==" << topicName;
+    const std::string topicNameSafe = TopicStrategyMapChars().get(topicName);
+    PELMO_TRACE() << "topicNameSafe" << "==" << topicNameSafe;
+    return topicNameSafe;
+}
+
+std::shared_ptr<TopicBase> TopicPool::topicOf(const char* typeName, TopicMaker makeTopic)
+{
+    const std::string name = topicNameOf(typeName);
+    if (!hasTopic(name)) {
+        const TopicNameParts parts = splitTypeName(typeName);
+        QosPattern pattern = m_qosStrategy->selectQosPattern(parts.stripped);
+        auto topic = makeTopic(m_domainParticipant, name, parts.module, parts.topic, pattern.qosTopic());
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_name2topic.emplace(name, std::move(topic));
+    }
+    auto topic = std::dynamic_pointer_cast<TopicBase>(getTopic(name));
+    // Two types whose names map to one topic name: the second one gets no topic.
+    if (topic == nullptr || std::strcmp(topic->typeName(), typeName) != 0) {
+        return nullptr;
+    }
+    return topic;
+}
+
+bool TopicPool::anyTopic(const std::function<bool(ITopic& topic)>& visit)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (const auto& entry : m_name2topic) {
+        ITopicPtr topic = entry.second;  // kept while it is worked on
+        if (visit(*topic)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TopicPool::hasReaders()
+{
+    PELMO_TRACE();
+    const bool has = anyTopic([](ITopic& topic) { return topic.hasReader(); });
+    pelmo::utils::log::trace() << (has ? "TopicPool::hasReaders(): returning true"
+                                       : "TopicPool::hasReaders(): returning false");
+    return has;
+}
+
+void TopicPool::forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)())
+{
+    anyTopic([&](ITopic& topic) {
+        if ((topic.*has)()) {
+            (topic.*action)();
+        }
+        return false;
+    });
+}
+
+void TopicPool::closeReaders()
+{
+    PELMO_TRACE();
+    forEachHaving(&ITopic::hasReader, &ITopic::closeReader);
+}
+
+void TopicPool::closeWriters()
+{
+    PELMO_TRACE();
+    forEachHaving(&ITopic::hasWriter, &ITopic::closeWriter);
+}
+
+void TopicPool::unloadReaders()
+{
+    PELMO_TRACE();
+    forEachHaving(&ITopic::hasReader, &ITopic::unloadReader);
+}
+
+}  // namespace pelmo::access

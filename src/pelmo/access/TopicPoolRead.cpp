@@ -1,0 +1,58 @@
+#include "pelmo/access/TopicPoolRead.hpp"
+
+#include "pelmo/utils/Logger.hpp"
+
+namespace pelmo::access {
+
+namespace log = pelmo::utils::log;
+
+TopicPoolRead::TopicPoolRead(Participant& participant, const IQosStrategyPtr& qosStrategy,
+                             const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher)
+    : m_topicPool(participant.domainParticipant(), qosStrategy, topicStrategy), m_dispatcher(std::move(dispatcher))
+{
+    PELMO_TRACE();
+}
+
+TopicPoolRead::~TopicPoolRead()
+{
+    PELMO_TRACE();
+    closeReaders();
+}
+
+void TopicPoolRead::createReader(const char* typeName, TopicGetter topicOf, const ReaderMaker& makeReader)
+{
+    PELMO_TRACE() << typeName;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::string topicName = m_topicPool.topicNameOf(typeName);
+    auto topic = topicOf(m_topicPool);
+    if (topic == nullptr) {
+        log::error() << "TopicPoolRead::createTopicRead: no topic in topic pool.";
+        return;
+    }
+    if (topic->hasReader()) {
+        log::error() << "TopicPoolRead::createTopicRead: Reader (" << topicName << ") already exists.";
+        return;
+    }
+    QosPattern pattern = m_topicPool.qosPattern(typeName);
+    topic->setReaderBase(makeReader(topic, pattern));
+}
+
+bool TopicPoolRead::hasReaders()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_topicPool.hasReaders();
+}
+
+void TopicPoolRead::closeReaders()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_topicPool.closeReaders();
+}
+
+void TopicPoolRead::unloadReaders()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_topicPool.unloadReaders();
+}
+
+}  // namespace pelmo::access

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "AccessTestTypes.hpp"
+#include "LogLines.hpp"
+#include "TestEnv.hpp"
+#include "WaitUntil.hpp"
+
+#include "pelmo/access/Dispatcher.hpp"
+#include "pelmo/access/Participant.hpp"
+#include "pelmo/access/QosStrategyRm.hpp"
+#include "pelmo/access/TopicPoolRead.hpp"
+#include "pelmo/access/TopicPoolWrite.hpp"
+#include "pelmo/access/TopicStrategies.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace access_test {
+
+// What a reader's callbacks received, in order: "data <id> <val>" or "removed <id>".
+class Received {
+public:
+    template <typename T>
+    std::function<void(const T&)> data()
+    {
+        return [this](const T& s) { add("data " + std::to_string(s.id) + " " + std::to_string(s.val)); };
+    }
+    template <typename T>
+    std::function<void(const T&)> removed()
+    {
+        return [this](const T& s) { add("removed " + std::to_string(s.id)); };
+    }
+    void add(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+    }
+    std::vector<std::string> events() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    std::size_t size() const { return events().size(); }
+    bool waitForSize(std::size_t n) const
+    {
+        return pelmo::test::waitUntil([&] { return size() >= n; });
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_events;
+};
+
+inline pelmo::access::IQosStrategyPtr qosIn(const std::string& partition)
+{
+    return std::make_shared<pelmo::access::QosStrategyRm>(std::vector<std::string>{partition}, false);
+}
+
+inline pelmo::access::ITopicStrategyPtr rmodelNames()
+{
+    return std::make_shared<pelmo::access::TopicStrategyRmodel>("svc");
+}
+
+// One participant on the test's domain with a dispatcher that each test starts when it
+// wants its readers served, and pools made on demand.
+class AccessFixture : public ::testing::Test {
+protected:
+    AccessFixture()
+        : m_participant(pelmo::test::testDomain(), true),
+          m_dispatcher(std::make_shared<pelmo::access::Dispatcher>("test.dsp"))
+    {
+    }
+
+    ~AccessFixture() override
+    {
+        m_readPools.clear();
+        m_writePools.clear();
+        if (m_started) {
+            m_dispatcher->stopAndJoin();
+        }
+    }
+
+    void startDispatcher()
+    {
+        m_dispatcher->start();
+        m_started = true;
+    }
+
+    pelmo::access::TopicPoolRead& readPool(const std::string& partition = "P1",
+                                           pelmo::access::ITopicStrategyPtr names = rmodelNames())
+    {
+        m_readPools.push_back(
+            std::make_unique<pelmo::access::TopicPoolRead>(m_participant, qosIn(partition), names, m_dispatcher));
+        return *m_readPools.back();
+    }
+
+    pelmo::access::TopicPoolWrite& writePool(const std::string& partition = "P1",
+                                             pelmo::access::ITopicStrategyPtr names = rmodelNames())
+    {
+        m_writePools.push_back(std::make_unique<pelmo::access::TopicPoolWrite>(m_participant, qosIn(partition), names));
+        return *m_writePools.back();
+    }
+
+    template <typename T>
+    std::shared_ptr<pelmo::access::Reader<T>> readerOf(pelmo::access::TopicPoolRead& pool)
+    {
+        auto topic = pool.topicPool().topic<T>();
+        return topic ? topic->reader() : nullptr;
+    }
+
+    LogLines m_log;
+    pelmo::access::Participant m_participant;
+    std::shared_ptr<pelmo::access::Dispatcher> m_dispatcher;
+    bool m_started = false;
+    std::vector<std::unique_ptr<pelmo::access::TopicPoolRead>> m_readPools;
+    std::vector<std::unique_ptr<pelmo::access::TopicPoolWrite>> m_writePools;
+};
+
+}  // namespace access_test

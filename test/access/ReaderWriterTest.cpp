@@ -1,0 +1,168 @@
+#include "AccessFixture.hpp"
+
+#include <stdexcept>
+
+using namespace access_test;
+using pelmo::utils::log::Level;
+using pelmo::test::waitUntil;
+using Events = std::vector<std::string>;
+
+namespace {
+
+using ReaderWriterTest = AccessFixture;
+
+TEST_F(ReaderWriterTest, SendLogsAMissingReaderUnlessTheCallerAcceptsItAndWritesAnyway)
+{
+    auto writer = writePool().writer<ReportState>();
+    ASSERT_NE(writer, nullptr);
+    writer->send(ReportState{1, 10}, false);
+    EXPECT_EQ(m_log.count(Level::Info, {"Writer not connected while sending (",
+                                        "VendorData::M_Test::IClient::ReportState", ")."}),
+              1u);
+    writer->send(ReportState{2, 20}, true);
+    EXPECT_EQ(m_log.count(Level::Info, {"Writer not connected while sending ("}), 1u);
+
+    // Late-join topic: a reader that comes later still gets what was written unconnected.
+    Received received;
+    startDispatcher();
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    ASSERT_TRUE(received.waitForSize(2));
+    EXPECT_EQ(received.events(), (Events{"data 1 10", "data 2 20"}));
+}
+
+TEST_F(ReaderWriterTest, DisposeOfAWrittenInstanceReachesTheReaderAsARemoval)
+{
+    Received received;
+    startDispatcher();
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto writer = writePool().writer<ReportState>();
+    writer->send(ReportState{4, 40}, true);
+    ASSERT_TRUE(received.waitForSize(1));
+    writer->dispose(ReportState{4, 0});
+    ASSERT_TRUE(received.waitForSize(2));
+    EXPECT_EQ(received.events(), (Events{"data 4 40", "removed 4"}));
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object"}), 0u);
+}
+
+TEST_F(ReaderWriterTest, DisposeOfAnInstanceThisWriterNeverWroteLogsAndSendsNothing)
+{
+    Received received;
+    startDispatcher();
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    // Another writer knows the key: that must not make this writer's dispose go out.
+    auto other = writePool().writer<ReportState>();
+    other->send(ReportState{7, 70}, true);
+    auto writer = writePool().writer<ReportState>();
+    ASSERT_TRUE(received.waitForSize(1));
+
+    writer->dispose(ReportState{7, 0});
+    EXPECT_TRUE(m_log.has(Level::Error, {"Tried to remove object \"", "[id: 7, val: 0]",
+                                         "\", which does not exist in dds."}));
+    // Disposed once already: a second dispose of the same writer is unknown as well.
+    other->dispose(ReportState{7, 0});
+    other->dispose(ReportState{7, 0});
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 2u);
+
+    other->send(ReportState{8, 80}, true);
+    ASSERT_TRUE(received.waitForSize(3));
+    EXPECT_EQ(received.events(), (Events{"data 7 70", "removed 7", "data 8 80"}));
+}
+
+TEST_F(ReaderWriterTest, AThrowingCallbackDoesNotStopTheNextSampleOfTheTake)
+{
+    Received received;
+    auto throwing = [&](const ReportState& s) {
+        received.add("data " + std::to_string(s.id) + " " + std::to_string(s.val));
+        if (s.id == 1) {
+            throw std::runtime_error("boom");
+        }
+    };
+    readPool().createTopicRead<ReportState>(throwing, received.removed<ReportState>());
+    auto writer = writePool().writer<ReportState>();
+    // Written before the dispatcher runs, so that they are taken together.
+    writer->send(ReportState{1, 1}, true);
+    writer->send(ReportState{2, 2}, true);
+    writer->send(ReportState{3, 3}, true);
+    startDispatcher();
+    ASSERT_TRUE(received.waitForSize(3));
+    EXPECT_EQ(received.events(), (Events{"data 1 1", "data 2 2", "data 3 3"}));
+    EXPECT_TRUE(m_log.has(Level::Error, {"boom"}));
+    EXPECT_EQ(m_log.count(Level::Warn, {"failed to dispatch waitset: "}), 0u);
+
+    // Removals are delivered on in the same way.
+    writer->send(ReportState{5, 5}, true);
+    ASSERT_TRUE(received.waitForSize(4));
+    writer->dispose(ReportState{5, 0});
+    ASSERT_TRUE(received.waitForSize(5));
+}
+
+TEST_F(ReaderWriterTest, DataTakenTogetherWithItsRemovalIsDeliveredAndThenRemoved)
+{
+    Received received;
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto writer = writePool().writer<ReportState>();
+    writer->send(ReportState{5, 50}, true);
+    writer->send(ReportState{5, 51}, true);
+    writer->dispose(ReportState{5, 0});
+    writer->send(ReportState{6, 60}, true);
+    startDispatcher();
+    ASSERT_TRUE(received.waitForSize(4));
+    EXPECT_EQ(received.events(), (Events{"data 5 50", "data 5 51", "removed 5", "data 6 60"}));
+}
+
+TEST_F(ReaderWriterTest, AClosedWriterRemovesTheInstancesOnlyItWrote)
+{
+    Received received;
+    startDispatcher();
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto& pool = writePool();
+    pool.writer<ReportState>()->send(ReportState{9, 90}, true);
+    ASSERT_TRUE(received.waitForSize(1));
+    pool.closeWriters();
+    ASSERT_TRUE(received.waitForSize(2));
+    EXPECT_EQ(received.events(), (Events{"data 9 90", "removed 9"}));
+}
+
+TEST_F(ReaderWriterTest, EmptyCallbacksDropTheirSamples)
+{
+    Received removals;
+    Received data;
+    startDispatcher();
+    auto& reads = readPool();
+    reads.createTopicRead<ReportState>({}, removals.removed<ReportState>());
+    readPool().createTopicRead<ReportState>(data.data<ReportState>(), {});
+    auto writer = writePool().writer<ReportState>();
+    writer->send(ReportState{1, 1}, true);
+    ASSERT_TRUE(data.waitForSize(1));
+    writer->dispose(ReportState{1, 0});
+    ASSERT_TRUE(removals.waitForSize(1));
+    writer->send(ReportState{2, 2}, true);
+    ASSERT_TRUE(data.waitForSize(2));
+    EXPECT_EQ(removals.events(), (Events{"removed 1"}));
+    EXPECT_EQ(data.events(), (Events{"data 1 1", "data 2 2"}));
+}
+
+TEST_F(ReaderWriterTest, AnUnloadedReaderDeliversNothingMoreAndDetachesOnce)
+{
+    Received received;
+    startDispatcher();
+    auto& reads = readPool();
+    reads.createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto writer = writePool().writer<ReportState>();
+    writer->send(ReportState{1, 1}, true);
+    ASSERT_TRUE(received.waitForSize(1));
+
+    reads.unloadReaders();
+    reads.unloadReaders();
+    EXPECT_EQ(m_log.count(Level::Debug, {"remove read condition: "}), 1u);
+    writer->send(ReportState{2, 2}, true);
+
+    // A second reader proves the sample went out; the unloaded one must not have it.
+    Received witness;
+    readPool().createTopicRead<ReportState>(witness.data<ReportState>(), {});
+    ASSERT_TRUE(witness.waitForSize(2));
+    EXPECT_EQ(received.events(), (Events{"data 1 1"}));
+    EXPECT_TRUE(reads.hasReaders());
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "AccessFixture.hpp"
+
+#include "PeerProcess.hpp"
+#include "pelmo/idls/vendor/TestTopic.hpp"
+
+#include "pelmo/utils/system.hpp"
+
+#include <iostream>
+#include <stdexcept>
+
+using namespace access_test;
+using pelmo::utils::log::Level;
+using pelmo::test::waitUntil;
+using Events = std::vector<std::string>;
+
+namespace {
+
+// Peer roles: the other process of the cross-process tests, on the same domain.
+
+// Reads ReportState in partition P1 and prints every event, one per line.
+PELMO_PEER_ROLE(reader)
+{
+    pelmo::access::Participant participant(pelmo::test::testDomain(), true);
+    auto dispatcher = std::make_shared<pelmo::access::Dispatcher>("peer.dsp");
+    {
+        pelmo::access::TopicPoolRead pool(participant, qosIn("P1"), rmodelNames(), dispatcher);
+        pool.createTopicRead<ReportState>(
+            [](const ReportState& s) { std::cout << "data " << s.id << " " << s.val << std::endl; },
+            [](const ReportState& s) { std::cout << "removed " << s.id << std::endl; });
+        dispatcher->start();
+        std::cout << "ready" << std::endl;
+        for (;;) {  // until the test kills it
+            pelmo::utils::system::sleep(1);
+        }
+    }
+}
+
+// Writes ReportState {id, val} from its arguments in partition P1 once a reader matches,
+// then keeps its writer until it is killed.
+PELMO_PEER_ROLE(writer)
+{
+    pelmo::access::Participant participant(pelmo::test::testDomain(), true);
+    pelmo::access::TopicPoolWrite pool(participant, qosIn("P1"), rmodelNames());
+    auto writer = pool.writer<ReportState>();
+    while (!writer->connectState().isConnected()) {
+        pelmo::utils::system::msSleep(2);
+    }
+    pool.write(ReportState{std::stoi(args.at(0)), std::stoi(args.at(1))});
+    std::cout << "written" << std::endl;
+    for (;;) {  // until the test kills it
+        pelmo::utils::system::sleep(1);
+    }
+}
+
+using TopicPoolTest = AccessFixture;
+
+TEST_F(TopicPoolTest, TheFirstWriteCreatesTopicAndWriterAndLaterOnesReuseThem)
+{
+    auto& pool = writePool();
+    EXPECT_FALSE(pool.topicPool().hasTopic("M_Test_IClient_ReportState"));
+    pool.write(ReportState{1, 1});
+    EXPECT_TRUE(pool.topicPool().hasTopic("M_Test_IClient_ReportState"));
+    EXPECT_EQ(m_log.count(Level::Info, {"Created topic: ", "M_Test_IClient_ReportState"}), 1u);
+    auto first = pool.writer<ReportState>();
+    pool.write(ReportState{1, 2});
+    pool.writeUnconnectedOk(ReportState{1, 3});
+    EXPECT_EQ(pool.writer<ReportState>(), first);
+    EXPECT_EQ(m_log.count(Level::Info, {"Created topic: "}), 1u);
+    // write says it is alone, writeUnconnectedOk does not
+    EXPECT_EQ(m_log.count(Level::Info, {"Writer not connected while sending (",
+                                        "VendorData::M_Test::IClient::ReportState", ")."}),
+              2u);
+
+    pool.closeWriters();
+    pool.write(ReportState{1, 4});
+    auto second = pool.writer<ReportState>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(m_log.count(Level::Info, {"Created topic: "}), 1u);
+}
+
+TEST_F(TopicPoolTest, WriterOnAFreshPoolCreatesItAndDisposeOfANeverWrittenTypeLogsOnly)
+{
+    auto& pool = writePool();
+    auto writer = pool.writer<ReportState>();
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(pool.writer<ReportState>(), writer);
+
+    auto& other = writePool();
+    EXPECT_NO_THROW(other.dispose(ReportState{3, 0}));
+    EXPECT_TRUE(m_log.has(Level::Error, {"Tried to remove object \"", "[id: 3, val: 0]"}));
+    EXPECT_TRUE(other.topicPool().hasTopic("M_Test_IClient_ReportState"));
+}
+
+TEST_F(TopicPoolTest, ASecondReaderOfATypeIsRefusedAndTheFirstKeepsItsCallbacks)
+{
+    Received first;
+    Received second;
+    startDispatcher();
+    auto& reads = readPool();
+    EXPECT_FALSE(reads.hasReaders());
+    EXPECT_TRUE(m_log.has(Level::Trace, {"TopicPool::hasReaders(): returning false"}));
+    reads.createTopicRead<ReportState>(first.data<ReportState>(), {});
+    reads.createTopicRead<ReportState>(second.data<ReportState>(), {});
+    EXPECT_TRUE(m_log.has(Level::Error, {"TopicPoolRead::createTopicRead: Reader (", "M_Test_IClient_ReportState",
+                                         ") already exists."}));
+    EXPECT_TRUE(reads.hasReaders());
+
+    writePool().writeUnconnectedOk(ReportState{2, 20});
+    ASSERT_TRUE(first.waitForSize(1));
+    EXPECT_EQ(second.size(), 0u);
+
+    reads.closeReaders();
+    EXPECT_FALSE(reads.hasReaders());
+}
+
+TEST_F(TopicPoolTest, NamesAndModulesOfTopicsFollowTheTypeName)
+{
+    auto& pool = writePool();
+    EXPECT_EQ(pool.topicPool().getTopicName<ReportState>(), "M_Test_IClient_ReportState");
+    EXPECT_EQ(pool.topicPool().getTopicName<CmdGo>(), "M_Test_IService_CmdGo");
+
+    auto report = pool.topicPool().topic<ReportState>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->topicNameModule(), "M_Test::IClient");
+    EXPECT_EQ(report->topicNameTopic(), "ReportState");
+
+    auto loose = pool.topicPool().topic<LooseReport>();
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->topicNameModule(), "no-module");
+    EXPECT_EQ(loose->topicNameTopic(), "ReportLoose");
+    EXPECT_EQ(pool.topicPool().getTopic("ReportLoose"), loose);
+    EXPECT_EQ(pool.topicPool().getTopic("nothing"), nullptr);
+}
+
+TEST_F(TopicPoolTest, TwoTypesOfOneTopicNameLeaveTheSecondWithoutATopic)
+{
+    auto lastName = std::make_shared<pelmo::access::TopicStrategyRemoveNamespaces>();
+    auto& writes = writePool("P1", lastName);
+    auto& reads = readPool("P1", lastName);
+    writes.write(ReportState{1, 1});
+    writes.write(OtherReport{1, 1});
+    EXPECT_TRUE(m_log.has(Level::Error, {"TopicPoolWrite::writer: no topic in topic pool"}));
+    EXPECT_TRUE(m_log.has(Level::Error, {"TopicPoolWrite::writeIntern: no writer in topic pool"}));
+    EXPECT_EQ(writes.writer<OtherReport>(), nullptr);
+    writes.dispose(OtherReport{1, 1});
+    EXPECT_TRUE(m_log.has(Level::Error, {"TopicPoolWrite::dispose: no writer in topic pool"}));
+
+    reads.createTopicRead<ReportState>({}, {});
+    reads.createTopicRead<OtherReport>({}, {});
+    EXPECT_TRUE(m_log.has(Level::Error, {"TopicPoolRead::createTopicRead: no topic in topic pool."}));
+}
+
+TEST_F(TopicPoolTest, ATypeOfNoKnownOperationKindThrowsAndIsTriedAgain)
+{
+    auto& pool = writePool("P1", std::make_shared<pelmo::access::TopicStrategySimple>());
+    const pelmo_intern::TestTopic sample(1, 2);
+    EXPECT_THROW(pool.write(sample), std::logic_error);
+    EXPECT_FALSE(pool.topicPool().hasTopic("pelmo_intern_TestTopic"));
+    EXPECT_THROW(pool.write(sample), std::logic_error);
+    // The pool's lock was released on the way out.
+    pool.write(ReportState{1, 1});
+    EXPECT_NE(pool.writer<ReportState>(), nullptr);
+}
+
+TEST_F(TopicPoolTest, AcrossProcessesWritesAndRemovalsArriveAndUnknownRemovalsStayHome)
+{
+    pelmo::test::PeerProcess peer("reader");
+    ASSERT_TRUE(peer.waitForLine("ready"));
+    auto& pool = writePool();
+    auto writer = pool.writer<ReportState>();
+    ASSERT_TRUE(waitUntil([&] { return writer->connectState().isConnected(); }));
+
+    pool.write(ReportState{1, 10});
+    pool.dispose(ReportState{1, 0});
+    pool.dispose(ReportState{2, 0});
+    pool.write(ReportState{3, 30});
+    ASSERT_TRUE(peer.waitForLine("data 3 30"));
+    EXPECT_EQ(peer.lines(), (Events{"ready", "data 1 10", "removed 1", "data 3 30"}));
+    EXPECT_EQ(m_log.count(Level::Info, {"Writer not connected while sending ("}), 0u);
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \"", "[id: 2, val: 0]"}), 1u);
+}
+
+TEST_F(TopicPoolTest, AcrossProcessesTheReaderFollowsAWriterThatComesAndGoes)
+{
+    Received received;
+    startDispatcher();
+    auto& reads = readPool();
+    reads.createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto reader = readerOf<ReportState>(reads);
+
+    pelmo::test::PeerProcess peer("writer", {"6", "60"});
+    ASSERT_TRUE(peer.waitForLine("written"));
+    ASSERT_TRUE(received.waitForSize(1));
+    EXPECT_TRUE(reader->connectState().isConnected());
+
+    peer.kill();
+    ASSERT_TRUE(received.waitForSize(2));
+    EXPECT_EQ(received.events(), (Events{"data 6 60", "removed 6"}));
+    EXPECT_TRUE(waitUntil([&] { return !reader->connectState().isConnected(); }));
+}
+
+}  // namespace

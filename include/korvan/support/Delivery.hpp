@@ -47,7 +47,7 @@ void callEach(const pelmo::actors::SharedCallbacksPtr& callbacks, const std::str
     for (pelmo::utils::callback::Base* element : callbacks->callbacks().at(operationName)) {
         auto* callback = dynamic_cast<Callback*>(element);
         if (callback == nullptr) {
-            pelmo::utils::log::error() << "Callback skipped for: " << operationName
+            pelmo::utils::log::error() << "Callback skipped for:" << operationName
                                        << (element == nullptr ? "(null entry)" : "(entry of another type)");
             continue;
         }

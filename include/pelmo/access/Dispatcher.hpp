@@ -41,6 +41,8 @@ private:
 
     void callCleanupIf();
     void clearWakeUp();
+    void changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
+                       void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
 
     ConfigLoaderDdsPtr m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;

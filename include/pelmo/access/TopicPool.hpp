@@ -56,6 +56,10 @@ public:
                                                       const dds::topic::qos::TopicQos& topicQos);
     std::string topicNameOf(const std::string& typeName);
     std::shared_ptr<TopicBase> topicOf(const char* typeName, TopicMaker makeTopic);
+    // Whether a new reader or writer may go on the topic; says at level error why not (no
+    // topic, or one there already), naming the calling operation and the endpoint kind.
+    static bool isFreeFor(ITopic* topic, bool (ITopic::*hasEndpoint)(), const std::string& caller,
+                          const std::string& endpoint, const std::string& topicName);
 
 private:
     // Visits the topics in name order under the map's lock until `visit` says true.

@@ -69,19 +69,23 @@ void Dispatcher::clearWakeUp()
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    WakeUp wakeUp(*this);
-    std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
-    log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
-    m_waitset.attach_condition(readCondition);
+    changeWaitset("add read condition: ", readCondition, &dds::core::cond::WaitSet::attach_condition);
 }
 
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
+    changeWaitset("remove read condition: ", readCondition, &dds::core::cond::WaitSet::detach_condition);
+}
+
+void Dispatcher::changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
+                               void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&))
+{
     WakeUp wakeUp(*this);
+    // From here on the dispatcher thread is outside its wait and no handler runs elsewhere.
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
-    log::debug() << "remove read condition: " << static_cast<const void*>(readCondition.core().get());
-    m_waitset.detach_condition(readCondition);
+    log::debug() << what << static_cast<const void*>(readCondition.core().get());
+    (m_waitset.*change)(readCondition);
 }
 
 void Dispatcher::requestCleanup()

@@ -35,28 +35,34 @@ void matched(IConnectUpdate& connectUpdate, int32_t currentCount)
     }
 }
 
+// The module and topic names of a listener's connection state, as its trace lines carry them.
+void traceNames(log::LineBuilder& line, const char* moduleLabel, const char* topicLabel, ConnectState& connectState)
+{
+    if (log::isEnabled(log::Level::Trace)) {
+        line << moduleLabel << "==" << connectState.nameModule() << topicLabel << "==" << connectState.nameTopic();
+    }
+}
+
 }  // namespace
 
 void readerListenerCreated(ConnectState& connectState)
 {
-    PELMO_TRACE() << "connectState->nameModule()" << "==" << connectState.nameModule() << "connectState->nameTopic()"
-                  << "==" << connectState.nameTopic();
+    traceNames(PELMO_TRACE(), "connectState->nameModule()", "connectState->nameTopic()", connectState);
 }
 
 void readerListenerDestroyed(ConnectState& connectState)
 {
-    readerListenerCreated(connectState);
+    traceNames(PELMO_TRACE(), "connectState->nameModule()", "connectState->nameTopic()", connectState);
 }
 
 void writerListenerCreated(ConnectState& connectState)
 {
-    PELMO_TRACE() << "m_connectUpdate->nameModule()" << "==" << connectState.nameModule()
-                  << "m_connectUpdate->nameTopic()" << "==" << connectState.nameTopic();
+    traceNames(PELMO_TRACE(), "m_connectUpdate->nameModule()", "m_connectUpdate->nameTopic()", connectState);
 }
 
 void writerListenerDestroyed(ConnectState& connectState)
 {
-    writerListenerCreated(connectState);
+    traceNames(PELMO_TRACE(), "m_connectUpdate->nameModule()", "m_connectUpdate->nameTopic()", connectState);
 }
 
 void requestedDeadlineMissed()

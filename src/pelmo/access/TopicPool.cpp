@@ -86,6 +86,20 @@ std::shared_ptr<TopicBase> TopicPool::topicOf(const char* typeName, TopicMaker m
     return topic;
 }
 
+bool TopicPool::isFreeFor(ITopic* topic, bool (ITopic::*hasEndpoint)(), const std::string& caller,
+                          const std::string& endpoint, const std::string& topicName)
+{
+    if (topic == nullptr) {
+        pelmo::utils::log::error() << caller + ": no topic in topic pool.";
+        return false;
+    }
+    if ((topic->*hasEndpoint)()) {
+        pelmo::utils::log::error() << caller + ": " + endpoint + " (" << topicName << ") already exists.";
+        return false;
+    }
+    return true;
+}
+
 bool TopicPool::anyTopic(const std::function<bool(ITopic& topic)>& visit)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -25,12 +25,7 @@ void TopicPoolRead::createReader(const char* typeName, TopicGetter topicOf, cons
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::string topicName = m_topicPool.topicNameOf(typeName);
     auto topic = topicOf(m_topicPool);
-    if (topic == nullptr) {
-        log::error() << "TopicPoolRead::createTopicRead: no topic in topic pool.";
-        return;
-    }
-    if (topic->hasReader()) {
-        log::error() << "TopicPoolRead::createTopicRead: Reader (" << topicName << ") already exists.";
+    if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, "TopicPoolRead::createTopicRead", "Reader", topicName)) {
         return;
     }
     QosPattern pattern = m_topicPool.qosPattern(typeName);

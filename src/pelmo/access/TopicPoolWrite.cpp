@@ -56,12 +56,7 @@ void TopicPoolWrite::createTopicWrite(const char* typeName, TopicGetter topicOf,
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::string topicName = m_topicPool.topicNameOf(typeName);
     auto topic = topicOf(m_topicPool);
-    if (topic == nullptr) {
-        log::error() << "TopicPoolWrite::createTopicWrite: no topic in topic pool.";
-        return;
-    }
-    if (topic->hasWriter()) {
-        log::error() << "TopicPoolWrite::createTopicWrite: Writer (" << topicName << ") already exists.";
+    if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasWriter, "TopicPoolWrite::createTopicWrite", "Writer", topicName)) {
         return;
     }
     QosPattern pattern = m_topicPool.qosPattern(typeName);

@@ -3,6 +3,10 @@
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/string.hpp"
 
+// GCC 12 reports std::regex's own internals as maybe uninitialised under the sanitizers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 namespace pelmo::access {

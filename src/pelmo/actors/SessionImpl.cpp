@@ -96,7 +96,13 @@ void SessionImpl::init()
     PELMO_TRACE();
     std::shared_ptr<SessionImpl> self = shared_from_this();
     m_dispatcher = std::make_shared<access::Dispatcher>("pelmo.dsp" + std::to_string(m_domain), self);
-    m_ActorInfoDbCaretaker.init(m_participant, m_dispatcher);
+    try {
+        m_ActorInfoDbCaretaker.init(m_participant, m_dispatcher);
+    } catch (...) {
+        // The dispatcher holds the session; without this the failed session would never end.
+        m_dispatcher.reset();
+        throw;
+    }
     m_dispatcher->start();
 }
 

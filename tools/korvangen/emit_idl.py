@@ -21,6 +21,14 @@ def _close(module):
     return ["", f"}};  // module {module.name}", f"}};  // module {TOPIC_ROOT}"]
 
 
+def _guarded(lines, path):
+    """Keeps a second inclusion of the file (through another module's IDL) from declaring
+    everything again."""
+    guard = output.include_guard(path)
+    head, body = lines[:3], lines[3:]
+    return head + [f"#ifndef {guard}", f"#define {guard}", ""] + body + ["", f"#endif  // {guard}"]
+
+
 def emit_types_idl(module):
     lines = code.banner(module, "Value twins")
     for m in module.bases + module.uses:
@@ -38,7 +46,7 @@ def emit_types_idl(module):
                 lines += [f"    {idl(m.type)} {m.name};" for m in d.members]
                 lines += ["};", ""]
         lines += _close(module)
-    return code.text(lines)
+    return code.text(_guarded(lines, output.types_idl(module)))
 
 
 def emit_module_idl(module):
@@ -58,4 +66,4 @@ def emit_module_idl(module):
             lines += ["};"]
         lines += ["", f"}};  // module {side}"]
     lines += _close(module)
-    return code.text(lines)
+    return code.text(_guarded(lines, output.module_idl(module)))

@@ -1,6 +1,8 @@
 // The effector and gun modules between two processes on loopback: a gun service in a peer
 // process meets gun and plain effector clients of its service name in the test program.
 
+#include "EndpointPeer.hpp"
+
 #include "korvan/api/Effector.hpp"
 #include "korvan/api/Gun.hpp"
 #include "korvan/dds/vendor/EffectorTraits.hpp"
@@ -31,7 +33,12 @@
 #include <string>
 #include <vector>
 
-using pelmo::actors::CallbackInfo;
+using korvan::test::actorOf;
+using korvan::test::Lines;
+using korvan::test::lineAfter;
+using korvan::test::origin;
+using korvan::test::text;
+using korvan::test::waitForReader;
 using pelmo::actors::SessionFactory;
 using pelmo::test::PeerProcess;
 using pelmo::test::waitUntil;
@@ -39,64 +46,6 @@ namespace effector = VendorData::M_Effector;
 namespace gun = VendorData::M_Gun;
 
 namespace {
-
-template <typename T>
-std::string text(const T& value)
-{
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
-
-// Lines of what arrived, in arrival order; safe to read while the dispatcher writes.
-class Lines {
-public:
-    void add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.push_back(line);
-    }
-    std::vector<std::string> all() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-    bool has(const std::string& line) const
-    {
-        const auto lines = all();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    bool waitFor(const std::string& line) const
-    {
-        return waitUntil([&] { return has(line); }, std::chrono::seconds(30));
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_lines;
-};
-
-std::string origin()
-{
-    const CallbackInfo info = CallbackInfo::current();
-    return " from " + info.sendingActor + " op " + info.operationName;
-}
-
-pelmo::actors::SimpleActorPtr actorOf(const std::shared_ptr<pelmo::actors::Session>& session,
-                                      const std::string& serviceName, bool isService, const std::string& module)
-{
-    return pelmo::actors::SessionImpl::getSessionImpl(*session)->findActor(serviceName, isService, module);
-}
-
-// Commands are volatile: wait until the actor's writer of T has met a reader.
-template <typename T>
-bool waitForReader(const pelmo::actors::SimpleActorPtr& actor)
-{
-    return waitUntil([&] {
-        auto writer = actor->topicPoolWrite().template writer<T>();
-        return writer && writer->connectState().isConnected();
-    }, std::chrono::seconds(30));
-}
 
 M_Effector::EffectorStatusType statusOf(M_Effector::EffectorReadiness::Type readiness)
 {
@@ -247,21 +196,6 @@ public:
     Lines lines;
 };
 
-std::string readyActor(PeerProcess& peer, const std::string& word = "ready ")
-{
-    std::string actor;
-    EXPECT_TRUE(waitUntil([&] {
-        for (const auto& line : peer.lines()) {
-            if (line.rfind(word, 0) == 0) {
-                actor = line.substr(word.size());
-                return true;
-            }
-        }
-        return false;
-    }, std::chrono::seconds(30))) << ::testing::PrintToString(peer.lines());
-    return actor;
-}
-
 class GunEndToEnd : public ::testing::Test {
 protected:
     std::shared_ptr<pelmo::actors::Session> session = SessionFactory::instance().getSession(pelmo::test::testDomain());
@@ -277,7 +211,7 @@ const std::string defaultGunStatus = "[MechanismPosition: Type::Unknown, FiringM
 TEST_F(GunEndToEnd, GunClientArmsAndFiresThroughInheritedAndOwnOperations)
 {
     PeerProcess peer("gunService", {"gunArm"});
-    const std::string from = " from " + readyActor(peer);
+    const std::string from = " from " + lineAfter(peer, "ready ");
     GunRecorder recorder;
     M_Gun::Client client = M_Gun::Client::createCustom(session, "gunArm", recorder);
     EXPECT_TRUE(recorder.lines.waitFor("ReportEffectorStatus Type::Loaded kept" + from + " op ReportEffectorStatus"));
@@ -324,7 +258,7 @@ TEST_F(GunEndToEnd, GunClientArmsAndFiresThroughInheritedAndOwnOperations)
 TEST_F(GunEndToEnd, EffectorAndGunClientsOfOneNameReachTheGunService)
 {
     PeerProcess peer("gunService", {"gunShared"});
-    const std::string from = " from " + readyActor(peer);
+    const std::string from = " from " + lineAfter(peer, "ready ");
     EffectorRecorder effectorRecorder;
     GunRecorder gunRecorder;
     M_Effector::Client effectorClient = M_Effector::Client::createCustom(session, "gunShared", effectorRecorder);
@@ -355,7 +289,7 @@ TEST_F(GunEndToEnd, EffectorAndGunClientsOfOneNameReachTheGunService)
 TEST_F(GunEndToEnd, TubeStatusInstancesAreRemovedOneByOne)
 {
     PeerProcess peer("gunService", {"gunTubes"});
-    const std::string from = " from " + readyActor(peer) + " op ReportEffectorTubeStatus";
+    const std::string from = " from " + lineAfter(peer, "ready ") + " op ReportEffectorTubeStatus";
     GunRecorder recorder;
     M_Gun::Client client = M_Gun::Client::createCustom(session, "gunTubes", recorder);
     const std::string kept = " [StatusCode: -1, Ammunition: HE, AdditionalInfo: []] kept" + from;
@@ -413,7 +347,7 @@ TEST_F(GunEndToEnd, CallbackMapServiceTakesEffectorWrappersForInheritedOperation
         M_Gun::Service service =
             M_Gun::Service::createCustom(session, "gunMap", callbacks, M_Gun::getMethodsAllIService());
         PeerProcess peer("gunClient", {"gunMap"});
-        const std::string by = " from " + readyActor(peer, "sent ");
+        const std::string by = " from " + lineAfter(peer, "sent ");
         EXPECT_TRUE(lines.waitFor("arm 1" + by + " op CmdArm")) << ::testing::PrintToString(lines.all());
         EXPECT_TRUE(lines.waitFor("second Type::Burst_Fire"));
         const auto all = lines.all();
@@ -458,10 +392,7 @@ TEST_F(GunEndToEnd, ObserverFailingHalfwayLeavesNoReaderBehind)
     // A command sent now finds no reader of the failed service.
     M_Effector::Client client = M_Effector::Client::createWriteOnly(session, "gunHalf");
     const auto actor = actorOf(session, "gunHalf", false, "M_Effector");
-    EXPECT_FALSE(waitUntil([&] {
-        auto writer = actor->topicPoolWrite().writer<effector::IService::CmdArm>();
-        return writer && writer->connectState().isConnected();
-    }, std::chrono::milliseconds(500)));
+    EXPECT_FALSE(waitForReader<effector::IService::CmdArm>(actor, std::chrono::milliseconds(500)));
     client->CmdArm(true);
     EXPECT_EQ(program.arms, 0);
 }

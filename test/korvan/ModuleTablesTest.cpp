@@ -4,10 +4,16 @@
 
 #include "korvan/api/Effector.hpp"
 #include "korvan/api/Gun.hpp"
+#include "korvan/api/MissileLauncher.hpp"
+#include "korvan/api/Teleoperation.hpp"
 #include "korvan/dds/vendor/EffectorTraits.hpp"
 #include "korvan/dds/vendor/GunTraits.hpp"
+#include "korvan/dds/vendor/MissileLauncherTraits.hpp"
+#include "korvan/dds/vendor/TeleoperationTraits.hpp"
 #include "korvan/msg/Effector.hpp"
 #include "korvan/msg/Gun.hpp"
+#include "korvan/msg/MissileLauncher.hpp"
+#include "korvan/msg/Teleoperation.hpp"
 
 #include <LogCapture.hpp>
 
@@ -28,6 +34,8 @@ const Names effectorCommands = {"CmdSetOperationMode",      "CmdSetTrackingMode"
                                 "CmdSetBurstLength",        "CmdSetAmmunitionCount", "CmdSetAmmunitionMaxCount",
                                 "CmdSetShotCountLifeCycle"};
 const Names effectorReports = {"ReportEffectorSettings", "ReportEffectorStatus", "ReportEffectorTubeStatus"};
+const Names teleoperationReports = {"ReportTeleoperationCtrlSettings", "ReportBatteryStatus",
+                                    "ReportRadioConnectionStatus"};
 
 Names joined(Names first, const Names& second)
 {
@@ -54,6 +62,13 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          joined(effectorCommands, {"CmdSetFiringMechanismPosition", "CmdSetFireMode", "CmdSetFiringDuration",
                                    "CmdEndOfBeltOverride"}),
          joined(effectorReports, {"ReportGunSettings", "ReportGunStatus"})},
+        {"M_Teleoperation", M_Teleoperation::getMethodsAllIService, M_Teleoperation::getMethodsAllIClient, {},
+         teleoperationReports},
+        // Two bases: the first base's names, the second's, then the module's own.
+        {"M_MissileLauncher", M_MissileLauncher::getMethodsAllIService, M_MissileLauncher::getMethodsAllIClient,
+         joined(effectorCommands, {"ConfigPreselectedMissileStation", "ConfigTrajectory", "CmdAllowExternalLoading"}),
+         joined(joined(effectorReports, teleoperationReports),
+                {"ReportMissileLauncherSettings", "ReportMissileLauncherStatus"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -86,8 +101,13 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
 {
     namespace effector = VendorData::M_Effector;
     namespace gun = VendorData::M_Gun;
+    namespace teleoperation = VendorData::M_Teleoperation;
+    namespace launcher = VendorData::M_MissileLauncher;
     const std::string e = "VendorData::M_Effector::";
     const std::string g = "VendorData::M_Gun::";
+    const std::string t = "VendorData::M_Teleoperation::";
+    const std::string l = "VendorData::M_MissileLauncher::";
+    const Names actorAndId = {"pelmo_sending_actor", "KeyId"};
     const Names actor = {"pelmo_sending_actor"};
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
@@ -110,6 +130,15 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<gun::IService::CmdEndOfBeltOverride>(g + "IService::CmdEndOfBeltOverride"),
         topicCase<gun::IClient::ReportGunSettings>(g + "IClient::ReportGunSettings"),
         topicCase<gun::IClient::ReportGunStatus>(g + "IClient::ReportGunStatus", actor),
+        topicCase<teleoperation::IClient::ReportTeleoperationCtrlSettings>(t + "IClient::ReportTeleoperationCtrlSettings"),
+        topicCase<teleoperation::IClient::ReportBatteryStatus>(t + "IClient::ReportBatteryStatus", actorAndId),
+        topicCase<teleoperation::IClient::ReportRadioConnectionStatus>(t + "IClient::ReportRadioConnectionStatus",
+                                                                      actorAndId),
+        topicCase<launcher::IService::ConfigPreselectedMissileStation>(l + "IService::ConfigPreselectedMissileStation"),
+        topicCase<launcher::IService::ConfigTrajectory>(l + "IService::ConfigTrajectory"),
+        topicCase<launcher::IService::CmdAllowExternalLoading>(l + "IService::CmdAllowExternalLoading"),
+        topicCase<launcher::IClient::ReportMissileLauncherSettings>(l + "IClient::ReportMissileLauncherSettings"),
+        topicCase<launcher::IClient::ReportMissileLauncherStatus>(l + "IClient::ReportMissileLauncherStatus", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -145,6 +174,8 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_Gun::IService gunService;
     M_Gun::IClient gunClient;
     M_Effector::IService effectorService;
+    M_MissileLauncher::IService launcherService;
+    M_MissileLauncher::IClient launcherClient;
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -161,6 +192,18 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { gunClient.ReportGunStatus(M_Gun::GunStatusType(), false); }, "M_Gun::IClient::ReportGunStatus",
          ")  Status == [MechanismPosition: Type::Unknown, FiringMode: Type::Unknown, FiringDuration: 0, "
          "BarrelUsageCountTotal: [], IsEndOfBeltOverrideEnabled: 0] IsRemoved == false "},
+        {[&] { launcherService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
+        {[&] { launcherService.ConfigTrajectory(M_MissileLauncher::TrajectoryKind::High); },
+         "M_MissileLauncher::IService::ConfigTrajectory", ")  Trajectory == Type::High "},
+        {[&] { launcherClient.ReportBatteryStatus("B1", M_Teleoperation::BatteryStatusType(), false); },
+         "M_Teleoperation::IClient::ReportBatteryStatus",
+         ")  KeyId == B1 BatteryStatus == [OperationStatus: [Mode: [], PermittedModeTransitionList: [], "
+         "SubmodeList: [], Faults: []], Voltage: [], Current: [], TemperatureList: [], ScaledRemainingCharge: [], "
+         "RemainingRuntime: []] IsRemoved == false "},
+        {[&] { launcherClient.ReportMissileLauncherStatus(M_MissileLauncher::MissileLauncherStatusType(), true); },
+         "M_MissileLauncher::IClient::ReportMissileLauncherStatus",
+         ")  Status == [PreselectedMissileStation: , Trajectory: [], IsSteerable: 0, SeekerState: [], "
+         "MissileState: [], LockQuality: [], IsExternalLoadingAllowed: 0] IsRemoved == true "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

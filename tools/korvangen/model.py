@@ -200,6 +200,11 @@ class Module:
         return self.name[2:] if self.name.startswith("M_") else self.name
 
     @property
+    def imports(self):
+        """The modules whose declarations this one's files include: bases, then used modules, once each."""
+        return [m for i, m in enumerate(self.bases + self.uses) if m not in (self.bases + self.uses)[:i]]
+
+    @property
     def enums(self):
         return [d for d in self.declarations if isinstance(d, Enum)]
 
@@ -255,6 +260,17 @@ class Module:
     @property
     def topic_structs(self):
         return [op.topic_struct for op in self.service + self.client]
+
+    @property
+    def topic_namespaces(self):
+        """The operation topic types this module declares, by the namespace that holds them
+        ("VendorData::M_X::IService"); a side without operations of its own has none."""
+        found = []
+        for side in ("IService", "IClient"):
+            structs = [op.topic_struct for op in self.own_operations(side)]
+            if structs:
+                found.append((f"{TOPIC_ROOT}::{self.name}::{side}", structs))
+        return found
 
 
 # ---- building the model ----

@@ -36,4 +36,3 @@ impl_header = _kind(os.path.join(INTERN, "impl"), ".hpp")
 impl_source = _kind(os.path.join(INTERN, "impl"), ".cpp")
 api_header = _kind(os.path.join(INTERN, "api"), ".hpp")
 api_source = _kind(os.path.join(INTERN, "api"), ".cpp")
-

@@ -52,11 +52,6 @@ void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::Sess
     } catch (const std::exception& error) {
         pelmo::utils::log::error() << "Shutdown of a half-made actor failed: " << error.what();
     }
-<<<<<<< HEAD
-    // A weak_ptr made from a shared_ptr copies it: the handle is dropped by hand, or the wait
-    // below would wait for itself.
-=======
->>>>>>> module
     const std::weak_ptr<pelmo::actors::IActor> released = actor;
     actor.reset();
     if (!session->isInOwnCallback()) {

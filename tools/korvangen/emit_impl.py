@@ -41,7 +41,7 @@ def _sender_class(module, side, is_service):
              f"class Sender{side} : public {side}, public {ACTORS}::ISender {{", "public:",
              f"    using TypeUser = {side};", "",
              f"    Sender{side}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite& topicPoolWrite);", ""]
-    for op in module.all_operations(side):
+    for op in module.slot_operations(side):
         lines += code.call(f"void {op.name}", signature_parameters(op), " override;", indent="    ")
     lines += ["", "    std::string module() override;", "    bool isService() override;", "",
               "private:", f"    {SUPPORT}::ActorLink m_actor;", "};"]
@@ -105,7 +105,7 @@ def _sender_definitions(module, side, is_service):
     cls = f"Sender{side}"
     lines = [f"{cls}::{cls}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite&)",
              "    : m_actor(actor)", "{", "}", ""]
-    for op in module.all_operations(side):
+    for op in module.slot_operations(side):
         arguments = ["actor->actorId()"] + [
             f"::pelmo_intern_writer::rmodel2vendor({m.name})" if m.converted else m.name
             for m in op.topic_struct.members[1:]]
@@ -143,13 +143,20 @@ def _observer_definitions(module, side, is_service):
         else:
             lines += [f"void {cls}::subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods)", "{",
                       "    if (!m_callbacks || m_callbacks->callbacks().empty()) {",
-                      '        log::warn() << "User callbacks empty.";', "        return;", "    }",
-                      f"    const {ACTORS}::SharedCallbacksPtr callbacks = m_callbacks;"]
+                      '        log::warn() << "User callbacks empty.";', "        return;", "    }"]
             capture = "&actor, callbacks"
         lines += ["    if (methods.empty()) {", '        log::warn() << "no single overridden method detected.";',
-                  "    }", f"    {ACTORS}::SimpleActor& actor = m_actor;",
+                  "    }"]
+        operations = module.all_operations(side)
+        if not operations:
+            # a side without operations has nothing to subscribe, whatever the list names
+            lines += ["    (void)topicPoolRead;", "}", ""]
+            continue
+        if form == "map":
+            lines += [f"    const {ACTORS}::SharedCallbacksPtr callbacks = m_callbacks;"]
+        lines += [f"    {ACTORS}::SimpleActor& actor = m_actor;",
                   f"    {SUPPORT}::subscribeAll(topicPoolRead, [&] {{"]
-        for op in module.all_operations(side):
+        for op in operations:
             lines += _reader(op, form, capture)
         lines += ["    });", "}", ""]
     lines += [f"std::string {cls}::module()", "{", f'    return "{module.short_name}";', "}", "",

@@ -232,6 +232,17 @@ class Module:
                               if all(op.name != o.name for o in operations))
         return operations + self.own_operations(side)
 
+    def slot_operations(self, side):
+        """The operations of one side in the virtual-table order of a class that implements the
+        interface: the first base's chain, then the module's own operations (declared on that
+        chain), then the operations of every further base, whose overriders come last."""
+        operations = []
+        for index, base in enumerate(self.bases):
+            operations.extend(op for op in base.slot_operations(side) if all(op.name != o.name for o in operations))
+            if index == 0:
+                operations.extend(self.own_operations(side))
+        return operations if self.bases else list(self.own_operations(side))
+
     def methods_all(self, side):
         """Operation names of one side, inherited ones first, as the interface declares them."""
         return [op.name for op in self.all_operations(side)]

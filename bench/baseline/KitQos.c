@@ -87,3 +87,17 @@ void bench_c_wait_for_reader(dds_entity_t writer)
     fprintf(stderr, "no reader met the writer within 30 s\n");
     exit(1);
 }
+
+void bench_c_wait_for_writer(dds_entity_t reader)
+{
+    for (int i = 0; i < 30000; ++i) {
+        dds_subscription_matched_status_t status;
+        bench_c_check(dds_get_subscription_matched_status(reader, &status), "dds_get_subscription_matched_status");
+        if (status.current_count > 0) {
+            return;
+        }
+        dds_sleepfor(DDS_MSECS(1));
+    }
+    fprintf(stderr, "no writer met the reader within 30 s\n");
+    exit(1);
+}

@@ -8,6 +8,9 @@
 
 #include <stdbool.h>
 
+/* As long as the library's actor ids, so that both send samples of the same size. */
+#define BENCH_SENDING_ACTOR "benchhost-4242-1734825600-1"
+
 typedef struct bench_c_endpoint {
     dds_entity_t participant;
     dds_entity_t publisher;
@@ -25,8 +28,10 @@ dds_entity_t bench_c_topic(const bench_c_endpoint* endpoint, const dds_topic_des
 dds_entity_t bench_c_writer(const bench_c_endpoint* endpoint, dds_entity_t topic, bool isReport);
 dds_entity_t bench_c_reader(const bench_c_endpoint* endpoint, dds_entity_t topic, bool isReport);
 
-/* Waits (up to 30 s) until the writer has met a reader; exits when it never does. */
+/* Wait (up to 30 s) until the writer has met a reader, or the reader a writer; exit when it
+ * never happens. */
 void bench_c_wait_for_reader(dds_entity_t writer);
+void bench_c_wait_for_writer(dds_entity_t reader);
 
 /* Exits with the call's name and Cyclone's text when `rc` is an error. */
 dds_return_t bench_c_check(dds_return_t rc, const char* call);

@@ -47,15 +47,27 @@ void bench_use_loopback(void)
     setenv("CYCLONEDDS_URI", BENCH_DDS_URI, 1);
 }
 
-pid_t bench_start_peer(char* const args[])
+size_t bench_rounds(const bench_options* options)
+{
+    if (options->isBrief) {
+        return 2;
+    }
+    return options->isLong ? 10 : 5;
+}
+
+pid_t bench_start_peer(const char* program, char* const args[])
 {
     char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        perror("readlink /proc/self/exe");
-        exit(1);
+    if (program != NULL) {
+        snprintf(self, sizeof self, "%s", program);
+    } else {
+        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length <= 0) {
+            perror("readlink /proc/self/exe");
+            exit(1);
+        }
+        self[length] = '\0';
     }
-    self[length] = '\0';
 
     size_t count = 0;
     while (args[count] != NULL) {
@@ -70,7 +82,7 @@ pid_t bench_start_peer(char* const args[])
     const int rc = posix_spawn(&peer, self, NULL, NULL, argv, environ);
     free(argv);
     if (rc != 0) {
-        fprintf(stderr, "cannot start peer: %s\n", strerror(rc));
+        fprintf(stderr, "cannot start %s: %s\n", self, strerror(rc));
         exit(1);
     }
     return peer;
@@ -86,8 +98,36 @@ void bench_die_with_parent(void)
 
 void bench_stop_peer(pid_t peer)
 {
+    kill(peer, SIGTERM);
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(peer, NULL, WNOHANG) == peer) {
+            return;
+        }
+        usleep(10000);
+    }
     kill(peer, SIGKILL);
     waitpid(peer, NULL, 0);
+}
+
+static volatile sig_atomic_t stopRequested = 0;
+
+static void on_stop(int signal)
+{
+    (void)signal;
+    stopRequested = 1;
+}
+
+void bench_catch_stop(void)
+{
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = on_stop;
+    sigaction(SIGTERM, &action, NULL);
+}
+
+int bench_stop_requested(void)
+{
+    return stopRequested;
 }
 
 static int compare(const void* a, const void* b)

@@ -29,15 +29,25 @@ size_t bench_iterations(const bench_options* options, size_t normal);
 /* Points Cyclone at the repository's loopback configuration before any entity exists. */
 void bench_use_loopback(void);
 
-/* Starts this same program again with `args` (NULL-terminated, role first); the peer dies
- * with this process. Exits on failure. */
-pid_t bench_start_peer(char* const args[]);
+/* Iterations are run in this many rounds, the baseline's and the libraries' taking turns, so
+ * that a change in the machine's load meets both alike. */
+size_t bench_rounds(const bench_options* options);
+
+/* Starts `program` with `args` (NULL-terminated, role first); with NULL, this same program.
+ * The peer is meant to call bench_die_with_parent. Exits on failure. */
+pid_t bench_start_peer(const char* program, char* const args[]);
 
 /* The first thing a peer calls: it must not outlive the measuring process. */
 void bench_die_with_parent(void);
 
-/* Ends a peer started by bench_start_peer and reaps it. */
+/* Asks a peer started by bench_start_peer to end (SIGTERM), waits for it up to 10 s and kills
+ * it after that. */
 void bench_stop_peer(pid_t peer);
+
+/* For a peer that must end cleanly (a library endpoint withdraws itself when it ends): from
+ * here on SIGTERM only raises the flag that bench_stop_requested reads. */
+void bench_catch_stop(void);
+int bench_stop_requested(void);
 
 /* Percentile `p` (0..100) of `count` values; sorts them in place. */
 uint64_t bench_percentile(uint64_t* values, size_t count, double p);

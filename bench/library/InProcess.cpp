@@ -4,6 +4,9 @@
 //
 //   bench-inprocess [--brief|--long]
 
+#include "LargeSettings.hpp"
+
+#include "../baseline/KitQos.h"
 #include "../support/Clock.h"
 #include "../support/Run.h"
 
@@ -25,8 +28,7 @@ using Traits = dds::topic::TopicTraits<vendor::IClient::ReportWasSettings>;
 
 namespace {
 
-constexpr int kListLength = 100;
-const std::string kSendingActor = "benchhost-4242-1734825600-1";
+const std::string kSendingActor = BENCH_SENDING_ACTOR;
 
 // Out of line, so that each call is a real call whose body the loop cannot hoist.
 __attribute__((noinline)) void emptyCall(int value)
@@ -51,20 +53,6 @@ double nsPerCall(std::size_t iterations, Body body)
         body(i);
     }
     return static_cast<double>(bench_now_ns() - start) / static_cast<double>(iterations);
-}
-
-WasSettingsType largeSettings()
-{
-    WasSettingsType settings;
-    for (int i = 0; i < kListLength; ++i) {
-        settings.SupportedRoiZoomFactors.push_back(static_cast<M_Common::ZoomFactor::Type>(i % 4));
-        settings.SupportedHorizontalFors.push_back(0.5 * i);
-        settings.SupportedVerticalFors.push_back(0.25 * i);
-        settings.SupportedSensorModes.push_back(static_cast<M_Common::OpticalSensorMode::Type>(i % 2));
-    }
-    settings.MinRoiAzimuth = {-170.0};
-    settings.IsEnableWideAreaScanSupported = true;
-    return settings;
 }
 
 // What a sender does before dds_write: interface form -> topic type -> C sample.
@@ -97,7 +85,7 @@ int measure(const bench_options& options)
     const double empty = nsPerCall(calls, [](std::size_t i) { emptyCall(static_cast<int>(i)); });
     const double trace = nsPerCall(calls, [](std::size_t i) { tracedCall(static_cast<int>(i)); });
 
-    const WasSettingsType settings = largeSettings();
+    const WasSettingsType settings = bench::largeSettings();
     dds::topic::SampleScratch scratch;
     const std::size_t conversions = bench_iterations(&options, 200000);
     const double to = nsPerCall(conversions, [&](std::size_t) { toSample(settings, scratch); });

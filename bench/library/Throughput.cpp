@@ -7,6 +7,7 @@
 //                                                     N+1 (default 222)
 //   bench-throughput send --count N --domain N       the library sender
 
+#include "LargeSettings.hpp"
 #include "WaitForReader.hpp"
 
 #include "../baseline/ThroughputStream.h"
@@ -35,21 +36,6 @@ using pelmo::actors::SessionFactory;
 namespace {
 
 const std::string kServiceName = "benchThroughput";
-constexpr int kListLength = 100;
-
-WasSettingsType streamedSettings()
-{
-    WasSettingsType settings;
-    for (int i = 0; i < kListLength; ++i) {
-        settings.SupportedRoiZoomFactors.push_back(static_cast<M_Common::ZoomFactor::Type>(i % 4));
-        settings.SupportedHorizontalFors.push_back(0.5 * i);
-        settings.SupportedVerticalFors.push_back(0.25 * i);
-        settings.SupportedSensorModes.push_back(static_cast<M_Common::OpticalSensorMode::Type>(i % 2));
-    }
-    settings.MinRoiAzimuth = {-170.0};
-    settings.IsEnableWideAreaScanSupported = true;
-    return settings;
-}
 
 int sendStream(int domain, std::size_t count)
 {
@@ -59,7 +45,7 @@ int sendStream(int domain, std::size_t count)
     Service service = Service::createWriteOnly(session, kServiceName);
     bench::waitForReader<VendorData::M_WideAreaScanCtrl::IClient::ReportWasSettings>(session, kServiceName, true);
     IClientPtr reports = service.operator->();
-    WasSettingsType settings = streamedSettings();
+    WasSettingsType settings = bench::largeSettings();
     for (std::size_t i = 0; i < count; ++i) {
         settings.SupportedHorizontalFors.front() = static_cast<double>(i);
         reports->ReportWasSettings(settings);
@@ -160,7 +146,7 @@ int measure(const bench_options& options)
     const double samples = static_cast<double>(perRound * rounds);
     const double baselineRate = samples * 1e9 / static_cast<double>(baselineNs);
     const double libraryRate = samples * 1e9 / static_cast<double>(libraryNs);
-    std::printf("throughput ReportWasSettings, lists of %d elements, two processes\n", kListLength);
+    std::printf("throughput ReportWasSettings, lists of %d elements, two processes\n", bench::kListLength);
     std::printf("(%zu samples each, in %zu alternating streams after %zu warm-up samples; check %g)\n",
                 perRound * rounds, rounds, warmup, counting.check);
     std::printf("%-18s %14s\n", "", "samples/s");

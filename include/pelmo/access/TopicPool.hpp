@@ -80,6 +80,7 @@ private:
     ITopicStrategyPtr m_topicStrategy;
     std::recursive_mutex m_mutex;
     std::map<std::string, ITopicPtr> m_name2topic;
+    std::map<std::string, std::string> m_typeName2topicName;
 };
 
 }  // namespace pelmo::access

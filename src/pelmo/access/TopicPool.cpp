@@ -60,11 +60,19 @@ ITopicPtr TopicPool::getTopic(const std::string& topicName)
 
 std::string TopicPool::topicNameOf(const std::string& typeName)
 {
+    // Every write and every reader lookup asks for the name, and the strategies build regular
+    // expressions; a type's topic name is fixed once its topic exists, so it is worked out once.
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto known = m_typeName2topicName.find(typeName);
+    if (known != m_typeName2topicName.end()) {
+        return known->second;
+    }
     PELMO_TRACE() << "className" << "==" << typeName;
     const std::string topicName = m_topicStrategy->get(typeName);
     PELMO_TRACE() << "topicName" << "==" << topicName;
     const std::string topicNameSafe = TopicStrategyMapChars().get(topicName);
     PELMO_TRACE() << "topicNameSafe" << "==" << topicNameSafe;
+    m_typeName2topicName.emplace(typeName, topicNameSafe);
     return topicNameSafe;
 }
 

@@ -28,7 +28,9 @@ struct TraceLocation {
 // is followed by one space.
 class LineBuilder {
 public:
-    explicit LineBuilder(Level level) noexcept : m_level(level) {}
+    // The level test is made once, here: a line that no sink takes then costs one load and one
+    // compare, whatever it appends.
+    explicit LineBuilder(Level level) noexcept : m_level(level), m_enabled(isEnabled(level)) {}
     // The builder moved from emits nothing.
     LineBuilder(LineBuilder&& other) noexcept;
     LineBuilder(const LineBuilder&) = delete;
@@ -37,7 +39,7 @@ public:
 
     ~LineBuilder()
     {
-        if (m_emits && isEnabled(m_level)) {
+        if (m_emits && m_enabled) {
             emit();
         }
     }
@@ -45,7 +47,7 @@ public:
     template <typename T>
     LineBuilder& operator<<(const T& value)
     {
-        if (isEnabled(m_level)) {
+        if (m_enabled) {
             using pelmo::utils::container::operator<<;
             stream() << value << ' ';
         }
@@ -54,7 +56,7 @@ public:
 
     LineBuilder& operator<<(const std::string& element)
     {
-        if (isEnabled(m_level)) {
+        if (m_enabled) {
             stream() << element << ' ';
         }
         return *this;
@@ -62,7 +64,7 @@ public:
 
     LineBuilder& operator<<(bool value)
     {
-        if (isEnabled(m_level)) {
+        if (m_enabled) {
             stream() << (value ? "true" : "false") << ' ';
         }
         return *this;
@@ -71,7 +73,7 @@ public:
     // The elements "(", file name, ":", line, ":", signature, ") ".
     LineBuilder& operator<<(const TraceLocation& location)
     {
-        if (isEnabled(m_level)) {
+        if (m_enabled) {
             appendLocation(location);
         }
         return *this;
@@ -85,6 +87,7 @@ private:
     void emit() noexcept;
 
     Level m_level;
+    bool m_enabled;
     bool m_emits = true;
     std::optional<std::ostringstream> m_line;
 };

@@ -5,7 +5,7 @@
 namespace pelmo::utils::log {
 
 LineBuilder::LineBuilder(LineBuilder&& other) noexcept
-    : m_level(other.m_level), m_emits(other.m_emits), m_line(std::move(other.m_line))
+    : m_level(other.m_level), m_enabled(other.m_enabled), m_emits(other.m_emits), m_line(std::move(other.m_line))
 {
     other.m_emits = false;
     other.m_line.reset();

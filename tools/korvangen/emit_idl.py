@@ -46,5 +46,16 @@ def emit_module_idl(module):
     lines += [f'#include "{os.path.basename(output.types_idl(module))}"', ""]
     lines += _open(module)
     lines += [f'const string Version = "{module.topic_version}";']
+    for side in ("IService", "IClient"):
+        operations = module.own_operations(side)
+        if not operations:           # idlc refuses an empty module
+            continue
+        lines += ["", f"module {side} {{"]
+        for op in operations:
+            lines += ["", "@mutable @autoid(HASH)", f"struct {op.name} {{"]
+            lines += [f"    {'@key ' if m.name in op.key_members else ''}{idl(m.type)} {m.name};"
+                      for m in op.topic_struct.members]
+            lines += ["};"]
+        lines += ["", f"}};  // module {side}"]
     lines += _close(module)
     return code.text(lines)

@@ -27,6 +27,11 @@ def emit_type_header(module):
             lines += [f"using {d.name} = {iface(d.target)};"]
         elif isinstance(d, Struct):
             lines += [""] + _struct(d) + [""] + _struct_printer(d) + [""]
+    records = [op.record for op in module.service + module.client]
+    if records:
+        lines += ["", "// One record per operation, holding its parameters; for programs, nothing here uses them."]
+    for r in records:
+        lines += [""] + _struct(r)
     lines += code.namespace_close(module.name)
     return code.text(lines)
 
@@ -81,7 +86,7 @@ def emit_type_source(module):
     lines = code.banner(module, "Interface value types")
     lines += code.includes([], [output.include(output.type_header(module))])
     lines += [""] + code.namespace_open(module.name)
-    for s in module.structs:
+    for s in module.structs + [op.record for op in module.service + module.client]:
         lines += _struct_definitions(s) + [""]
     lines += code.namespace_close(module.name)
     return code.text(lines)

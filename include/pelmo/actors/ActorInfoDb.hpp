@@ -1,0 +1,61 @@
+#pragma once
+
+#include "pelmo/actors/ActorConfiguration.hpp"
+#include "pelmo/actors/ActorInfo.hpp"
+#include "pelmo/actors/ILocalServices.hpp"
+#include "pelmo/idls/vendor/ActorInfo.hpp"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pelmo::actors {
+
+// A session's picture of the actors alive in its DDS domain, its own ones included. The
+// caretaker enters and removes announcements on the dispatcher thread; the session answers
+// its queries from here.
+class ActorInfoDb {
+public:
+    explicit ActorInfoDb(ILocalServices& localServices);
+    ~ActorInfoDb();
+    ActorInfoDb(const ActorInfoDb&) = delete;
+    ActorInfoDb& operator=(const ActorInfoDb&) = delete;
+
+    // Enters a new actor or replaces the entry of a known actor id in place, whatever its
+    // sequence number: the later arrival wins. A second service of one configuration is
+    // a warning, or, when this session announced one of them, fatal: std::logic_error after
+    // a pause of 2 seconds. The entry is stored with domainId in any case.
+    void updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId);
+    // Erases every entry of the record's actor id; keeps the client name of a client (or a
+    // key-only notice) for clientActorId2clientName.
+    void removeActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId);
+
+    std::vector<ActorInfo> findActorInfo(const std::string& module, bool isService, int domain);
+    // Refuses a service name holding "*" (std::logic_error).
+    std::vector<ActorInfo> findActorInfo(const std::string& module, bool isService, int domain,
+                                         const std::string& serviceName);
+    std::vector<ActorInfo> findActorInfo(ActorConfiguration actorConfig);
+    std::vector<ActorInfo> findActorInfo(const std::string& actorId);
+
+    bool hasService(const std::string& module, int domain, const std::string& serviceName);
+    // Returns once such a service is registered; no time limit. Never call it on the
+    // session's dispatcher thread, which is the one that enters the services.
+    void waitForService(const std::string& module, int domain, const std::string& serviceName);
+
+    // The client name of a registered actor, else the last one of a removed actor, else "".
+    std::string clientActorId2clientName(const std::string& clientActorId);
+
+private:
+    std::vector<ActorInfo> findMatching(const std::string& module, bool isService, int domain,
+                                        const std::string* serviceName);
+
+    std::recursive_mutex m_mutex;
+    std::condition_variable_any m_dbChanged;
+    ILocalServices& m_localServices;
+    std::vector<pelmo_intern::ActorInfo> m_actorInfos;
+    std::map<std::string, std::string> m_discardedActorIdToClientName;
+};
+
+}  // namespace pelmo::actors

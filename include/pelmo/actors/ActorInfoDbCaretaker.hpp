@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pelmo/access/Dispatcher.hpp"
+#include "pelmo/access/IQosStrategy.hpp"
+#include "pelmo/access/ITopicStrategy.hpp"
+#include "pelmo/access/Participant.hpp"
+#include "pelmo/access/TopicPoolRead.hpp"
+#include "pelmo/actors/ActorInfoDb.hpp"
+#include "pelmo/idls/vendor/ActorInfo.hpp"
+
+#include <memory>
+
+namespace pelmo::actors {
+
+// Keeps a session's registry in step with the actor-information topic: its reader runs on
+// the session's dispatcher thread and turns every sample into an entry or a removal.
+class ActorInfoDbCaretaker {
+public:
+    explicit ActorInfoDbCaretaker(ActorInfoDb& db);
+    ~ActorInfoDbCaretaker();
+    ActorInfoDbCaretaker(const ActorInfoDbCaretaker&) = delete;
+    ActorInfoDbCaretaker& operator=(const ActorInfoDbCaretaker&) = delete;
+
+    // Creates the reader; announcements flow in once the dispatcher runs, the ones already
+    // alive in the domain first. A second call replaces the reader.
+    void init(access::Participant& participant, std::shared_ptr<access::Dispatcher> dispatcher);
+    // Drops the reader; afterwards the registry no longer changes. Harmless when repeated.
+    void close();
+
+    // The reader's callbacks; every entry carries the participant's domain.
+    void onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo);
+    void onDispose_actorInfo(const pelmo_intern::ActorInfo& actorInfo);
+
+private:
+    ActorInfoDb& m_db;
+    access::IQosStrategyPtr m_qosStrategy;
+    access::ITopicStrategyPtr m_topicStrategy;
+    std::unique_ptr<access::TopicPoolRead> m_topicPoolRead;
+    int m_domainId = -1;
+};
+
+}  // namespace pelmo::actors

@@ -1,0 +1,58 @@
+#include "pelmo/actors/ActorInfoDbCaretaker.hpp"
+
+#include "pelmo/access/QosStrategyRm.hpp"
+#include "pelmo/access/TopicStrategies.hpp"
+#include "pelmo/utils/Logger.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelmo::actors {
+
+ActorInfoDbCaretaker::ActorInfoDbCaretaker(ActorInfoDb& db)
+    : m_db(db),
+      m_qosStrategy(std::make_shared<access::QosStrategyRm>(std::vector<std::string>{""}, false)),
+      m_topicStrategy(std::make_shared<access::TopicStrategySimple>())
+{
+    PELMO_TRACE();
+}
+
+ActorInfoDbCaretaker::~ActorInfoDbCaretaker()
+{
+    PELMO_TRACE();
+    m_topicPoolRead.reset();
+}
+
+void ActorInfoDbCaretaker::init(access::Participant& participant,
+                                std::shared_ptr<access::Dispatcher> dispatcher)
+{
+    m_domainId = participant.domain();
+    utils::log::info() << "Init ActorInfoDbCaretaker on domain: " << m_domainId << " ...";
+    m_topicPoolRead = std::make_unique<access::TopicPoolRead>(participant, m_qosStrategy,
+                                                              m_topicStrategy, std::move(dispatcher));
+    m_topicPoolRead->createTopicRead<pelmo_intern::ActorInfo>(
+        [this](const pelmo_intern::ActorInfo& actorInfo) { onWrite_actorInfo(actorInfo); },
+        [this](const pelmo_intern::ActorInfo& actorInfo) { onDispose_actorInfo(actorInfo); });
+}
+
+void ActorInfoDbCaretaker::close()
+{
+    PELMO_TRACE();
+    // destroying the pool takes its reader off the dispatcher before the reader goes
+    m_topicPoolRead.reset();
+}
+
+void ActorInfoDbCaretaker::onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo)
+{
+    PELMO_TRACE();
+    m_db.updateActorInfo(actorInfo, m_domainId);
+}
+
+void ActorInfoDbCaretaker::onDispose_actorInfo(const pelmo_intern::ActorInfo& actorInfo)
+{
+    PELMO_TRACE();
+    m_db.removeActorInfo(actorInfo, m_domainId);
+}
+
+}  // namespace pelmo::actors

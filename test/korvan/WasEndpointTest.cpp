@@ -4,15 +4,18 @@
 #include "WasPeer.hpp"
 
 #include "korvan/api/WideAreaScanCtrl.hpp"
+#include "korvan/support/EndpointActor.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
 
 #include <ErrorText.hpp>
 #include <LogCapture.hpp>
 #include <TestEnv.hpp>
+#include <WaitUntil.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -136,4 +139,26 @@ TEST_F(WasEndpoint, ObserverWithoutOperationsOrObjectWarns)
     EXPECT_TRUE(log.contains("no single overridden method detected."));
     Service map = Service::createCustom(session, "noMap", pelmo::actors::CallbackMap{}, getMethodsAllIService());
     EXPECT_TRUE(log.contains("User callbacks empty."));
+}
+
+// A creation that fails after its actor was made leaves no actor of that name behind.
+TEST_F(WasEndpoint, FailedInstallationShutsTheNewActorDown)
+{
+    const auto impl = pelmo::actors::SessionImpl::getSessionImpl(*session);
+    EXPECT_EQ(errorOf([&] {
+                  korvan::support::createActor(impl, "ghost", true, "M_WideAreaScanCtrl", [](pelmo::actors::SimpleActor&) {
+                      throw std::runtime_error("installation failed");
+                  });
+              }),
+              "installation failed");
+    EXPECT_FALSE(korvan::test::actorOf(session, "ghost", true));
+    // Its announcement is withdrawn as well.
+    EXPECT_TRUE(pelmo::test::waitUntil([&] {
+        const auto services = session->findServices("M_WideAreaScanCtrl");
+        return std::none_of(services.begin(), services.end(), [](const pelmo::actors::ActorInfo& info) {
+            return info.config.serviceName == "ghost";
+        });
+    }));
+    Service retry = Service::createCustom(session, "ghost", service);
+    EXPECT_TRUE(retry.isValid());
 }

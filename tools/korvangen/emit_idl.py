@@ -21,9 +21,15 @@ def _close(module):
     return ["", f"}};  // module {module.name}", f"}};  // module {TOPIC_ROOT}"]
 
 
+def _guard(module, what):
+    """An include guard: a type file reached through two included modules is read once."""
+    name = f"KORVAN_{module.short_name.upper()}_{what}_IDL"
+    return [f"#ifndef {name}", f"#define {name}", ""]
+
+
 def emit_types_idl(module):
-    lines = code.banner(module, "Value twins")
-    for m in module.bases + module.uses:
+    lines = code.banner(module, "Value twins") + _guard(module, "TYPES")
+    for m in module.imports:
         lines.append(f'#include "{os.path.basename(output.types_idl(m))}"')
     if module.declarations:          # idlc refuses an empty module
         lines += ([""] if module.bases or module.uses else []) + _open(module)
@@ -43,11 +49,11 @@ def emit_types_idl(module):
                 lines += [f"    {idl(m.type)} {m.name};" for m in d.members]
                 lines += ["};", ""]
         lines += _close(module)
-    return code.text(lines)
+    return code.text(lines + ["", "#endif"])
 
 
 def emit_module_idl(module):
-    lines = code.banner(module, "Topic namespace")
+    lines = code.banner(module, "Topic namespace") + _guard(module, "TOPICS")
     lines += [f'#include "{os.path.basename(output.types_idl(module))}"', ""]
     lines += _open(module)
     lines += [f'const string Version = "{module.topic_version}";']
@@ -63,4 +69,4 @@ def emit_module_idl(module):
             lines += ["};"]
         lines += ["", f"}};  // module {side}"]
     lines += _close(module)
-    return code.text(lines)
+    return code.text(lines + ["", "#endif"])

@@ -213,6 +213,11 @@ class Module:
         return self.name[2:] if self.name.startswith("M_") else self.name
 
     @property
+    def imports(self):
+        """The modules whose declarations this one's files include: bases, then used modules, once each."""
+        return [m for i, m in enumerate(self.bases + self.uses) if m not in (self.bases + self.uses)[:i]]
+
+    @property
     def enums(self):
         return [d for d in self.declarations if isinstance(d, Enum)]
 

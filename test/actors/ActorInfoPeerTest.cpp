@@ -32,13 +32,21 @@ const std::string kTwiceWarning = "service twice ignored - local process not acc
 
 }  // namespace
 
-// Announces one M_Camera service (args: actor id, service name) and reports a duplicate
+// The id of an actor a peer announces: its own process id in it, so that the records of
+// peers of earlier tests or runs, which may linger until their lease ends, never match.
+static std::string peerActorId(const std::string& prefix, int pid)
+{
+    return prefix + "-" + std::to_string(pid);
+}
+
+// Announces one M_Camera service (args: id prefix, service name) and reports a duplicate
 // warning of its own registry with the line "warned".
 PELMO_PEER_ROLE(announcer)
 {
     pelmo::test::LogCapture log;
     RegistryNode node(pelmo::test::testDomain());
-    pelmo_intern::ActorInfo record = actorRecord(args.at(0), "M_Camera", true, args.at(1));
+    pelmo_intern::ActorInfo record =
+        actorRecord(peerActorId(args.at(0), pelmo::utils::system::getProcessId()), "M_Camera", true, args.at(1));
     record.session().process().processId(pelmo::utils::system::getProcessId());
     node.writer.write(record);
     std::cout << "ready" << std::endl;
@@ -55,10 +63,11 @@ PELMO_PEER_ROLE(announcer)
 PELMO_PEER_ROLE(versions)
 {
     RegistryNode node(pelmo::test::testDomain());
+    const int pid = pelmo::utils::system::getProcessId();
     for (const char* version : {"v1", "v2", "v3"}) {
-        node.writer.write(actorRecord("p-1", "M_Camera", false, "front", version));
+        node.writer.write(actorRecord(peerActorId("v", pid), "M_Camera", false, "front", version));
     }
-    node.writer.write(actorRecord("p-2", "M_Camera", false, "front", "marker"));
+    node.writer.write(actorRecord(peerActorId("marker", pid), "M_Camera", false, "front", "marker"));
     std::cout << "ready" << std::endl;
     stayUntilKilled();
 }
@@ -67,28 +76,32 @@ namespace {
 
 TEST(ActorInfoPeer, ServiceOfAKilledProcessLeavesTheRegistry)
 {
-    PeerProcess peer("announcer", {"p-1", "front"});
+    PeerProcess peer("announcer", {"p", "front"});
     ASSERT_TRUE(peer.waitForLine("ready"));
+    const std::string id = peerActorId("p", peer.pid());
+    // two sessions of this process, as a normal and a monitor session would be
     RegistryNode node(pelmo::test::testDomain());
-    ASSERT_TRUE(waitUntil([&] { return node.has("p-1"); }));
+    RegistryNode other(pelmo::test::testDomain());
+    ASSERT_TRUE(waitUntil([&] { return node.has(id) && other.has(id); }));
     EXPECT_TRUE(node.db.hasService("M_Camera", pelmo::test::testDomain(), "front"));
-    EXPECT_EQ(node.db.findActorInfo("p-1").front().processId, peer.pid());
+    EXPECT_EQ(node.db.findActorInfo(id).front().processId, peer.pid());
 
     peer.kill();
     // the lease of the loopback configuration is short; the timeout leaves room for it
-    EXPECT_TRUE(waitUntil([&] { return !node.has("p-1"); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(waitUntil([&] { return !node.has(id) && !other.has(id); }, std::chrono::seconds(60)));
 }
 
 TEST(ActorInfoPeer, SecondServiceWarnsElsewhereAndIsFatalWhereItWasAnnounced)
 {
     const int domain = pelmo::test::testDomain();
-    PeerProcess peer("announcer", {"p-1", "dup"});
+    PeerProcess peer("announcer", {"dup", "dup"});
     ASSERT_TRUE(peer.waitForLine("ready"));
+    const std::string id = peerActorId("dup", peer.pid());
 
     RegistryNode node(domain);
     node.localServices.add(ActorConfiguration("M_Camera", true, domain, "dup"));
     pelmo::test::LogCapture log;
-    ASSERT_TRUE(waitUntil([&] { return node.has("p-1"); }));
+    ASSERT_TRUE(waitUntil([&] { return node.has(id); }));
 
     const std::string fatal =
         "This process contains one of the conflicting services (M_Camera::Service, " + std::to_string(domain)
@@ -101,11 +114,11 @@ TEST(ActorInfoPeer, SecondServiceWarnsElsewhereAndIsFatalWhereItWasAnnounced)
         << pelmo::test::logText(log);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
     EXPECT_TRUE(node.has("m-1"));
-    EXPECT_TRUE(peer.waitForLine("warned"));
+    EXPECT_TRUE(peer.waitForLine("warned")) << ::testing::PrintToString(peer.lines());
 
     // the registry still follows the topic: the peer's end removes its service
     peer.kill();
-    EXPECT_TRUE(waitUntil([&] { return !node.has("p-1"); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(waitUntil([&] { return !node.has(id); }, std::chrono::seconds(60)));
     EXPECT_TRUE(node.has("m-1"));
 }
 
@@ -115,11 +128,12 @@ TEST(ActorInfoPeer, LateOlderRecordsDoNotReplaceTheNewest)
     ASSERT_TRUE(peer.waitForLine("ready"));
 
     RegistryNode late(pelmo::test::testDomain());
-    ASSERT_TRUE(waitUntil([&] { return late.has("p-2") && late.clientNameOf("p-1") == "v3"; }));
+    const std::string id = peerActorId("v", peer.pid());
+    ASSERT_TRUE(waitUntil([&] { return late.has(peerActorId("marker", peer.pid())) && late.clientNameOf(id) == "v3"; }));
     // taken after everything handed over on joining
     late.writer.write(actorRecord("m-sync", "M_Camera", false, "front", "sync"));
     ASSERT_TRUE(waitUntil([&] { return late.has("m-sync"); }));
-    EXPECT_EQ(late.clientNameOf("p-1"), "v3");
+    EXPECT_EQ(late.clientNameOf(id), "v3");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import os
 
 import code
 import output
-from model import TOPIC_ROOT, Alias, Enum, Struct
+from model import TOPIC_ROOT, Alias, Enum, OpenEnum, Struct
 from spelling import idl
 
 
@@ -37,6 +37,11 @@ def emit_types_idl(module):
             if isinstance(d, Enum):
                 names = ", ".join(x.name for x in d.enumerators)
                 lines += [f"module {d.name} {{", f"enum Type {{ {names} }};", "};", ""]
+            elif isinstance(d, OpenEnum):
+                target = idl(d.target)
+                lines += [f"module {d.name} {{", f"typedef {target} Type;"]
+                lines += [f"const {target} {x.name} = {x.value};" for x in d.enumerators]
+                lines += ["};", ""]
             elif isinstance(d, Alias):
                 lines += [f"typedef {idl(d.target)} {d.name};"]
             elif isinstance(d, Struct):

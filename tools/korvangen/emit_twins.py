@@ -8,8 +8,8 @@ the interface printers, except that an enumeration number without enumerator wri
 
 import code
 import output
-from emit_types import printer_body
-from model import TOPIC_ROOT, Alias, Enum, Struct, is_by_value
+from emit_types import open_enum, printer_body
+from model import TOPIC_ROOT, Alias, Enum, OpenEnum, Struct, is_by_value
 from spelling import parameter, topic
 
 
@@ -26,6 +26,8 @@ def emit_twins_header(module):
     for d in module.declarations:
         if isinstance(d, Enum):
             lines += _enum(d)
+        elif isinstance(d, OpenEnum):
+            lines += open_enum(d, topic(d.target))
         elif isinstance(d, Alias):
             lines += [f"using {d.name} = {topic(d.target)};"]
         elif isinstance(d, Struct):

@@ -7,7 +7,7 @@ source defines the constructors and comparisons, which are exported.
 
 import code
 import output
-from model import Alias, Enum, Struct, Vector
+from model import Alias, Enum, OpenEnum, Struct, Vector
 from spelling import iface, parameter
 
 
@@ -23,6 +23,8 @@ def emit_type_header(module):
     for d in module.declarations:
         if isinstance(d, Enum):
             lines += _enum(d)
+        elif isinstance(d, OpenEnum):
+            lines += open_enum(d, iface(d.target))
         elif isinstance(d, Alias):
             lines += [f"using {d.name} = {iface(d.target)};"]
         elif isinstance(d, Struct):
@@ -46,6 +48,14 @@ def _enum(e):
             "    return ::korvan::text::printEnumerator(os, names, std::size(names), value, true);",
             "}", "",
             f"}}  // namespace {e.name}", ""])
+
+
+def open_enum(e, spelt):
+    """An open enumeration on either side: a number type with named constants, no printer of
+    its own, so that it prints as the number."""
+    constants = [f"constexpr Type {x.name} = {x.value};" for x in e.enumerators]
+    return [f"namespace {e.name} {{", "", f"using Type = {spelt};"] + constants + [
+            "", f"}}  // namespace {e.name}", ""]
 
 
 def _struct(s):

@@ -18,6 +18,7 @@ TOPIC_ROOT = "VendorData"
 PRIMITIVES = {
     #          C++                IDL
     "double": ("double",         "double"),
+    "float":  ("float",          "float"),
     "int32":  ("std::int32_t",   "int32"),
     "uint32": ("std::uint32_t",  "uint32"),
     "int64":  ("std::int64_t",   "int64"),
@@ -91,6 +92,18 @@ class Alias(Type):
     @property
     def path(self):
         return self.name
+
+
+@dataclass(eq=False)
+class OpenEnum(Alias):
+    """An open enumeration: `<Name>::Type` is a 32-bit unsigned number, and the enumerators are
+    only named constants of it. Every value is valid, so it converts, travels and prints as the
+    number it is."""
+    enumerators: List[Enumerator] = field(default_factory=list)
+
+    @property
+    def path(self):
+        return f"{self.name}::Type"
 
 
 @dataclass(eq=False)
@@ -333,7 +346,9 @@ class _ModuleBuilder:
     def _declare(self, decl):
         if decl.name in self.local:
             self.fail(decl.where, f"'{decl.name}' is declared twice")
-        if isinstance(decl, EnumDef):
+        if isinstance(decl, EnumDef) and decl.open:
+            t = OpenEnum(self.m, decl.name, Primitive("uint32"), self._enum(decl).enumerators)
+        elif isinstance(decl, EnumDef):
             t = self._enum(decl)
         elif isinstance(decl, AliasDef):
             t = Alias(self.m, decl.name, self._alias_target(decl))
@@ -416,8 +431,8 @@ class _ModuleBuilder:
         table = self.local if module is self.m else {d.name: d for d in module.declarations}
         found = table.get(parts[0]) if len(parts) in (1, 2) else None
         if found is not None and len(parts) == 2:
-            found = found if isinstance(found, Enum) and parts[1] == "Type" else None
-        elif isinstance(found, Enum):
+            found = found if isinstance(found, (Enum, OpenEnum)) and parts[1] == "Type" else None
+        elif isinstance(found, (Enum, OpenEnum)):
             found = None              # an enumeration is named through its Type
         if found is None:
             self.fail(where, f"{item}: unknown type '{text}'")

@@ -74,30 +74,38 @@ dds_entity_t bench_c_reader(const bench_c_endpoint* endpoint, dds_entity_t topic
     return bench_c_check(reader, "dds_create_reader");
 }
 
-void bench_c_wait_for_reader(dds_entity_t writer)
+static int32_t publication_matches(dds_entity_t writer)
+{
+    dds_publication_matched_status_t status;
+    bench_c_check(dds_get_publication_matched_status(writer, &status), "dds_get_publication_matched_status");
+    return status.current_count;
+}
+
+static int32_t subscription_matches(dds_entity_t reader)
+{
+    dds_subscription_matched_status_t status;
+    bench_c_check(dds_get_subscription_matched_status(reader, &status), "dds_get_subscription_matched_status");
+    return status.current_count;
+}
+
+static void wait_for_match(dds_entity_t entity, int32_t (*matches)(dds_entity_t), const char* what)
 {
     for (int i = 0; i < 30000; ++i) {
-        dds_publication_matched_status_t status;
-        bench_c_check(dds_get_publication_matched_status(writer, &status), "dds_get_publication_matched_status");
-        if (status.current_count > 0) {
+        if (matches(entity) > 0) {
             return;
         }
         dds_sleepfor(DDS_MSECS(1));
     }
-    fprintf(stderr, "no reader met the writer within 30 s\n");
+    fprintf(stderr, "%s within 30 s\n", what);
     exit(1);
+}
+
+void bench_c_wait_for_reader(dds_entity_t writer)
+{
+    wait_for_match(writer, publication_matches, "no reader met the writer");
 }
 
 void bench_c_wait_for_writer(dds_entity_t reader)
 {
-    for (int i = 0; i < 30000; ++i) {
-        dds_subscription_matched_status_t status;
-        bench_c_check(dds_get_subscription_matched_status(reader, &status), "dds_get_subscription_matched_status");
-        if (status.current_count > 0) {
-            return;
-        }
-        dds_sleepfor(DDS_MSECS(1));
-    }
-    fprintf(stderr, "no writer met the reader within 30 s\n");
-    exit(1);
+    wait_for_match(reader, subscription_matches, "no writer met the reader");
 }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,7 +35,11 @@ class CountingCleanup : public ICleanup {
 public:
     void cleanup() override
     {
-        ++calls;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++calls;
+        }
+        m_called.notify_all();
         if (throwInCleanup) {
             throw std::runtime_error("cleanup failed");
         }
@@ -43,6 +49,18 @@ public:
     std::atomic<int> calls{0};
     std::atomic<bool> shutdownRequested{false};
     bool throwInCleanup = false;
+
+    // Blocks instead of polling: the stress tests make thousands of round trips, and waiters
+    // spinning on a loaded machine take the CPU the dispatcher thread needs to answer them.
+    bool waitForCallAfter(int before)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_called.wait_for(lock, std::chrono::seconds(10), [&] { return calls > before; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_called;
 };
 
 // One reader of its own topic whose read condition takes and records every sample; what
@@ -96,10 +114,9 @@ private:
     std::vector<int> m_values;
 };
 
-// Polls without sleeping: the stress tests make thousands of round trips.
-bool waitForCleanupAfter(const CountingCleanup& cleanup, int before)
+bool waitForCleanupAfter(CountingCleanup& cleanup, int before)
 {
-    return waitUntil([&] { return cleanup.calls > before; }, std::chrono::seconds(10), std::chrono::milliseconds(0));
+    return cleanup.waitForCallAfter(before);
 }
 
 class DispatcherTest : public ::testing::Test {

@@ -37,6 +37,7 @@ using korvan::test::actorOf;
 using korvan::test::Lines;
 using korvan::test::lineAfter;
 using korvan::test::origin;
+using korvan::test::recordRemovable;
 using korvan::test::text;
 using korvan::test::waitForReader;
 using pelmo::actors::SessionFactory;
@@ -160,13 +161,13 @@ public:
     }
     void ReportEffectorStatus(const M_Effector::EffectorStatusType& Status, bool IsRemoved) override
     {
-        lines.add("ReportEffectorStatus " + text(Status.Readiness) + (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportEffectorStatus " + text(Status.Readiness), IsRemoved);
     }
     void ReportEffectorTubeStatus(const std::string& KeyTubeRowId, const std::string& KeyTubeColumnId,
                                   const M_Effector::EffectorTubeStatusType& Status, bool IsRemoved) override
     {
-        lines.add("ReportEffectorTubeStatus " + KeyTubeRowId + "/" + KeyTubeColumnId + " " + text(Status) +
-                  (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportEffectorTubeStatus " + KeyTubeRowId + "/" + KeyTubeColumnId + " " + text(Status),
+                        IsRemoved);
     }
 
     Lines lines;
@@ -176,13 +177,13 @@ class GunRecorder : public M_Gun::IClient {
 public:
     void ReportEffectorStatus(const M_Effector::EffectorStatusType& Status, bool IsRemoved) override
     {
-        lines.add("ReportEffectorStatus " + text(Status.Readiness) + (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportEffectorStatus " + text(Status.Readiness), IsRemoved);
     }
     void ReportEffectorTubeStatus(const std::string& KeyTubeRowId, const std::string& KeyTubeColumnId,
                                   const M_Effector::EffectorTubeStatusType& Status, bool IsRemoved) override
     {
-        lines.add("ReportEffectorTubeStatus " + KeyTubeRowId + "/" + KeyTubeColumnId + " " + text(Status) +
-                  (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportEffectorTubeStatus " + KeyTubeRowId + "/" + KeyTubeColumnId + " " + text(Status),
+                        IsRemoved);
     }
     void ReportGunSettings(const M_Gun::GunSettingsType& Settings) override
     {
@@ -190,7 +191,7 @@ public:
     }
     void ReportGunStatus(const M_Gun::GunStatusType& Status, bool IsRemoved) override
     {
-        lines.add("ReportGunStatus " + text(Status) + (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportGunStatus " + text(Status), IsRemoved);
     }
 
     Lines lines;

@@ -7,6 +7,8 @@
 #include "korvan/dds/vendor/GunTraits.hpp"
 #include "korvan/msg/Gun.hpp"
 
+#include "TextOf.hpp"
+
 #include <ErrorText.hpp>
 #include <LogCapture.hpp>
 
@@ -20,6 +22,7 @@
 
 using namespace M_Effector;
 using M_Gun::GunStatusType;
+using korvan::test::text;
 using pelmo::utils::log::Level;
 using pelmo_intern_reader::vendor2rmodel;
 using pelmo_intern_writer::rmodel2vendor;
@@ -28,13 +31,6 @@ namespace {
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-template <typename T>
-std::string text(const T& value)
-{
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
 
 AmmunitionType ammunition(const std::string& name, EffectorCategoryKind::Type category)
 {

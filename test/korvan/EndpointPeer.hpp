@@ -4,11 +4,12 @@
 // sender of the sample being handled, the endpoint actors and the waits for a peer and for a
 // writer to meet its reader.
 
+#include "TextOf.hpp"
+
 #include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
-#include "pelmo/utils/containerOutput.hpp"
 
 #include <PeerProcess.hpp>
 #include <WaitUntil.hpp>
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,21 +52,17 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// The printed form of a value; a vector in the container form.
-template <typename T>
-std::string text(const T& value)
-{
-    using ::pelmo::utils::container::operator<<;
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
-
 // " from <sending actor> op <operation>" of the sample being handled on this thread.
 inline std::string origin()
 {
     const pelmo::actors::CallbackInfo info = pelmo::actors::CallbackInfo::current();
     return " from " + info.sendingActor + " op " + info.operationName;
+}
+
+// Records one report of an operation with a trailing IsRemoved, with its sender.
+inline void recordRemovable(Lines& lines, const std::string& what, bool isRemoved)
+{
+    lines.add(what + (isRemoved ? " removed" : " kept") + origin());
 }
 
 inline pelmo::actors::SimpleActorPtr actorOf(const std::shared_ptr<pelmo::actors::Session>& session,

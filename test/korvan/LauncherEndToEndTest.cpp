@@ -28,6 +28,7 @@ using korvan::test::actorOf;
 using korvan::test::Lines;
 using korvan::test::lineAfter;
 using korvan::test::origin;
+using korvan::test::recordRemovable;
 using korvan::test::text;
 using korvan::test::waitForReader;
 using pelmo::actors::SessionFactory;
@@ -136,14 +137,13 @@ public:
     }
     void ReportBatteryStatus(const std::string& KeyId, const BatteryStatusType& BatteryStatus, bool IsRemoved) override
     {
-        lines.add("ReportBatteryStatus " + KeyId + " " + text(BatteryStatus.Voltage) +
-                  (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportBatteryStatus " + KeyId + " " + text(BatteryStatus.Voltage), IsRemoved);
     }
     void ReportRadioConnectionStatus(const std::string& KeyId, const RadioConnectionStatusType& RadioConnectionStatus,
                                      bool IsRemoved) override
     {
-        lines.add("ReportRadioConnectionStatus " + KeyId + " " + text(RadioConnectionStatus.LinkConnectionState) +
-                  (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportRadioConnectionStatus " + KeyId + " " + text(RadioConnectionStatus.LinkConnectionState),
+                        IsRemoved);
     }
 
     Lines lines;
@@ -153,12 +153,11 @@ class LauncherRecorder : public M_MissileLauncher::IClient {
 public:
     void ReportEffectorStatus(const M_Effector::EffectorStatusType& Status, bool IsRemoved) override
     {
-        lines.add("ReportEffectorStatus " + text(Status.Readiness) + (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportEffectorStatus " + text(Status.Readiness), IsRemoved);
     }
     void ReportBatteryStatus(const std::string& KeyId, const BatteryStatusType& BatteryStatus, bool IsRemoved) override
     {
-        lines.add("ReportBatteryStatus " + KeyId + " " + text(BatteryStatus.Voltage) +
-                  (IsRemoved ? " removed" : " kept") + origin());
+        recordRemovable(lines, "ReportBatteryStatus " + KeyId + " " + text(BatteryStatus.Voltage), IsRemoved);
     }
     void ReportMissileLauncherSettings(const M_MissileLauncher::MissileLauncherSettingsType& Settings) override
     {

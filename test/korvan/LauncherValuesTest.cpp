@@ -7,6 +7,8 @@
 #include "korvan/dds/vendor/TeleoperationTraits.hpp"
 #include "korvan/msg/MissileLauncher.hpp"
 
+#include "TextOf.hpp"
+
 #include <ErrorText.hpp>
 #include <LogCapture.hpp>
 
@@ -20,6 +22,7 @@ using M_MissileLauncher::MissileLauncherSettingsType;
 using M_MissileLauncher::MissileLauncherStatusType;
 using M_Teleoperation::BatteryStatusType;
 using M_Teleoperation::RadioConnectionStatusType;
+using korvan::test::text;
 using pelmo::utils::log::Level;
 using pelmo_intern_reader::vendor2rmodel;
 using pelmo_intern_writer::rmodel2vendor;
@@ -30,13 +33,6 @@ namespace {
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-template <typename T>
-std::string text(const T& value)
-{
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
 
 MissileLauncherStatusType fullStatus()
 {

@@ -98,6 +98,10 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "member 'Mode': the default is always Undefined"},
         {"a member named like its structure", "struct ValueType\n  ValueType  double\n",
          "struct 'ValueType' member 'ValueType': a member cannot bear the name of its structure"},
+        {"open enumeration named without Type", "enum ModeKind open\n  Off  0\nstruct ValueType\n  Mode  ModeKind\n",
+         "struct 'ValueType' member 'Mode': unknown type 'ModeKind'"},
+        {"open enumeration with a gap", "enum ModeKind open\n  Off  0\n  On  2\n",
+         "enumeration 'ModeKind': enumerator 'On' must have the value 1"},
         {"a structure declared twice", "struct ValueType\n  X  double\nstruct ValueType\n  Y  double\n",
          "'ValueType' is declared twice"},
     };

@@ -34,6 +34,7 @@ class EnumDef:
     name: str
     where: Where
     enumerators: List[EnumeratorDef] = field(default_factory=list)
+    open: bool = False       # "enum <Name> open": a plain 32-bit number with named constants
 
 
 @dataclass
@@ -122,8 +123,8 @@ def parse_definition(text, path="<definition>"):
                 module.topic_version = rest[0]
             elif keyword == "base" and len(rest) == 1:
                 module.bases.append(rest[0])
-            elif keyword == "enum" and len(rest) == 1:
-                block = EnumDef(rest[0], where)
+            elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] == "open")):
+                block = EnumDef(rest[0], where, open=len(rest) == 2)
                 module.declarations.append(block)
             elif keyword == "struct" and len(rest) == 1:
                 block = StructDef(rest[0], where)

@@ -9,7 +9,7 @@ import os
 
 import code
 import output
-from model import TOPIC_ROOT, Alias, Enum, Struct
+from model import TOPIC_ROOT, Alias, Enum, OpenEnum, Struct
 from spelling import idl
 
 
@@ -21,9 +21,15 @@ def _close(module):
     return ["", f"}};  // module {module.name}", f"}};  // module {TOPIC_ROOT}"]
 
 
+def _guard(module, what):
+    """An include guard: a type file reached through two included modules is read once."""
+    name = f"KORVAN_{module.short_name.upper()}_{what}_IDL"
+    return [f"#ifndef {name}", f"#define {name}", ""]
+
+
 def emit_types_idl(module):
-    lines = code.banner(module, "Value twins")
-    for m in module.bases + module.uses:
+    lines = code.banner(module, "Value twins") + _guard(module, "TYPES")
+    for m in module.imports:
         lines.append(f'#include "{os.path.basename(output.types_idl(m))}"')
     if module.declarations:          # idlc refuses an empty module
         lines += ([""] if module.bases or module.uses else []) + _open(module)
@@ -31,6 +37,11 @@ def emit_types_idl(module):
             if isinstance(d, Enum):
                 names = ", ".join(x.name for x in d.enumerators)
                 lines += [f"module {d.name} {{", f"enum Type {{ {names} }};", "};", ""]
+            elif isinstance(d, OpenEnum):
+                target = idl(d.target)
+                lines += [f"module {d.name} {{", f"typedef {target} Type;"]
+                lines += [f"const {target} {x.name} = {x.value};" for x in d.enumerators]
+                lines += ["};", ""]
             elif isinstance(d, Alias):
                 lines += [f"typedef {idl(d.target)} {d.name};"]
             elif isinstance(d, Struct):
@@ -38,13 +49,24 @@ def emit_types_idl(module):
                 lines += [f"    {idl(m.type)} {m.name};" for m in d.members]
                 lines += ["};", ""]
         lines += _close(module)
-    return code.text(lines)
+    return code.text(lines + ["", "#endif"])
 
 
 def emit_module_idl(module):
-    lines = code.banner(module, "Topic namespace")
+    lines = code.banner(module, "Topic namespace") + _guard(module, "TOPICS")
     lines += [f'#include "{os.path.basename(output.types_idl(module))}"', ""]
     lines += _open(module)
     lines += [f'const string Version = "{module.topic_version}";']
+    for side in ("IService", "IClient"):
+        operations = module.own_operations(side)
+        if not operations:           # idlc refuses an empty module
+            continue
+        lines += ["", f"module {side} {{"]
+        for op in operations:
+            lines += ["", "@mutable @autoid(HASH)", f"struct {op.name} {{"]
+            lines += [f"    {'@key ' if m.name in op.key_members else ''}{idl(m.type)} {m.name};"
+                      for m in op.topic_struct.members]
+            lines += ["};"]
+        lines += ["", f"}};  // module {side}"]
     lines += _close(module)
-    return code.text(lines)
+    return code.text(lines + ["", "#endif"])

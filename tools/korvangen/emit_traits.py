@@ -1,5 +1,6 @@
 """The tie between each topic twin and the C type idlc generated for it:
-vendor/<Module>TypesTraits.hpp and .cpp.
+vendor/<Module>TypesTraits.hpp and .cpp for the value twins, vendor/<Module>Traits.hpp and
+.cpp for the operation topic types.
 
 Per structure a toC/fromC pair (member by member through korvan::csample) and the
 dds::topic::TopicTraits specialisation the DDS layer looks for; per enumeration a toC/fromC
@@ -10,7 +11,7 @@ core refuses to write such a number.
 import code
 import output
 from model import TOPIC_ROOT
-from spelling import c_name, type_name
+from spelling import c_name, topic, type_name
 
 SCRATCH = "dds::topic::SampleScratch"
 
@@ -19,15 +20,60 @@ def _namespace(module):
     return f"{TOPIC_ROOT}::{module.name}"
 
 
-def _c_header(module):
-    return output.include(output.types_idl(module))[:-len(".idl")] + ".h"
+def _c_header(path):
+    return output.include(path)[:-len(".idl")] + ".h"
+
+
+def _struct_declarations(structs):
+    lines = []
+    for s in structs:
+        lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}& scratch);",
+                  f"void fromC(const {c_name(s)}& sample, {s.name}& value);"]
+    return lines
+
+
+def _topic_traits(structs):
+    lines = [""] + code.namespace_open("dds::topic")
+    for s in structs:
+        twin = topic(s)
+        home = twin.rsplit("::", 1)[0]
+        lines += ["template <>", f"struct TopicTraits<{twin}> {{",
+                  f"    using CType = {c_name(s)};",
+                  f"    static const dds_topic_descriptor_t* descriptor() {{ return &{c_name(s)}_desc; }}",
+                  f'    static constexpr const char* typeName = "{type_name(s)}";',
+                  f"    static void toC(const {twin}& value, CType& sample, SampleScratch& scratch)",
+                  "    {",
+                  f"        {home}::toC(value, sample, scratch);",
+                  "    }",
+                  f"    static void fromC(const CType& sample, {twin}& value)",
+                  "    {",
+                  f"        {home}::fromC(sample, value);",
+                  "    }",
+                  "};", ""]
+    return lines + code.namespace_close("dds::topic")
+
+
+def _struct_definitions(structs):
+    lines = []
+    for s in structs:
+        scratch = " scratch" if s.members else ""
+        lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}&{scratch})", "{"]
+        lines += [f"    ::korvan::csample::put(value.{m.name}(), sample.{m.name}, scratch);" for m in s.members]
+        if not s.members:
+            lines += ["    (void)value;", "    (void)sample;"]
+        lines += ["}", "", f"void fromC(const {c_name(s)}& sample, {s.name}& value)", "{"]
+        lines += [f"    ::korvan::csample::get(sample.{m.name}, value.{m.name}());" for m in s.members]
+        if not s.members:
+            lines += ["    (void)sample;", "    value = {};"]
+        lines += ["}", ""]
+    return lines
 
 
 def emit_traits_header(module):
     lines = code.banner(module, "C sample conversions and topic traits of the topic twins")
     lines += ["#pragma once", ""]
-    local = [output.include(output.traits_header(m)) for m in module.bases + module.uses]
-    local += [output.include(output.twins_header(module)), _c_header(module)]
+    local = [output.include(output.traits_header(m)) for m in module.imports]
+    local += [output.include(output.twins_header(module)), _c_header(output.types_idl(module))]
     lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>", ""]
     lines += code.namespace_open(_namespace(module))
     for e in module.enums:
@@ -35,27 +81,9 @@ def emit_traits_header(module):
                   f"void toC(Type value, {c_name(e)}& sample, {SCRATCH}& scratch);",
                   f"void fromC(const {c_name(e)}& sample, Type& value);", "",
                   f"}}  // namespace {e.name}", ""]
-    for s in module.structs:
-        lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}& scratch);",
-                  f"void fromC(const {c_name(s)}& sample, {s.name}& value);"]
+    lines += _struct_declarations(module.structs)
     lines += code.namespace_close(_namespace(module))
-    lines += [""] + code.namespace_open("dds::topic")
-    for s in module.structs:
-        twin = f"::{_namespace(module)}::{s.name}"
-        lines += ["template <>", f"struct TopicTraits<{twin}> {{",
-                  f"    using CType = {c_name(s)};",
-                  f"    static const dds_topic_descriptor_t* descriptor() {{ return &{c_name(s)}_desc; }}",
-                  f'    static constexpr const char* typeName = "{type_name(s)}";',
-                  f"    static void toC(const {twin}& value, CType& sample, SampleScratch& scratch)",
-                  "    {",
-                  f"        ::{_namespace(module)}::toC(value, sample, scratch);",
-                  "    }",
-                  f"    static void fromC(const CType& sample, {twin}& value)",
-                  "    {",
-                  f"        ::{_namespace(module)}::fromC(sample, value);",
-                  "    }",
-                  "};", ""]
-    lines += code.namespace_close("dds::topic")
+    lines += _topic_traits(module.structs)
     return code.text(lines)
 
 
@@ -73,16 +101,35 @@ def emit_traits_source(module):
                   f"void fromC(const {c_name(e)}& sample, Type& value)", "{",
                   "    value = static_cast<Type>(sample);", "}", "",
                   f"}}  // namespace {e.name}", ""]
-    for s in module.structs:
-        scratch = " scratch" if s.members else ""
-        lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}&{scratch})", "{"]
-        lines += [f"    ::korvan::csample::put(value.{m.name}(), sample.{m.name}, scratch);" for m in s.members]
-        if not s.members:
-            lines += ["    (void)value;", "    (void)sample;"]
-        lines += ["}", "", f"void fromC(const {c_name(s)}& sample, {s.name}& value)", "{"]
-        lines += [f"    ::korvan::csample::get(sample.{m.name}, value.{m.name}());" for m in s.members]
-        if not s.members:
-            lines += ["    (void)sample;", "    value = {};"]
-        lines += ["}", ""]
+    lines += _struct_definitions(module.structs)
     lines += code.namespace_close(_namespace(module))
+    return code.text(lines)
+
+
+def _operation_namespaces(module):
+    for side in ("IService", "IClient"):
+        structs = [op.topic_struct for op in module.own_operations(side)]
+        if structs:
+            yield f"{_namespace(module)}::{side}", structs
+
+
+def emit_topic_traits_header(module):
+    lines = code.banner(module, "C sample conversions and topic traits of the operation topic types")
+    lines += ["#pragma once", ""]
+    local = [output.include(output.traits_header(module)), output.include(output.topic_header(module)),
+             _c_header(output.module_idl(module))]
+    lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>"]
+    for namespace, structs in _operation_namespaces(module):
+        lines += [""] + code.namespace_open(namespace) + _struct_declarations(structs)
+        lines += code.namespace_close(namespace)
+    lines += _topic_traits(module.topic_structs)
+    return code.text(lines)
+
+
+def emit_topic_traits_source(module):
+    lines = code.banner(module, "C sample conversions of the operation topic types")
+    lines += code.includes([], [output.include(output.topic_traits_header(module)), "korvan/support/CSample.hpp"])
+    for namespace, structs in _operation_namespaces(module):
+        lines += [""] + code.namespace_open(namespace) + _struct_definitions(structs)
+        lines += code.namespace_close(namespace)
     return code.text(lines)

@@ -8,8 +8,8 @@ the interface printers, except that an enumeration number without enumerator wri
 
 import code
 import output
-from emit_types import printer_body
-from model import TOPIC_ROOT, Alias, Enum, Struct, is_by_value
+from emit_types import open_enum, printer_body
+from model import TOPIC_ROOT, Alias, Enum, OpenEnum, Struct, is_by_value
 from spelling import parameter, topic
 
 
@@ -20,12 +20,14 @@ def _namespace(module):
 def emit_twins_header(module):
     lines = code.banner(module, "Topic twins of the value types")
     lines += ["#pragma once", ""]
-    used = [output.include(output.twins_header(m)) for m in module.bases + module.uses]
+    used = [output.include(output.twins_header(m)) for m in module.imports]
     lines += code.includes(["cstdint", "ostream", "string", "utility", "vector"], used)
     lines += [""] + code.namespace_open(_namespace(module))
     for d in module.declarations:
         if isinstance(d, Enum):
             lines += _enum(d)
+        elif isinstance(d, OpenEnum):
+            lines += open_enum(d, topic(d.target))
         elif isinstance(d, Alias):
             lines += [f"using {d.name} = {topic(d.target)};"]
         elif isinstance(d, Struct):
@@ -106,12 +108,38 @@ def _definitions(s):
     return lines
 
 
+def _sides(module):
+    """The operation topic types of each side that has any, in their namespaces."""
+    for side in ("IService", "IClient"):
+        structs = [op.topic_struct for op in module.own_operations(side)]
+        if structs:
+            yield f"{_namespace(module)}::{side}", structs
+
+
 def emit_topic_header(module):
-    lines = code.banner(module, "Topic namespace")
+    lines = code.banner(module, "Topic namespace and operation topic types")
     lines += ["#pragma once", ""]
-    lines += code.includes(["string"], [output.include(output.twins_header(module))])
+    lines += code.includes(["ostream", "string", "utility"], [output.include(output.twins_header(module))])
     lines += [""] + code.namespace_open(_namespace(module))
     lines += ["// The topic version of this module; every unit that includes this header holds a copy.",
               f'const std::string Version = "{module.topic_version}";']
     lines += code.namespace_close(_namespace(module))
+    for namespace, structs in _sides(module):
+        lines += [""] + code.namespace_open(namespace)
+        for s in structs:
+            lines += _class(s) + ["", f"std::ostream& operator<<(std::ostream& os, const {s.name}& value);", ""]
+        lines += code.namespace_close(namespace)
+    return code.text(lines)
+
+
+def emit_topic_source(module):
+    lines = code.banner(module, "Operation topic types")
+    lines += code.includes([], [output.include(output.topic_header(module)), "pelmo/utils/containerOutput.hpp"])
+    for namespace, structs in _sides(module):
+        lines += [""] + code.namespace_open(namespace)
+        for s in structs:
+            lines += _definitions(s) + [""]
+            lines += printer_body(f"std::ostream& operator<<(std::ostream& os, const {s.name}& value)",
+                                  s, lambda m: f"value.{m.name}()") + [""]
+        lines += code.namespace_close(namespace)
     return code.text(lines)

@@ -7,14 +7,14 @@ source defines the constructors and comparisons, which are exported.
 
 import code
 import output
-from model import Alias, Enum, Struct, Vector
+from model import Alias, Enum, OpenEnum, Struct, Vector
 from spelling import iface, parameter
 
 
 def emit_type_header(module):
     lines = code.banner(module, "Interface value types")
     lines += ["#pragma once", ""]
-    used = [output.include(output.type_header(m)) for m in module.bases + module.uses]
+    used = [output.include(output.type_header(m)) for m in module.imports]
     lines += code.includes(["cstdint", "iterator", "ostream", "string", "vector"],
                            used + ["korvan/support/TextForm.hpp", "pelmo/utils/containerOutput.hpp"])
     lines += [""] + code.namespace_open(module.name)
@@ -23,10 +23,17 @@ def emit_type_header(module):
     for d in module.declarations:
         if isinstance(d, Enum):
             lines += _enum(d)
+        elif isinstance(d, OpenEnum):
+            lines += open_enum(d, iface(d.target))
         elif isinstance(d, Alias):
             lines += [f"using {d.name} = {iface(d.target)};"]
         elif isinstance(d, Struct):
             lines += [""] + _struct(d) + [""] + _struct_printer(d) + [""]
+    records = [op.record for op in module.service + module.client]
+    if records:
+        lines += ["", "// One record per operation, holding its parameters; for programs, nothing here uses them."]
+    for r in records:
+        lines += [""] + _struct(r)
     lines += code.namespace_close(module.name)
     return code.text(lines)
 
@@ -41,6 +48,14 @@ def _enum(e):
             "    return ::korvan::text::printEnumerator(os, names, std::size(names), value, true);",
             "}", "",
             f"}}  // namespace {e.name}", ""])
+
+
+def open_enum(e, spelt):
+    """An open enumeration on either side: a number type with named constants, no printer of
+    its own, so that it prints as the number."""
+    constants = [f"constexpr Type {x.name} = {x.value};" for x in e.enumerators]
+    return [f"namespace {e.name} {{", "", f"using Type = {spelt};"] + constants + [
+            "", f"}}  // namespace {e.name}", ""]
 
 
 def _struct(s):
@@ -81,7 +96,7 @@ def emit_type_source(module):
     lines = code.banner(module, "Interface value types")
     lines += code.includes([], [output.include(output.type_header(module))])
     lines += [""] + code.namespace_open(module.name)
-    for s in module.structs:
+    for s in module.structs + [op.record for op in module.service + module.client]:
         lines += _struct_definitions(s) + [""]
     lines += code.namespace_close(module.name)
     return code.text(lines)

@@ -20,8 +20,13 @@ import output                                  # noqa: E402
 from definition import DefinitionError         # noqa: E402
 from emit_convert import emit_convert_header, emit_convert_source   # noqa: E402
 from emit_idl import emit_module_idl, emit_types_idl                # noqa: E402
-from emit_traits import emit_traits_header, emit_traits_source      # noqa: E402
-from emit_twins import emit_topic_header, emit_twins_header, emit_twins_source  # noqa: E402
+from emit_api import emit_api_header, emit_api_source              # noqa: E402
+from emit_impl import emit_impl_header, emit_impl_source           # noqa: E402
+from emit_msg import emit_msg_header, emit_msg_source              # noqa: E402
+from emit_traits import (emit_topic_traits_header, emit_topic_traits_source,  # noqa: E402
+                         emit_traits_header, emit_traits_source)
+from emit_twins import (emit_topic_header, emit_topic_source, emit_twins_header,  # noqa: E402
+                        emit_twins_source)
 from emit_types import emit_type_header, emit_type_source           # noqa: E402
 from model import ModelBuilder                 # noqa: E402
 
@@ -41,6 +46,21 @@ def files_of(module):
         (output.traits_header, emit_traits_header),
         (output.traits_source, emit_traits_source),
     ]
+    if module.service or module.client:
+        files += [
+            (output.topic_source, emit_topic_source),
+            (output.topic_traits_header, emit_topic_traits_header),
+            (output.topic_traits_source, emit_topic_traits_source),
+        ]
+    if module.has_interfaces:
+        files += [
+            (output.msg_header, emit_msg_header),
+            (output.msg_source, emit_msg_source),
+            (output.impl_header, emit_impl_header),
+            (output.impl_source, emit_impl_source),
+            (output.api_header, emit_api_header),
+            (output.api_source, emit_api_source),
+        ]
     return [(path(module), emit) for path, emit in files]
 
 

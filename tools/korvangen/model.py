@@ -18,6 +18,7 @@ TOPIC_ROOT = "VendorData"
 PRIMITIVES = {
     #          C++                IDL
     "double": ("double",         "double"),
+    "float":  ("float",          "float"),
     "int32":  ("std::int32_t",   "int32"),
     "uint32": ("std::uint32_t",  "uint32"),
     "int64":  ("std::int64_t",   "int64"),
@@ -88,6 +89,22 @@ class Alias(Type):
     def resolved(self):
         return self.target.resolved()
 
+    @property
+    def path(self):
+        return self.name
+
+
+@dataclass(eq=False)
+class OpenEnum(Alias):
+    """An open enumeration: `<Name>::Type` is a 32-bit unsigned number, and the enumerators are
+    only named constants of it. Every value is valid, so it converts, travels and prints as the
+    number it is."""
+    enumerators: List[Enumerator] = field(default_factory=list)
+
+    @property
+    def path(self):
+        return f"{self.name}::Type"
+
 
 @dataclass(eq=False)
 class Member:
@@ -103,6 +120,12 @@ class Struct(Type):
     module: "Module"
     name: str
     members: List[Member] = field(default_factory=list)
+    scope: str = ""               # a namespace inside the module's: "IService" for operation topic types
+
+    @property
+    def path(self):
+        """The name below the module namespace: "WasParamsType", "IClient::ReportWasStatus"."""
+        return f"{self.scope}::{self.name}" if self.scope else self.name
 
 
 def is_by_value(t):
@@ -141,6 +164,23 @@ class Operation:
     sample_parameters: List[Parameter] = field(default_factory=list)   # all but IsRemoved
     key_members: List[str] = field(default_factory=list)
     transient_local: bool = False
+    topic_struct: Optional[Struct] = None    # the operation topic type: sending actor, then the sample parameters
+    record: Optional[Struct] = None          # the operation record: every parameter, IsRemoved included
+    pool_call: str = ""                      # the write-pool operation of an ordinary send
+
+    @property
+    def interface_name(self):
+        """The interface that declares the operation: its callback-map wrappers name it."""
+        return f"{self.module.name}::{self.side}"
+
+    @property
+    def qualified_name(self):
+        return f"{self.interface_name}::{self.name}"
+
+    @property
+    def key_parameters(self):
+        """The sample parameters that a removal carries: those whose names begin with Key."""
+        return [p for p in self.sample_parameters if p.name in self.key_members]
 
     @property
     def topic_type_name(self):
@@ -173,6 +213,11 @@ class Module:
         return self.name[2:] if self.name.startswith("M_") else self.name
 
     @property
+    def imports(self):
+        """The modules whose declarations this one's files include: bases, then used modules, once each."""
+        return [m for i, m in enumerate(self.bases + self.uses) if m not in (self.bases + self.uses)[:i]]
+
+    @property
     def enums(self):
         return [d for d in self.declarations if isinstance(d, Enum)]
 
@@ -188,13 +233,35 @@ class Module:
     def has_interfaces(self):
         return bool(self.service or self.client or any(b.has_interfaces for b in self.bases))
 
+    def own_operations(self, side):
+        return self.service if side == "IService" else self.client
+
+    def all_operations(self, side):
+        """The operations of one side, inherited ones first, base by base in definition order,
+        each with the module that declares it (and so its topic type and conversions)."""
+        operations = []
+        for base in self.bases:
+            operations.extend(op for op in base.all_operations(side)
+                              if all(op.name != o.name for o in operations))
+        return operations + self.own_operations(side)
+
     def methods_all(self, side):
         """Operation names of one side, inherited ones first, as the interface declares them."""
-        names = []
-        for base in self.bases:
-            names.extend(n for n in base.methods_all(side) if n not in names)
-        names.extend(op.name for op in (self.service if side == "IService" else self.client))
-        return names
+        return [op.name for op in self.all_operations(side)]
+
+    @property
+    def operation_modules(self):
+        """The modules whose topic types and conversions this module's senders and observers use."""
+        found = []
+        for side in ("IService", "IClient"):
+            for op in self.all_operations(side):
+                if op.module not in found:
+                    found.append(op.module)
+        return found
+
+    @property
+    def topic_structs(self):
+        return [op.topic_struct for op in self.service + self.client]
 
 
 # ---- building the model ----
@@ -257,7 +324,9 @@ class _ModuleBuilder:
     def _declare(self, decl):
         if decl.name in self.local:
             self.fail(decl.where, f"'{decl.name}' is declared twice")
-        if isinstance(decl, EnumDef):
+        if isinstance(decl, EnumDef) and decl.open:
+            t = OpenEnum(self.m, decl.name, Primitive("uint32"), self._enum(decl).enumerators)
+        elif isinstance(decl, EnumDef):
             t = self._enum(decl)
         elif isinstance(decl, AliasDef):
             t = Alias(self.m, decl.name, self._alias_target(decl))
@@ -340,8 +409,8 @@ class _ModuleBuilder:
         table = self.local if module is self.m else {d.name: d for d in module.declarations}
         found = table.get(parts[0]) if len(parts) in (1, 2) else None
         if found is not None and len(parts) == 2:
-            found = found if isinstance(found, Enum) and parts[1] == "Type" else None
-        elif isinstance(found, Enum):
+            found = found if isinstance(found, (Enum, OpenEnum)) and parts[1] == "Type" else None
+        elif isinstance(found, (Enum, OpenEnum)):
             found = None              # an enumeration is named through its Type
         if found is None:
             self.fail(where, f"{item}: unknown type '{text}'")
@@ -380,6 +449,15 @@ class _ModuleBuilder:
         elif kind in ("Notify", "Event"):
             op.key_members = keys
         op.transient_local = kind in ("Config", "Report")
+        op.pool_call = "writeUnconnectedOk" if kind in ("Config", "Report") else "write"
+        op.topic_struct = Struct(self.m, op.name, [Member(SENDING_ACTOR, Primitive("string"), False)], scope=side)
+        op.record = Struct(self.m, op.name)
+        for p in op.sample_parameters:
+            member = Member(p.name, p.type, False)
+            member.converted = needs_conversion(p.type)
+            op.topic_struct.members.append(member)
+        for p in parameters:
+            op.record.members.append(Member(p.name, p.type, False))
         (self.m.service if side == "IService" else self.m.client).append(op)
 
     def _check_operation_names(self):

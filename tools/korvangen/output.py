@@ -27,3 +27,12 @@ traits_source = _kind(VENDOR, "TypesTraits.cpp")
 def include(path):
     """The #include spelling: generated headers are included from below intern/ or extern/."""
     return path.split(os.sep, 1)[1].replace(os.sep, "/")
+topic_source = _kind(VENDOR, ".cpp")
+topic_traits_header = _kind(VENDOR, "Traits.hpp")
+topic_traits_source = _kind(VENDOR, "Traits.cpp")
+msg_header = _kind(os.path.join(INTERN, "msg"), ".hpp")
+msg_source = _kind(os.path.join(INTERN, "msg"), ".cpp")
+impl_header = _kind(os.path.join(INTERN, "impl"), ".hpp")
+impl_source = _kind(os.path.join(INTERN, "impl"), ".cpp")
+api_header = _kind(os.path.join(INTERN, "api"), ".hpp")
+api_source = _kind(os.path.join(INTERN, "api"), ".cpp")

@@ -18,7 +18,7 @@ def _cpp(t, root):
         return f"std::vector<{_cpp(t.element, root)}>"
     if isinstance(t, Enum):
         return f"{root}::{t.module.name}::{t.name}::Type"
-    return f"{root}::{t.module.name}::{t.name}"
+    return f"{root}::{t.module.name}::{t.path}"
 
 
 def iface(t):
@@ -41,19 +41,19 @@ def idl(t):
         return f"sequence<{element}, {t.bound}>" if t.bound is not None else f"sequence<{element}>"
     if isinstance(t, Enum):
         return f"::{TOPIC_ROOT}::{t.module.name}::{t.name}::Type"
-    return f"::{TOPIC_ROOT}::{t.module.name}::{t.name}"
+    return f"::{TOPIC_ROOT}::{t.module.name}::{t.path}"
 
 
 def c_name(t):
     """The name idlc gives the C type of a declared type."""
     if isinstance(t, Enum):
         return f"{TOPIC_ROOT}_{t.module.name}_{t.name}_Type"
-    return f"{TOPIC_ROOT}_{t.module.name}_{t.name}"
+    return f"{TOPIC_ROOT}_{t.module.name}_{t.path}".replace("::", "_")
 
 
 def type_name(t):
     """The type name as idlc registers it with DDS."""
-    return f"{TOPIC_ROOT}::{t.module.name}::{t.name}"
+    return f"{TOPIC_ROOT}::{t.module.name}::{t.path}"
 
 
 def parameter(spelt, t, name):

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pelmo/actors/CallbackInfo.hpp"
+
+namespace pelmo::actors {
+
+class SimpleActor;
+
+// Makes a sample's callback information the calling thread's current one for the length of
+// a program callback, and resets it on every way out, an exception included, so that no
+// thread keeps a stale record.
+class CallbackInfoScope {
+public:
+    CallbackInfoScope(SimpleActor& actor, CallbackInfo callbackInfo);
+    ~CallbackInfoScope();
+
+    CallbackInfoScope(const CallbackInfoScope&) = delete;
+    CallbackInfoScope& operator=(const CallbackInfoScope&) = delete;
+
+private:
+    SimpleActor& m_actor;
+};
+
+}  // namespace pelmo::actors

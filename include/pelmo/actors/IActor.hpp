@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+namespace pelmo::actors {
+
+class SessionImpl;
+using SessionImplPtr = std::shared_ptr<SessionImpl>;
+using SessionImplWeakPtr = std::weak_ptr<SessionImpl>;
+
+// What the session holds of every actor, simple or multiplexed. An actor never owns its
+// session: the session owns the actor until its cleanup releases it after the shutdown.
+class IActor : public std::enable_shared_from_this<IActor> {
+public:
+    virtual ~IActor();
+    virtual void shutdown() = 0;
+    // False once the actor's session is gone.
+    virtual bool isValid() = 0;
+
+    // Throws std::runtime_error when the session no longer exists.
+    SessionImplPtr sessionImpl();
+    bool isMonitor();
+
+    IActor(const IActor&) = delete;
+    IActor& operator=(const IActor&) = delete;
+
+protected:
+    explicit IActor(const SessionImplPtr& sessionImpl);
+
+    std::recursive_mutex m_mutex;
+    SessionImplWeakPtr m_sessionImplWeak;
+};
+
+using ActorPtr = std::shared_ptr<IActor>;
+using ActorWeakPtr = std::weak_ptr<IActor>;
+
+}  // namespace pelmo::actors

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pelmo/actors/IActor.hpp"
+#include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/actors/SimpleActor.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelmo::actors {
+
+class MultiplexActorThread;
+
+// The actor of a multiplexed monitor endpoint: it owns no sender or observer of its own but
+// one read-only simple actor per service name that running peers of the opposite side use,
+// kept in step by its thread. Made only by SessionImpl::createActorMultiplex.
+class MultiplexActor : public IActor {
+public:
+    MultiplexActor(const SessionImplPtr& session, bool isService, const std::string& module,
+                   const CreateActorFunction& createActor);
+    // Releases the thread, then the actors, without shutting them down.
+    ~MultiplexActor() override;
+
+    // Stops the thread, shuts the read-only actors down, waits for their release and leaves
+    // the session. Throws std::logic_error inside a callback of its own session, where the
+    // wait would never end.
+    void shutdown() override;
+    // Whether the thread runs.
+    bool isValid() override;
+
+private:
+    std::vector<SimpleActorPtr> m_actors;
+    std::shared_ptr<MultiplexActorThread> m_threadActorMultiplex;
+};
+
+}  // namespace pelmo::actors

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "pelmo/access/Dispatcher.hpp"
+#include "pelmo/access/ICleanup.hpp"
+#include "pelmo/access/Participant.hpp"
+#include "pelmo/actors/ActorConfiguration.hpp"
+#include "pelmo/actors/ActorInfo.hpp"
+#include "pelmo/actors/ActorInfoDb.hpp"
+#include "pelmo/actors/ActorInfoDbCaretaker.hpp"
+#include "pelmo/actors/ActorInfoWriter.hpp"
+#include "pelmo/actors/IActor.hpp"
+#include "pelmo/actors/ILocalServices.hpp"
+#include "pelmo/actors/SimpleActor.hpp"
+#include "pelmo/base/IConfig.hpp"
+#include "pelmo/idls/vendor/ActorInfo.hpp"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pelmo::actors {
+
+class MonitorSession;
+class MultiplexActor;
+class Session;
+using MultiplexActorPtr = std::shared_ptr<MultiplexActor>;
+// Makes the read-only actor of one discovered service name.
+using CreateActorFunction = std::function<std::shared_ptr<SimpleActor>(const SessionImplPtr&, const std::string&)>;
+
+// The one object behind the session handles of a DDS domain: owns the participant, the
+// dispatcher thread, the writer of its actors' announcements, the registry of every actor of
+// the domain with its caretaker, and its actors. A monitor session announces nothing.
+// Always owned by shared pointers, made only by create().
+class SessionImpl : public std::enable_shared_from_this<SessionImpl>,
+                    public access::ICleanup,
+                    public ILocalServices {
+public:
+    // Made, registered and started through the session manager; every call a new session.
+    static SessionImplPtr create(int domain, bool isMonitor);
+    static SessionImplPtr getSessionImpl(Session& session);
+    static SessionImplPtr getSessionImpl(MonitorSession& session);
+
+    // Joins the domain; starts nothing. Throws what the participant throws.
+    SessionImpl(base::IConfig& config, int domain, bool isMonitor);
+    // Must run on a holder's thread, never on the session's own dispatcher thread.
+    ~SessionImpl() override;
+    SessionImpl(const SessionImpl&) = delete;
+    SessionImpl& operator=(const SessionImpl&) = delete;
+
+    // Starts the dispatcher thread and the reading of the actor information.
+    void init();
+
+    // The service name first, then the side, then the module ("M_Camera").
+    std::shared_ptr<SimpleActor> createActor(const std::string& serviceName, bool isService, const std::string& module);
+    std::shared_ptr<SimpleActor> createOrFindActor(const std::string& serviceName, bool isService,
+                                                   const std::string& module);
+    std::shared_ptr<SimpleActor> findActor(const std::string& serviceName, bool isService, const std::string& module);
+    bool hasActor(const std::string& serviceName, bool isService, const std::string& module);
+    // Defined with the multiplex actor.
+    MultiplexActorPtr createActorMultiplex(bool isService, const std::string& module,
+                                           const CreateActorFunction& createActor);
+    // Only from an actor's constructor, which runs under the session mutex.
+    int nextSequenceId();
+
+    void publishActorInfo(pelmo_intern::ActorInfo actorInfo);
+    void disposeActorInfo(pelmo_intern::ActorInfo actorInfo);
+    // Whether one of this session's live service actors has this configuration.
+    bool isLocalService(ActorConfiguration actorConfig) override;
+
+    void requestShutdown();
+    bool isShutdownRequested() override;
+    void requestCleanup();
+    // Releases the actors that were shut down.
+    void cleanup() override;
+    void shutdownActors();
+    void shutdownMultiplexActors();
+    void removeMultiplexActor(std::shared_ptr<IActor> multiplexActor);
+
+    std::vector<ActorInfo> findRunningServices(const std::string& module);
+    std::vector<ActorInfo> findRunningServices(const std::string& serviceName, const std::string& module);
+    std::vector<ActorInfo> findRunningClients(const std::string& module);
+    std::vector<ActorInfo> findRunningClients(const std::string& serviceName, const std::string& module);
+    std::string clientActorId2clientName(const std::string& clientActorId);
+
+    int domain() const;
+    access::Participant& participant();
+    std::string sessionId() const;
+    access::DispatcherPtr dispatcher() const;
+    pelmo_intern::Session sessionInfo() const;
+    bool isMonitor() const;
+    bool isCheckMostDerivedClassType() const;
+    int timeoutSecsWaitUntilConnected() const;
+
+    // Whether the calling thread is this session's dispatcher thread running a program
+    // callback. Waiting there for the dispatcher (to release a session or an endpoint)
+    // would wait for ever.
+    bool isInOwnCallback() const;
+    // Throws std::logic_error, naming the operation, where isInOwnCallback() holds.
+    void checkNotInOwnCallback(const std::string& operation) const;
+    // Marks the calling thread as running a program callback of this session, or of none
+    // (nullptr). Kept by SimpleActor::setCallbackInfo and resetCallbackInfo.
+    static void markCallbackThread(const SessionImpl* session);
+
+    // Waits in 10 ms steps until the holder's reference is the only one left. Throws
+    // std::logic_error instead where that would never end (inside an own callback).
+    static void waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation);
+
+private:
+    std::recursive_mutex m_mutex;
+    bool m_isMonitor;
+    int m_domain;
+    access::Participant m_participant;
+    std::string m_sessionId{"undefined"};
+    int m_nextSequenceId{1};
+    access::DispatcherPtr m_dispatcher;
+    std::vector<std::shared_ptr<SimpleActor>> m_simpleActors;
+    // The multiplex actors, held through their base so that this class needs no more of them.
+    std::vector<ActorPtr> m_multiplexActors;
+    pelmo_intern::Process m_process;
+    pelmo_intern::Session m_sessionInfo;
+    ActorInfoWriter m_actorInfoWriter;
+    // One entry per live service actor, by actor id: added at its first announcement,
+    // removed when it is withdrawn.
+    std::map<std::string, ActorConfiguration> m_localServices;
+    std::mutex m_localServicesMutex;
+    ActorInfoDb m_actorInfoDb;
+    ActorInfoDbCaretaker m_ActorInfoDbCaretaker;
+    bool m_isCheckMostDerivedClassType{false};
+    int m_timeoutSecsWaitUntilConnected{120};
+    std::atomic<bool> m_shutdownRequested{false};
+};
+
+using SimpleActorPtr = std::shared_ptr<SimpleActor>;
+
+}  // namespace pelmo::actors

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "pelmo/access/IConnectCheck.hpp"
+#include "pelmo/access/IQosStrategy.hpp"
+#include "pelmo/access/ITopicStrategy.hpp"
+#include "pelmo/access/TopicPoolRead.hpp"
+#include "pelmo/access/TopicPoolWrite.hpp"
+#include "pelmo/actors/ActorConfiguration.hpp"
+#include "pelmo/actors/CallbackInfo.hpp"
+#include "pelmo/actors/IActor.hpp"
+#include "pelmo/actors/IObserver.hpp"
+#include "pelmo/actors/ISender.hpp"
+#include "pelmo/actors/SharedCallbacks.hpp"
+#include "pelmo/idls/vendor/ActorInfo.hpp"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pelmo::actors {
+
+// The runtime object behind one endpoint: one side of one module under one service name in
+// one session. It announces itself, owns the pools its sender writes and its observer reads
+// through (all in the partition of its service name), and holds at most one sender and one
+// observer. Made only by SessionImpl::createActor, under the session mutex.
+class SimpleActor : public IActor {
+public:
+    SimpleActor(const SessionImplPtr& sessionImpl, const std::string& serviceName, bool isService,
+                const std::string& module);
+    ~SimpleActor() override;
+
+    // Drops sender and reading, unloads the readers, withdraws the announcement and asks the
+    // session to release the actor; the session's next cleanup does so.
+    void shutdown() override;
+    bool isValid() override;
+    bool shutdownRequested() const;
+
+    std::string moduleName() const;
+    std::string serviceName() const;
+    std::string actorId() const;
+    bool isService() const;
+    // The 8-bit domain of the announcement.
+    int domain() const;
+    ActorConfiguration config() const;
+    // Same module, side, domain and service name; the actor ids are not compared.
+    bool operator==(const SimpleActor& other) const;
+
+    bool hasSender();
+    bool hasObserver();
+    access::TopicPoolRead& topicPoolRead();
+    access::TopicPoolWrite& topicPoolWrite();
+    void discardSender();
+    // The observer stays until the actor ends; its readers until shutdown unloads them.
+    void discardObserver();
+    void addConnectCheck(std::shared_ptr<access::IConnectCheck> connectCheck);
+
+    // Used around every sample the observer delivers; see CallbackInfoScope.
+    CallbackInfo callbackInfoBase();
+    void setCallbackInfo(CallbackInfo callbackInfo);
+    CallbackInfo callbackInfo();
+    void resetCallbackInfo();
+
+    // Clients only; on a service both only warn.
+    void setClientName(const std::string& clientName);
+    // Polls once a second for a running service of this name and module; throws
+    // std::logic_error after the session's timeoutSecsWaitUntilConnected.
+    void waitUntilConnected();
+
+    // Installing the one sender and the one observer of a generated module class, and
+    // announcing the operations they write or read (SimpleActorComponents.hpp). A second one
+    // is refused; a gone session throws std::runtime_error before anything changes.
+    template <typename Sender>
+    ISenderPtr createSender(const std::vector<std::string>& methods);
+    // The program's object must outlive the observer, which calls it on the dispatcher thread.
+    template <typename Observer>
+    IObserverPtr createObserver(typename Observer::TypeUser& callbacks, const std::vector<std::string>& methods);
+    // The observer owns the callback objects from then on.
+    template <typename Observer>
+    IObserverPtr createObserver(CallbackMap callbacks, std::vector<std::string> methods);
+    // The observers of a multiplexed endpoint share one set of callback objects.
+    template <typename Observer>
+    IObserverPtr createObserver(SharedCallbacksPtr callbacks, const std::vector<std::string>& methods);
+    // The installed sender when it is a Sender, else empty.
+    template <typename Sender>
+    std::shared_ptr<Sender> sender();
+
+private:
+    // The steps every form of createObserver takes; `callbacks` is what the observer's
+    // constructor takes after the operation names.
+    template <typename Observer, typename Callbacks>
+    IObserverPtr installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods, bool isCallbackMap);
+    // The non-template halves of the installing templates.
+    SessionImplPtr lockSessionForComponent();
+    void installSender(ISenderPtr sender);
+    void installObserver(IObserverPtr observer);
+    void announceWriting(const SessionImplPtr& session, const std::vector<std::string>& methods);
+    void announceReading(const SessionImplPtr& session, const std::vector<std::string>& methods, bool isCallbackMap);
+    ISenderPtr installedSender();
+
+    pelmo_intern::ActorInfo m_actorInfo;
+    access::IQosStrategyPtr m_qosStrategy;
+    access::ITopicStrategyPtr m_topicStrategy;
+    access::TopicPoolRead m_topicPoolRead;
+    access::TopicPoolWrite m_topicPoolWrite;
+    std::vector<std::shared_ptr<access::IConnectCheck>> m_connectCheckSet;
+    IObserverPtr m_observer;
+    ISenderPtr m_sender;
+    CallbackInfo m_callbackInfoBase;
+    std::atomic<bool> m_shutdownRequested{false};
+};
+
+using SimpleActorPtr = std::shared_ptr<SimpleActor>;
+
+}  // namespace pelmo::actors
+
+#include "pelmo/actors/SimpleActorComponents.hpp"

@@ -1,0 +1,70 @@
+#include "korvan/support/EndpointActor.hpp"
+
+#include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/system.hpp"
+
+#include <utility>
+
+namespace korvan::support {
+
+namespace {
+
+void waitForRelease(const std::weak_ptr<pelmo::actors::IActor>& actor)
+{
+    while (actor.use_count() != 0) {
+        pelmo::utils::system::msSleep(10);
+    }
+}
+
+}  // namespace
+
+pelmo::actors::SessionImplPtr sessionImplOf(const std::shared_ptr<pelmo::actors::Session>& session,
+                                            const std::shared_ptr<pelmo::actors::MonitorSession>& monitorSession)
+{
+    if (session) {
+        return pelmo::actors::SessionImpl::getSessionImpl(*session);
+    }
+    if (monitorSession) {
+        return pelmo::actors::SessionImpl::getSessionImpl(*monitorSession);
+    }
+    return nullptr;
+}
+
+void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::SessionImplPtr& session,
+                  const std::string& handleName)
+{
+    if (session && !actor.expired()) {
+        session->checkNotInOwnCallback(handleName + "::invalidate()");
+    }
+    if (pelmo::actors::ActorPtr locked = actor.lock()) {
+        locked->shutdown();
+    }
+    pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
+    waitForRelease(actor);
+    pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
+    actor.reset();
+}
+
+void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::SessionImplPtr& session)
+{
+    try {
+        actor->shutdown();
+    } catch (const std::exception& error) {
+        pelmo::utils::log::error() << "Shutdown of a half-made actor failed: " << error.what();
+    }
+    const std::weak_ptr<pelmo::actors::IActor> released = std::move(actor);
+    if (!session->isInOwnCallback()) {
+        waitForRelease(released);
+    }
+}
+
+pelmo::actors::ActorPtr lockActor(const pelmo::actors::ActorWeakPtr& actor, const std::string& handleName)
+{
+    pelmo::actors::ActorPtr locked = actor.lock();
+    if (!locked) {
+        throw std::logic_error(handleName + "::m_actor not initialised!");
+    }
+    return locked;
+}
+
+}  // namespace korvan::support

@@ -1,0 +1,73 @@
+#include "pelmo/actors/MultiplexActor.hpp"
+
+#include "pelmo/actors/MultiplexActorThread.hpp"
+#include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/system.hpp"
+
+#include <string>
+
+namespace pelmo::actors {
+
+namespace log = pelmo::utils::log;
+
+MultiplexActor::MultiplexActor(const SessionImplPtr& session, bool isService, const std::string& module,
+                               const CreateActorFunction& createActor)
+    : IActor(session)
+{
+    PELMO_TRACE() << "isService" << "==" << isService << ", " << "module" << "==" << module;
+    m_threadActorMultiplex = std::make_shared<MultiplexActorThread>(m_actors, session, createActor, module, isService);
+}
+
+MultiplexActor::~MultiplexActor()
+{
+    PELMO_TRACE();
+    m_threadActorMultiplex.reset();
+    m_actors.clear();
+}
+
+void MultiplexActor::shutdown()
+{
+    PELMO_TRACE();
+    if (const SessionImplPtr session = m_sessionImplWeak.lock()) {
+        session->checkNotInOwnCallback("MultiplexActor::shutdown");
+    }
+    log::debug() << "MultiplexActor shutdown thread...";
+    if (m_threadActorMultiplex) {
+        m_threadActorMultiplex->shutdown();
+    }
+    log::debug() << "MultiplexActor shutdown actors...";
+    for (const SimpleActorPtr& actor : m_actors) {
+        if (actor) {
+            actor->shutdown();
+        }
+    }
+    log::debug() << "MultiplexActor wait for actors shutdown...";
+    for (const SimpleActorPtr& actor : m_actors) {
+        while (actor.use_count() > 1) {
+            utils::system::msSleep(10);
+        }
+    }
+    log::debug() << "MultiplexActor clear actors...";
+    m_actors.clear();
+    std::shared_ptr<IActor> self = shared_from_this();
+    log::debug() << "MultiplexActor removeMultiplexActor";
+    sessionImpl()->removeMultiplexActor(self);
+    log::debug() << "MultiplexActor shutdown completed!";
+}
+
+bool MultiplexActor::isValid()
+{
+    return m_threadActorMultiplex && m_threadActorMultiplex->isActive();
+}
+
+MultiplexActorPtr SessionImpl::createActorMultiplex(bool isService, const std::string& module,
+                                                    const CreateActorFunction& createActor)
+{
+    PELMO_TRACE() << "isService" << "==" << isService << ", " << "module" << "==" << module;
+    auto actor = std::make_shared<MultiplexActor>(shared_from_this(), isService, module, createActor);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_multiplexActors.push_back(actor);
+    return actor;
+}
+
+}  // namespace pelmo::actors

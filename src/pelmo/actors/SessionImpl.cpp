@@ -1,0 +1,400 @@
+#include "pelmo/actors/SessionImpl.hpp"
+
+#include "pelmo/actors/ActorInfoConversion.hpp"
+#include "pelmo/actors/Assertion.hpp"
+#include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/ServiceName.hpp"
+#include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionManager.hpp"
+#include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/system.hpp"
+
+#include <stdexcept>
+#include <utility>
+
+namespace pelmo::actors {
+
+namespace log = pelmo::utils::log;
+
+namespace {
+
+// The session whose program callback the calling thread is running, if any.
+thread_local const SessionImpl* t_callbackSession = nullptr;
+
+}  // namespace
+
+SessionImplPtr SessionImpl::create(int domain, bool isMonitor)
+{
+    PELMO_TRACE() << "domain" << "==" << domain;
+    return SessionManager::instance().createSessionImpl(domain, isMonitor);
+}
+
+SessionImplPtr SessionImpl::getSessionImpl(Session& session)
+{
+    PELMO_TRACE();
+    return session.sessionImpl();
+}
+
+SessionImplPtr SessionImpl::getSessionImpl(MonitorSession& session)
+{
+    PELMO_TRACE();
+    return session.sessionImpl();
+}
+
+SessionImpl::SessionImpl(base::IConfig& config, int domain, bool isMonitor)
+    : m_isMonitor(isMonitor),
+      m_domain(domain),
+      m_participant(domain, true),
+      m_actorInfoWriter(m_participant),
+      m_actorInfoDb(*this),
+      m_ActorInfoDbCaretaker(m_actorInfoDb)
+{
+    PELMO_TRACE() << "domain" << "==" << domain << ", " << "isMonitor" << "==" << isMonitor;
+    if (config.hasKey("pelmo.isCheckMostDerivedClassType")) {
+        m_isCheckMostDerivedClassType = config.getBoolValue("pelmo.isCheckMostDerivedClassType");
+    }
+    if (config.hasKey("pelmo.timeoutSecsWaitUntilConnected")) {
+        m_timeoutSecsWaitUntilConnected = config.getIntValue("pelmo.timeoutSecsWaitUntilConnected");
+    }
+    if (domain > 232) {
+        log::warn() << "Domain id is" << domain << "Domains are restricted by UDP port numbers to about 232 "
+                    << "when the default port mapping is used. See DDSI-RTPS Version 2.5. Section 9.6.2.3";
+    }
+    log::info() << "Construct SessionImpl ...";
+    log::info() << "Config: pelmo.isCheckMostDerivedClassType set to " << m_isCheckMostDerivedClassType;
+    log::info() << "Config: pelmo.timeoutSecsWaitUntilConnected set to " << m_timeoutSecsWaitUntilConnected;
+
+    m_sessionId = std::to_string(m_participant.domainParticipant().instance_handle().value());
+    log::info() << "Creating session with id: " << m_sessionId;
+    if (m_sessionId.empty()) {
+        log::error() << "SessionImpl::SessionImpl: session id is somehow empty. continuing nonetheless.";
+    }
+    m_process = pelmo_intern::Process(utils::system::getProcessId(), utils::system::getHostname(),
+                                      utils::system::getProcessName());
+    m_sessionInfo = pelmo_intern::Session(m_sessionId, m_process);
+}
+
+void SessionImpl::init()
+{
+    PELMO_TRACE();
+    std::shared_ptr<SessionImpl> self = shared_from_this();
+    m_dispatcher = std::make_shared<access::Dispatcher>("pelmo.dsp" + std::to_string(m_domain), self);
+    m_ActorInfoDbCaretaker.init(m_participant, m_dispatcher);
+    m_dispatcher->start();
+}
+
+SimpleActorPtr SessionImpl::createActor(const std::string& serviceName, bool isService, const std::string& module)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "isService" << "==" << isService << ", "
+                  << "module" << "==" << module;
+    checkApiServiceName(serviceName);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    log::debug() << "Create Actor: " << "serviceName" << "==" << serviceName << ", " << "isService" << "=="
+                 << isService << ", " << "module" << "==" << module;
+    PELMO_ASSERT_MSG(!(isService && hasActor(serviceName, isService, module)), "Created " + serviceName + " twice?");
+    auto actor = std::make_shared<SimpleActor>(shared_from_this(), serviceName, isService, module);
+    m_simpleActors.push_back(actor);
+    return actor;
+}
+
+SimpleActorPtr SessionImpl::createOrFindActor(const std::string& serviceName, bool isService,
+                                              const std::string& module)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "isService" << "==" << isService << ", "
+                  << "module" << "==" << module;
+    checkApiServiceName(serviceName);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (hasActor(serviceName, isService, module)) {
+        return findActor(serviceName, isService, module);
+    }
+    return createActor(serviceName, isService, module);
+}
+
+SimpleActorPtr SessionImpl::findActor(const std::string& serviceName, bool isService, const std::string& module)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "isService" << "==" << isService << ", "
+                  << "module" << "==" << module;
+    checkApiServiceName(serviceName);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const ActorConfiguration wanted(module, isService, m_domain, serviceName);
+    for (const auto& actor : m_simpleActors) {
+        if (actor && actor->config() == wanted) {
+            return actor;
+        }
+    }
+    return nullptr;
+}
+
+bool SessionImpl::hasActor(const std::string& serviceName, bool isService, const std::string& module)
+{
+    const bool found = findActor(serviceName, isService, module) != nullptr;
+    PELMO_TRACE() << (found ? "SessionImpl::hasActor: true" : "SessionImpl::hasActor: false");
+    return found;
+}
+
+int SessionImpl::nextSequenceId()
+{
+    PELMO_TRACE();
+    return m_nextSequenceId++;
+}
+
+void SessionImpl::publishActorInfo(pelmo_intern::ActorInfo actorInfo)
+{
+    PELMO_TRACE() << actorInfo;
+    if (m_isMonitor) {
+        log::debug() << "monitor-session, skipping publish actorinfo";
+        return;
+    }
+    log::trace() << "actorInfo.actorId()" << "==" << actorInfo.actorId();
+    log::trace() << "actorInfo" << "==" << actorInfo;
+    if (actorInfo.actorId().empty()) {
+        log::warn() << "SessionImpl::publishActorInfo: " << "actorInfo().actorId is somehow empty.";
+    }
+    if (actorInfo.isService()) {
+        ActorConfiguration config = actorInfoToActorConfiguration(actorInfo);
+        std::lock_guard<std::mutex> lock(m_localServicesMutex);
+        m_localServices.emplace(actorInfo.actorId(), std::move(config));
+    }
+    m_actorInfoWriter.write(actorInfo);
+}
+
+bool SessionImpl::isLocalService(ActorConfiguration actorConfig)
+{
+    PELMO_TRACE() << actorConfig;
+    std::lock_guard<std::mutex> lock(m_localServicesMutex);
+    for (const auto& entry : m_localServices) {
+        if (entry.second == actorConfig) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SessionImpl::domain() const
+{
+    return m_domain;
+}
+
+access::Participant& SessionImpl::participant()
+{
+    return m_participant;
+}
+
+std::string SessionImpl::sessionId() const
+{
+    return m_sessionId;
+}
+
+access::DispatcherPtr SessionImpl::dispatcher() const
+{
+    return m_dispatcher;
+}
+
+pelmo_intern::Session SessionImpl::sessionInfo() const
+{
+    return m_sessionInfo;
+}
+
+bool SessionImpl::isMonitor() const
+{
+    return m_isMonitor;
+}
+
+bool SessionImpl::isCheckMostDerivedClassType() const
+{
+    return m_isCheckMostDerivedClassType;
+}
+
+int SessionImpl::timeoutSecsWaitUntilConnected() const
+{
+    return m_timeoutSecsWaitUntilConnected;
+}
+
+bool SessionImpl::isInOwnCallback() const
+{
+    return t_callbackSession == this;
+}
+
+void SessionImpl::checkNotInOwnCallback(const std::string& operation) const
+{
+    if (isInOwnCallback()) {
+        const std::string text = operation +
+                                 ": called inside a callback of the session's own dispatcher thread, which it "
+                                 "would wait for without end; call it outside the callback.";
+        log::error() << text;
+        throw std::logic_error(text);
+    }
+}
+
+void SessionImpl::markCallbackThread(const SessionImpl* session)
+{
+    t_callbackSession = session;
+}
+
+void SessionImpl::waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation)
+{
+    PELMO_TRACE() << "operation" << "==" << operation;
+    sessionImpl->checkNotInOwnCallback(operation);
+    while (sessionImpl.use_count() > 1) {
+        utils::system::msSleep(10);
+    }
+}
+
+void SessionImpl::requestShutdown()
+{
+    PELMO_TRACE();
+    log::info() << "Requested shutdown for session " << m_sessionId << ", monitor: " << m_isMonitor;
+    m_shutdownRequested = true;
+    shutdownActors();
+    // Outside the session mutex: closing destroys the reader, which waits for the dispatcher
+    // to finish its handlers, and a handler may be waiting for that mutex.
+    m_ActorInfoDbCaretaker.close();
+    shutdownMultiplexActors();
+    requestCleanup();
+}
+
+bool SessionImpl::isShutdownRequested()
+{
+    PELMO_TRACE();
+    return m_shutdownRequested;
+}
+
+void SessionImpl::requestCleanup()
+{
+    log::debug() << "SessionImpl request cleanup";
+    if (m_dispatcher) {
+        m_dispatcher->requestCleanup();
+    }
+}
+
+void SessionImpl::cleanup()
+{
+    PELMO_TRACE();
+    // Released only after the session mutex: an actor's end removes its readers from the
+    // dispatcher, which waits for handlers that may be waiting for this mutex.
+    std::vector<SimpleActorPtr> discarded;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        log::debug() << "SessionImpl cleanup actors";
+        for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end();) {
+            if (*actor && (*actor)->shutdownRequested()) {
+                log::debug() << "discard actor " << (*actor)->actorId();
+                discarded.push_back(std::move(*actor));
+                actor = m_simpleActors.erase(actor);
+            } else {
+                if (*actor) {
+                    log::debug() << "keep actor " << (*actor)->actorId();
+                }
+                ++actor;
+            }
+        }
+    }
+}
+
+void SessionImpl::shutdownActors()
+{
+    PELMO_TRACE();
+    // Shut down outside the session mutex, so that a callback that creates an actor meanwhile
+    // (it takes that mutex on the dispatcher thread) cannot deadlock with the readers'
+    // removal, which waits for that thread.
+    std::vector<SimpleActorPtr> actors;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        actors = m_simpleActors;
+    }
+    for (const auto& actor : actors) {
+        if (actor) {
+            actor->shutdown();
+        }
+    }
+}
+
+void SessionImpl::shutdownMultiplexActors()
+{
+    PELMO_TRACE();
+    std::vector<ActorPtr> actors;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        actors = m_multiplexActors;
+    }
+    // Without the session mutex: each joins a thread that may be waiting for it.
+    for (const auto& actor : actors) {
+        if (actor) {
+            actor->shutdown();
+        }
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_multiplexActors.clear();
+}
+
+void SessionImpl::removeMultiplexActor(std::shared_ptr<IActor> multiplexActor)
+{
+    PELMO_TRACE();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto actor = m_multiplexActors.begin(); actor != m_multiplexActors.end(); ++actor) {
+        if (actor->get() == multiplexActor.get()) {
+            log::debug() << "removeMultiplexActor: found multiplex actor, removing it ...";
+            m_multiplexActors.erase(actor);
+            return;
+        }
+    }
+}
+
+void SessionImpl::disposeActorInfo(pelmo_intern::ActorInfo actorInfo)
+{
+    PELMO_TRACE() << actorInfo;
+    if (m_isMonitor) {
+        log::debug() << "monitor-session, skipping dispose of actorinfo writer";
+        return;
+    }
+    if (actorInfo.actorId().empty()) {
+        log::warn() << "SessionImpl::disposeActorInfo: " << "actorInfo().actorId is somehow empty.";
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_localServicesMutex);
+        m_localServices.erase(actorInfo.actorId());
+    }
+    m_actorInfoWriter.dispose(actorInfo);
+}
+
+std::vector<ActorInfo> SessionImpl::findRunningServices(const std::string& module)
+{
+    PELMO_TRACE() << "module" << "==" << module;
+    return m_actorInfoDb.findActorInfo(module, true, m_domain);
+}
+
+std::vector<ActorInfo> SessionImpl::findRunningServices(const std::string& serviceName, const std::string& module)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "module" << "==" << module;
+    return m_actorInfoDb.findActorInfo(module, true, m_domain, serviceName);
+}
+
+std::vector<ActorInfo> SessionImpl::findRunningClients(const std::string& module)
+{
+    PELMO_TRACE() << "module" << "==" << module;
+    return m_actorInfoDb.findActorInfo(module, false, m_domain);
+}
+
+std::vector<ActorInfo> SessionImpl::findRunningClients(const std::string& serviceName, const std::string& module)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "module" << "==" << module;
+    checkApiServiceName(serviceName);
+    return m_actorInfoDb.findActorInfo(module, false, m_domain, serviceName);
+}
+
+std::string SessionImpl::clientActorId2clientName(const std::string& clientActorId)
+{
+    return m_actorInfoDb.clientActorId2clientName(clientActorId);
+}
+
+SessionImpl::~SessionImpl()
+{
+    PELMO_TRACE();
+    m_ActorInfoDbCaretaker.close();
+    cleanup();
+    if (m_dispatcher) {
+        m_dispatcher->stopAndJoin();
+    }
+}
+
+}  // namespace pelmo::actors

@@ -1,0 +1,266 @@
+#include "pelmo/actors/SimpleActor.hpp"
+
+#include "pelmo/access/QosStrategyRm.hpp"
+#include "pelmo/access/TopicStrategies.hpp"
+#include "pelmo/actors/ServiceName.hpp"
+#include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/actors/SessionManager.hpp"
+#include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/system.hpp"
+
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace pelmo::actors {
+
+namespace log = pelmo::utils::log;
+
+SimpleActor::SimpleActor(const SessionImplPtr& sessionImpl, const std::string& serviceName, bool isService,
+                         const std::string& module)
+    : IActor(sessionImpl),
+      m_qosStrategy(std::make_shared<access::QosStrategyRm>(std::vector<std::string>{serviceName}, false)),
+      m_topicStrategy(std::make_shared<access::TopicStrategyRmodel>(serviceName)),
+      m_topicPoolRead(sessionImpl->participant(), m_qosStrategy, m_topicStrategy, sessionImpl->dispatcher()),
+      m_topicPoolWrite(sessionImpl->participant(), m_qosStrategy, m_topicStrategy)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "isService" << "==" << isService << ", "
+                  << "module" << "==" << module;
+    checkApiServiceName(serviceName);
+
+    const int sequenceId = sessionImpl->nextSequenceId();
+    const std::string actorId = sessionImpl->sessionId() + "-" + std::to_string(sequenceId);
+    m_actorInfo.actorId(actorId);
+    m_actorInfo.session(sessionImpl->sessionInfo());
+    m_actorInfo.sequenceId(sequenceId);
+    m_actorInfo.serviceName(serviceName);
+    m_actorInfo.domain(static_cast<uint8_t>(sessionImpl->domain()));
+    m_actorInfo.isService(isService);
+    m_actorInfo.moduleName(module);
+    m_actorInfo.clientName(isService ? std::string() : actorId);
+
+    sessionImpl->publishActorInfo(m_actorInfo);
+
+    m_callbackInfoBase.serviceName = serviceName;
+    m_callbackInfoBase.isFromClient = isService;
+    m_callbackInfoBase.isToService = isService;
+    m_callbackInfoBase.isFromService = !isService;
+    m_callbackInfoBase.isToClient = !isService;
+}
+
+SimpleActor::~SimpleActor()
+{
+    PELMO_TRACE();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PELMO_TRACE();
+    if (m_observer) {
+        m_observer->clearCallbacks();
+        m_observer.reset();
+    }
+}
+
+void SimpleActor::shutdown()
+{
+    PELMO_TRACE();
+    log::info() << "Shutdown actor " << m_actorInfo.actorId();
+    m_shutdownRequested = true;
+    discardSender();
+    discardObserver();
+    m_topicPoolRead.unloadReaders();
+    if (SessionImplPtr session = m_sessionImplWeak.lock()) {
+        pelmo_intern::ActorInfo actorInfo;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            actorInfo = m_actorInfo;
+        }
+        session->disposeActorInfo(actorInfo);
+        session->requestCleanup();
+    }
+}
+
+bool SimpleActor::isValid()
+{
+    return !m_sessionImplWeak.expired();
+}
+
+bool SimpleActor::shutdownRequested() const
+{
+    return m_shutdownRequested;
+}
+
+std::string SimpleActor::moduleName() const
+{
+    return m_actorInfo.moduleName();
+}
+
+std::string SimpleActor::serviceName() const
+{
+    return m_actorInfo.serviceName();
+}
+
+std::string SimpleActor::actorId() const
+{
+    return m_actorInfo.actorId();
+}
+
+bool SimpleActor::isService() const
+{
+    return m_actorInfo.isService();
+}
+
+int SimpleActor::domain() const
+{
+    return m_actorInfo.domain();
+}
+
+ActorConfiguration SimpleActor::config() const
+{
+    return ActorConfiguration(m_actorInfo.moduleName(), m_actorInfo.isService(), m_actorInfo.domain(),
+                              m_actorInfo.serviceName());
+}
+
+bool SimpleActor::operator==(const SimpleActor& other) const
+{
+    return config() == other.config();
+}
+
+bool SimpleActor::hasSender()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PELMO_TRACE() << "m_sender" << "==" << m_sender;
+    return m_sender != nullptr;
+}
+
+bool SimpleActor::hasObserver()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PELMO_TRACE() << "m_observer" << "==" << m_observer;
+    return m_observer != nullptr;
+}
+
+access::TopicPoolRead& SimpleActor::topicPoolRead()
+{
+    PELMO_TRACE();
+    return m_topicPoolRead;
+}
+
+access::TopicPoolWrite& SimpleActor::topicPoolWrite()
+{
+    PELMO_TRACE();
+    return m_topicPoolWrite;
+}
+
+void SimpleActor::discardSender()
+{
+    PELMO_TRACE();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_sender) {
+        return;
+    }
+    m_actorInfo.isWriting(false);
+    if (SessionImplPtr session = m_sessionImplWeak.lock()) {
+        session->publishActorInfo(m_actorInfo);
+    }
+    m_sender.reset();
+}
+
+void SimpleActor::discardObserver()
+{
+    PELMO_TRACE();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_observer) {
+        return;
+    }
+    m_actorInfo.isReading(false);
+    if (SessionImplPtr session = m_sessionImplWeak.lock()) {
+        session->publishActorInfo(m_actorInfo);
+    }
+}
+
+void SimpleActor::addConnectCheck(std::shared_ptr<access::IConnectCheck> connectCheck)
+{
+    m_connectCheckSet.push_back(std::move(connectCheck));
+}
+
+CallbackInfo SimpleActor::callbackInfoBase()
+{
+    PELMO_TRACE();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PELMO_TRACE();
+    return m_callbackInfoBase;
+}
+
+void SimpleActor::setCallbackInfo(CallbackInfo callbackInfo)
+{
+    PELMO_TRACE() << callbackInfo;
+    SessionImplPtr session = m_sessionImplWeak.lock();
+    if (callbackInfo.isFromClient) {
+        if (!session) {
+            session = sessionImpl();
+        }
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        callbackInfo.clientName = session->clientActorId2clientName(callbackInfo.sendingActor);
+    }
+    SessionManager::instance().setCallbackInfo(callbackInfo);
+    SessionImpl::markCallbackThread(session.get());
+}
+
+CallbackInfo SimpleActor::callbackInfo()
+{
+    PELMO_TRACE();
+    return SessionManager::instance().callbackInfo();
+}
+
+void SimpleActor::resetCallbackInfo()
+{
+    PELMO_TRACE();
+    SessionImpl::markCallbackThread(nullptr);
+    SessionManager::instance().resetCallbackInfo();
+}
+
+void SimpleActor::setClientName(const std::string& clientName)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    PELMO_TRACE() << clientName;
+    if (m_actorInfo.isService()) {
+        log::warn() << "setClientName is not supported on a Service";
+        return;
+    }
+    m_callbackInfoBase.clientName = clientName;
+    m_actorInfo.clientName(clientName);
+    sessionImpl()->publishActorInfo(m_actorInfo);
+}
+
+void SimpleActor::waitUntilConnected()
+{
+    std::string serviceName;
+    std::string module;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        PELMO_TRACE();
+        if (m_actorInfo.isService()) {
+            log::warn() << "waitUntilConnected is not supported on a Service";
+            return;
+        }
+        serviceName = m_actorInfo.serviceName();
+        module = m_actorInfo.moduleName();
+    }
+    const int waitSecs = sessionImpl()->timeoutSecsWaitUntilConnected();
+    log::debug() << "waitSecs" << "==" << waitSecs;
+    for (int waits = 0;;) {
+        if (!sessionImpl()->findRunningServices(serviceName, module).empty()) {
+            return;
+        }
+        log::debug() << "still waiting";
+        utils::system::sleep(1);
+        ++waits;
+        if (waitSecs < waits) {
+            std::ostringstream text;
+            text << "waitUntilConnected did not connect in " << waitSecs << " seconds, giving up.";
+            log::error() << text.str();
+            throw std::logic_error(text.str());
+        }
+    }
+}
+
+}  // namespace pelmo::actors

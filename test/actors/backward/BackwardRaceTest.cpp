@@ -1,0 +1,62 @@
+#include "BwTestFactory.hpp"
+#include "BwTestWait.hpp"
+
+#include "TestEnv.hpp"
+#include "WaitUntil.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace bw_test;
+
+// Removals wait for the dispatcher thread, whose callbacks call into the keeper: getSource,
+// and an operation that takes the keeper's mutex. Run under ThreadSanitizer as well.
+TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpointsComplete)
+{
+    const int domain = pelmo::test::testDomain();
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        auto service = std::make_unique<CommandHandler>();
+        std::atomic<int> namedSource{0};
+        service->setOnCommand([&] {
+            if (commandSource() == "ui") {
+                ++namedSource;
+            }
+            // No report observer exists: this only takes the keeper's mutex.
+            shutdownReportObservers();
+        });
+        addCommandObserver(service.get(), "A", domain);
+        auto* commands = createCommandSender("A", domain, "ui");
+        ReportHandler spare;
+        addReportObserver(&spare, "C", domain);
+
+        std::atomic<bool> stop{false};
+        std::thread pinger([&] {
+            for (int val = 0; !stop; ++val) {
+                commands->CmdPing(val);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        ASSERT_TRUE(pelmo::test::waitUntil([&] { return namedSource > 0; }));
+
+        // Retires an actor of the session whose callbacks are running.
+        removeReportObserver(&spare);
+        // Retires the actor the callbacks run on.
+        removeCommandObserver(service.get());
+        const int delivered = service->count;
+        service.reset();
+
+        stop = true;
+        pinger.join();
+        removeCommandSender(commands);
+        EXPECT_GT(delivered, 0);
+        EXPECT_TRUE(keeper().isClean());
+    }
+}
+
+}  // namespace

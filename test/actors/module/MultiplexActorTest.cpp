@@ -1,0 +1,192 @@
+// The multiplex actor following the endpoints of one process's normal session from a
+// monitor session of the same process.
+
+#include "LogCapture.hpp"
+#include "ProbeEndpoints.hpp"
+#include "ProbeRecorder.hpp"
+#include "TestEnv.hpp"
+#include "WaitUntil.hpp"
+
+#include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionFactory.hpp"
+#include "pelmo/actors/SessionImpl.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using pelmo::actors::MultiplexActorPtr;
+using pelmo::actors::SessionFactory;
+using pelmo::actors::SessionImpl;
+using pelmo::actors::SimpleActorPtr;
+using pelmo::test::LogCapture;
+using pelmo::test::waitUntil;
+using pelmo::utils::log::Level;
+
+class MultiplexActorTest : public ::testing::Test {
+protected:
+    std::shared_ptr<pelmo::actors::Session> session = SessionFactory::instance().getSession(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> impl = SessionImpl::getSessionImpl(*session);
+    std::shared_ptr<pelmo::actors::MonitorSession> monitor =
+        SessionFactory::instance().getMonitorSession(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+    pelmo::test::ProbeRecorder replies;
+
+    SimpleActorPtr clientOn(const std::string& serviceName)
+    {
+        return M_Probe::createClientActor(impl, serviceName, replies);
+    }
+
+    // Sends until the monitor has it: the read-only actor of that name appears only at a refresh.
+    static bool commandReaches(const SimpleActorPtr& client, const pelmo::test::CommandRecorder& monitored)
+    {
+        return waitUntil([&] {
+            client->sender<M_Probe::SenderIService>()->CmdSetMode(M_Probe::ModeType{1, "probe"});
+            return waitUntil([&] { return monitored.hasCommandOn(client->serviceName()); },
+                             std::chrono::milliseconds(200));
+        });
+    }
+};
+
+TEST_F(MultiplexActorTest, FollowsEachServiceNameOnceUntilItsLastClientEnds)
+{
+    LogCapture log(Level::Debug);
+    pelmo::test::CommandRecorder monitored;
+    MultiplexActorPtr multiplex = M_Probe::createServiceMultiplex(monitorImpl, monitored);
+    EXPECT_TRUE(multiplex->isValid());
+    SimpleActorPtr firstOnA = clientOn("mxA");
+    SimpleActorPtr secondOnA = clientOn("mxA");
+    SimpleActorPtr onB = clientOn("mxB");
+
+    ASSERT_TRUE(commandReaches(firstOnA, monitored));
+    ASSERT_TRUE(commandReaches(onB, monitored));
+    const auto commands = monitored.infos();
+    EXPECT_TRUE(commands.front().isFromClient);
+    EXPECT_EQ(commands.front().operationName, "CmdSetMode");
+
+    M_Probe::releaseActor(std::move(firstOnA));
+    ASSERT_TRUE(commandReaches(secondOnA, monitored));
+    M_Probe::releaseActor(std::move(secondOnA));
+    ASSERT_TRUE(log.waitFor("\"mxA\")"));
+    EXPECT_TRUE(log.waitFor("Remove actor DONE"));
+
+    // One actor per name throughout: mxA was never removed while a client used it.
+    EXPECT_EQ(log.count("Found new actor:"), 2u);
+    EXPECT_EQ(log.count("Remove actor: "), 1u);
+    EXPECT_EQ(log.count("\"mxB\")"), 0u);
+    EXPECT_TRUE(commandReaches(onB, monitored));
+    M_Probe::releaseActor(std::move(onB));
+    M_Probe::releaseActor(std::move(multiplex));
+}
+
+TEST_F(MultiplexActorTest, FailingCreationIsLoggedRetriedAndKeepsTheOthersFollowed)
+{
+    LogCapture log(Level::Error);
+    pelmo::test::CommandRecorder monitored;
+    std::atomic<int> refused{0};
+    MultiplexActorPtr multiplex = monitorImpl->createActorMultiplex(
+        true, M_Probe::moduleName,
+        [&](const std::shared_ptr<SessionImpl>& monitorSession, const std::string& serviceName) -> SimpleActorPtr {
+            if (serviceName == "mxBad") {
+                ++refused;
+                throw std::runtime_error("refused on purpose");
+            }
+            SimpleActorPtr actor = monitorSession->createActor(serviceName, true, M_Probe::moduleName);
+            actor->createObserver<M_Probe::ObserverIService>(monitored, M_Probe::getMethodsAllIService());
+            return actor;
+        });
+    SimpleActorPtr bad = clientOn("mxBad");
+    SimpleActorPtr good = clientOn("mxGood");
+
+    ASSERT_TRUE(commandReaches(good, monitored));
+    EXPECT_TRUE(waitUntil([&] { return refused >= 2; }));
+    EXPECT_TRUE(log.contains("refused on purpose"));
+    EXPECT_TRUE(multiplex->isValid());
+    M_Probe::releaseActor(std::move(bad));
+    M_Probe::releaseActor(std::move(good));
+    M_Probe::releaseActor(std::move(multiplex));
+}
+
+TEST_F(MultiplexActorTest, ReadOnlyActorsShareTheCallbackObjectsAndDeleteThemOnce)
+{
+    std::atomic<int> calls{0};
+    std::atomic<int> deletions{0};
+    MultiplexActorPtr multiplex = M_Probe::createClientMultiplex(
+        monitorImpl, pelmo::actors::CallbackMap{
+                         {"ReportChannel", {new pelmo::test::CountedReportCallback(calls, deletions)}}});
+    pelmo::test::CommandRecorder commands;
+    SimpleActorPtr serviceA = M_Probe::createServiceActor(impl, "mxMapA", commands);
+    SimpleActorPtr serviceB = M_Probe::createServiceActor(impl, "mxMapB", commands);
+
+    // Reports are kept for late joiners, so each read-only actor gets one when it is made.
+    serviceA->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
+    serviceB->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
+    ASSERT_TRUE(waitUntil([&] { return calls == 2; }));
+
+    // A service that ends takes its read-only actor along; the other still uses the object.
+    M_Probe::releaseActor(std::move(serviceA));
+    serviceB->sender<M_Probe::SenderIClient>()->ReportChannel(2, M_Probe::ChannelType{}, false);
+    EXPECT_TRUE(waitUntil([&] { return calls == 3; }));
+    EXPECT_EQ(deletions, 0);
+
+    M_Probe::releaseActor(std::move(multiplex));
+    EXPECT_EQ(deletions, 1);
+    M_Probe::releaseActor(std::move(serviceB));
+}
+
+TEST_F(MultiplexActorTest, EndsWithItsSessionAndThenCannotLeaveIt)
+{
+    auto ownMonitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    pelmo::test::CommandRecorder monitored;
+    MultiplexActorPtr multiplex =
+        M_Probe::createServiceMultiplex(SessionImpl::getSessionImpl(*ownMonitor), monitored);
+    ASSERT_TRUE(multiplex->isValid());
+
+    ownMonitor.reset();
+
+    EXPECT_FALSE(multiplex->isValid());
+    try {
+        multiplex->shutdown();
+        FAIL() << "left a session that is gone";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Failure locking std::weak_ptr<SessionImpl> in IActor");
+    }
+}
+
+// A report handler that tries to end its own multiplexed endpoint.
+class EndingClient : public M_Probe::IClient {
+public:
+    void ReportChannel(int32_t, const M_Probe::ChannelType&, bool) override
+    {
+        try {
+            multiplex->shutdown();
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    }
+
+    MultiplexActorPtr multiplex;
+    std::atomic<bool> refused{false};
+};
+
+TEST_F(MultiplexActorTest, ShutdownInsideItsOwnCallbackIsRefusedInsteadOfHanging)
+{
+    EndingClient ending;
+    ending.multiplex = M_Probe::createClientMultiplex(monitorImpl, ending);
+    pelmo::test::CommandRecorder commands;
+    SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxSelf", commands);
+    service->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
+
+    EXPECT_TRUE(waitUntil([&] { return ending.refused.load(); }));
+    EXPECT_TRUE(ending.multiplex->isValid());
+    M_Probe::releaseActor(std::move(ending.multiplex));
+    M_Probe::releaseActor(std::move(service));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ProbeInterfaces.hpp"
+
+#include "pelmo/access/TopicPoolWrite.hpp"
+#include "pelmo/actors/ISender.hpp"
+
+namespace pelmo::actors {
+class SimpleActor;
+}
+
+namespace M_Probe {
+
+// The client side's sender: every command or request becomes one sample.
+class SenderIService : public IService, public pelmo::actors::ISender {
+public:
+    using TypeUser = IService;
+
+    SenderIService(pelmo::actors::SimpleActor& actor, pelmo::access::TopicPoolWrite& topicPoolWrite);
+
+    void CmdSetMode(const ModeType& Mode) override;
+    void RequestEcho(const std::string& Text) override;
+
+    std::string module() override { return "Probe"; }
+    bool isService() override { return false; }
+
+private:
+    pelmo::actors::SimpleActor& m_actor;
+    pelmo::access::TopicPoolWrite& m_topicPoolWrite;
+};
+
+// The service side's sender; a report with IsRemoved true removes its instance.
+class SenderIClient : public IClient, public pelmo::actors::ISender {
+public:
+    using TypeUser = IClient;
+
+    SenderIClient(pelmo::actors::SimpleActor& actor, pelmo::access::TopicPoolWrite& topicPoolWrite);
+
+    void ReportChannel(int32_t KeyChannel, const ChannelType& Channel, bool IsRemoved) override;
+    void ResponseEcho(const std::string& Text) override;
+
+    std::string module() override { return "Probe"; }
+    bool isService() override { return true; }
+
+private:
+    pelmo::actors::SimpleActor& m_actor;
+    pelmo::access::TopicPoolWrite& m_topicPoolWrite;
+};
+
+}  // namespace M_Probe

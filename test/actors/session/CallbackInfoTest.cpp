@@ -1,0 +1,104 @@
+#include "LogCapture.hpp"
+
+#include "pelmo/actors/CallbackInfo.hpp"
+#include "pelmo/actors/SessionManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using pelmo::actors::CallbackInfo;
+using pelmo::actors::SessionManager;
+
+CallbackInfo record(const std::string& sendingActor, bool fromClient, const std::string& clientName = "")
+{
+    CallbackInfo info;
+    info.serviceName = "front";
+    info.sendingActor = sendingActor;
+    info.operationName = "CmdEnable";
+    info.isFromClient = fromClient;
+    info.isToService = fromClient;
+    info.isFromService = !fromClient;
+    info.isToClient = !fromClient;
+    info.clientName = clientName;
+    info.timestampInMsSinceEpoch = 1700000000123;
+    return info;
+}
+
+std::string printed(const CallbackInfo& info)
+{
+    std::ostringstream os;
+    os << info;
+    return os.str();
+}
+
+TEST(CallbackInfo, OutsideACallbackThereIsAnEmptyRecordAndAWarningPerCall)
+{
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Warn);
+    const CallbackInfo first = CallbackInfo::current();
+    const CallbackInfo second = SessionManager::instance().callbackInfo();
+
+    for (const CallbackInfo& info : {first, second}) {
+        EXPECT_TRUE(info.serviceName.empty());
+        EXPECT_TRUE(info.sendingActor.empty());
+        EXPECT_TRUE(info.operationName.empty());
+        EXPECT_TRUE(info.clientName.empty());
+        EXPECT_FALSE(info.isFromClient || info.isFromService || info.isToClient || info.isToService);
+        EXPECT_EQ(info.timestampInMsSinceEpoch, 0);
+    }
+    EXPECT_EQ(log.count("no callbackInfo present. Not in a callback?"), 2u);
+}
+
+TEST(CallbackInfo, TheLastRecordSetWinsAndAResetWithoutRecordChangesNothing)
+{
+    SessionManager& manager = SessionManager::instance();
+    manager.resetCallbackInfo();
+    manager.setCallbackInfo(record("a-1", true));
+    manager.setCallbackInfo(record("a-2", false));
+    EXPECT_EQ(CallbackInfo::current().sendingActor, "a-2");
+    EXPECT_FALSE(CallbackInfo::current().isFromClient);
+
+    manager.resetCallbackInfo();
+    manager.resetCallbackInfo();
+    EXPECT_TRUE(CallbackInfo::current().sendingActor.empty());
+    EXPECT_TRUE(manager.isClean());
+}
+
+TEST(CallbackInfo, EveryThreadReadsItsOwnRecord)
+{
+    SessionManager& manager = SessionManager::instance();
+    std::string seenByOther;
+    manager.setCallbackInfo(record("main-1", true));
+    std::thread other([&] {
+        manager.setCallbackInfo(record("other-1", false));
+        seenByOther = CallbackInfo::current().sendingActor;
+        manager.resetCallbackInfo();
+    });
+    other.join();
+    EXPECT_EQ(seenByOther, "other-1");
+    EXPECT_EQ(CallbackInfo::current().sendingActor, "main-1");
+    manager.resetCallbackInfo();
+}
+
+TEST(CallbackInfo, PrintsTheDirectionAndADifferingClientNameOfAClientOnly)
+{
+    struct Case {
+        CallbackInfo info;
+        std::string text;
+    };
+    const Case cases[] = {
+        {record("7-3", true, "7-3"), "(7-3, front (CmdEnable) [s <- c], 1700000000123)"},
+        {record("7-3", true, "console"), "(7-3, front (CmdEnable) [s <- c] clientName: console, 1700000000123)"},
+        {record("7-3", false, "console"), "(7-3, front (CmdEnable) [s -> c], 1700000000123)"},
+        {CallbackInfo(), "(,  () [s -> c], 0)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(printed(c.info), c.text);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/actors/SimpleActor.hpp"
+#include "pelmo/idls/vendor/ActorInfo.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pelmo::test {
+
+// Runs `handler` on a session's dispatcher thread for every sample fired: a reader and a
+// writer of the actor-information type, both on the partition of one service name (the
+// session's own announcements travel on the default partition, so they never reach it).
+class CallbackRig {
+public:
+    using Handler = std::function<void(const pelmo_intern::ActorInfo&)>;
+
+    CallbackRig(pelmo::actors::SessionImpl& session, const std::string& serviceName, Handler handler)
+        : receiver(session.createActor(serviceName, true, "M_Rig")),
+          sender(session.createActor(serviceName, false, "M_Rig"))
+    {
+        receiver->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(std::move(handler), {});
+    }
+
+    // The sample is kept for late joiners, so no match needs to be awaited.
+    void fire(const std::string& key)
+    {
+        pelmo_intern::ActorInfo sample;
+        sample.actorId(key);
+        sender->topicPoolWrite().writeUnconnectedOk(sample);
+    }
+
+    std::shared_ptr<pelmo::actors::SimpleActor> receiver;
+    std::shared_ptr<pelmo::actors::SimpleActor> sender;
+};
+
+}  // namespace pelmo::test

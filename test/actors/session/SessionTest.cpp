@@ -1,0 +1,429 @@
+#include "LogCapture.hpp"
+#include "SessionRig.hpp"
+#include "TestEnv.hpp"
+#include "WaitUntil.hpp"
+
+#include "pelmo/access/ConfigLoaderDds.hpp"
+#include "pelmo/actors/CallbackInfoScope.hpp"
+#include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/actors/SessionManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using pelmo::actors::ActorConfiguration;
+using pelmo::actors::CallbackInfo;
+using pelmo::actors::CallbackInfoScope;
+using pelmo::actors::MonitorSession;
+using pelmo::actors::Session;
+using pelmo::actors::SessionImpl;
+using pelmo::actors::SessionImplPtr;
+using pelmo::actors::SessionManager;
+using pelmo::actors::SimpleActorPtr;
+using pelmo::test::CallbackRig;
+using pelmo::test::LogCapture;
+using pelmo::test::waitUntil;
+using Level = pelmo::utils::log::Level;
+
+int domain()
+{
+    return pelmo::test::testDomain();
+}
+
+bool lists(const std::vector<pelmo::actors::ActorInfo>& infos, const std::string& actorId)
+{
+    for (const auto& info : infos) {
+        if (info.actorId == actorId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A log message as the line builder writes it: every element followed by one space.
+std::string message(std::initializer_list<std::string> elements)
+{
+    std::string text;
+    for (const std::string& element : elements) {
+        text += element + " ";
+    }
+    return text;
+}
+
+// Index of the first line holding `text` at or after `from`, or the number of lines.
+std::size_t lineOf(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].find(text) != std::string::npos) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Session> session = std::make_shared<Session>(domain());
+    SessionImplPtr impl = SessionImpl::getSessionImpl(*session);
+};
+
+TEST_F(SessionTest, ActorIdsAreTheSessionIdAndASequenceNumberNeverReused)
+{
+    SimpleActorPtr first = impl->createActor("seq", false, "M_Camera");
+    SimpleActorPtr second = impl->createActor("seq", false, "M_Camera");
+    EXPECT_EQ(first->actorId(), session->sessionId() + "-1");
+    EXPECT_EQ(second->actorId(), session->sessionId() + "-2");
+    EXPECT_TRUE(*first == *second);
+
+    first->shutdown();
+    ASSERT_TRUE(waitUntil([&] { return first.use_count() == 1; }));
+    first.reset();
+    EXPECT_EQ(impl->createActor("seq", false, "M_Camera")->actorId(), session->sessionId() + "-3");
+}
+
+TEST_F(SessionTest, AServiceOfOneConfigurationIsRefusedASecondTime)
+{
+    SimpleActorPtr service = impl->createActor("twice", true, "M_Camera");
+    try {
+        impl->createActor("twice", true, "M_Camera");
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find(" :Created twice twice?"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(impl->findActor("twice", true, "M_Camera"), service);
+    EXPECT_EQ(impl->createOrFindActor("twice", true, "M_Camera"), service);
+    EXPECT_EQ(impl->findActor("twice", false, "M_Camera"), nullptr);
+    EXPECT_FALSE(impl->hasActor("twice", true, "M_Other"));
+}
+
+TEST_F(SessionTest, AnInvalidServiceNameIsRefusedBeforeAnythingHappens)
+{
+    LogCapture log(Level::Debug);
+    const std::string tooLong(65, 'x');
+    EXPECT_THROW(impl->createActor(tooLong, false, "M_Camera"), std::logic_error);
+    EXPECT_THROW(impl->createActor("a*b", false, "M_Camera"), std::logic_error);
+    EXPECT_THROW(impl->findActor("", false, "M_Camera"), std::logic_error);
+    EXPECT_FALSE(log.contains("Create Actor: "));
+    // the refused names drew no sequence number
+    EXPECT_EQ(impl->createActor("fine", false, "M_Camera")->actorId(), session->sessionId() + "-1");
+}
+
+TEST_F(SessionTest, SessionsOfOneDomainSeeEachOthersActors)
+{
+    Session other(domain());
+    SessionImplPtr otherImpl = SessionImpl::getSessionImpl(other);
+    EXPECT_NE(other.sessionId(), session->sessionId());
+
+    SimpleActorPtr service = impl->createActor("see", true, "M_Camera");
+    SimpleActorPtr client = otherImpl->createActor("see", false, "M_Camera");
+    EXPECT_TRUE(waitUntil([&] { return lists(other.findServices("M_Camera"), service->actorId()); }));
+    EXPECT_TRUE(waitUntil([&] { return lists(session->findClients("see", "M_Camera"), client->actorId()); }));
+    // a session's own actors are in its registry as well
+    EXPECT_TRUE(waitUntil([&] { return lists(session->findServices("M_Camera"), service->actorId()); }));
+    EXPECT_TRUE(session->findClients("other", "M_Camera").empty());
+
+    client->waitUntilConnected();  // the service is known already: returns without waiting
+}
+
+TEST_F(SessionTest, AMonitorSessionListsServicesButAnnouncesNothing)
+{
+    MonitorSession monitor(domain());
+    SessionImplPtr monitorImpl = SessionImpl::getSessionImpl(monitor);
+    LogCapture log(Level::Debug);
+
+    SimpleActorPtr service = impl->createActor("mon", true, "M_Camera");
+    SimpleActorPtr readOnly = monitorImpl->createActor("mon", false, "M_Camera");
+    SimpleActorPtr monitorService = monitorImpl->createActor("monsvc", true, "M_Camera");
+    EXPECT_TRUE(log.contains("monitor-session, skipping publish actorinfo"));
+    EXPECT_TRUE(waitUntil([&] { return lists(monitor.findServices("M_Camera"), service->actorId()); }));
+    // a marker announced after the monitor's actors: once it is seen, theirs would have been
+    SimpleActorPtr marker = impl->createActor("mon", false, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return lists(session->findClients("mon", "M_Camera"), marker->actorId()); }));
+    EXPECT_FALSE(lists(session->findClients("mon", "M_Camera"), readOnly->actorId()));
+    EXPECT_FALSE(lists(session->findServices("M_Camera"), monitorService->actorId()));
+    EXPECT_FALSE(monitorImpl->isLocalService(monitorService->config()));
+
+    readOnly->shutdown();
+    EXPECT_TRUE(log.contains("monitor-session, skipping dispose of actorinfo writer"));
+}
+
+TEST_F(SessionTest, AnActorShutDownIsWithdrawnAndReleasedByTheNextCleanup)
+{
+    Session other(domain());
+    SimpleActorPtr kept = impl->createActor("keep", true, "M_Camera");
+    SimpleActorPtr ended = impl->createActor("end", true, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return lists(other.findServices("M_Camera"), ended->actorId()); }));
+    LogCapture log(Level::Debug);
+
+    std::weak_ptr<pelmo::actors::SimpleActor> endedWeak = ended;
+    ended->shutdown();
+    EXPECT_TRUE(ended->shutdownRequested());
+    EXPECT_TRUE(ended->isValid());
+    ended.reset();
+    EXPECT_TRUE(waitUntil([&] { return endedWeak.expired(); }));
+    EXPECT_TRUE(log.contains(message({"discard actor ", session->sessionId() + "-2"})));
+    EXPECT_TRUE(log.contains(message({"keep actor ", kept->actorId()})));
+    EXPECT_EQ(impl->findActor("end", true, "M_Camera"), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !lists(other.findServices("M_Camera"), session->sessionId() + "-2"); }));
+    EXPECT_TRUE(lists(other.findServices("M_Camera"), kept->actorId()));
+}
+
+TEST_F(SessionTest, AServiceCountsAsLocalOnlyWhileItLives)
+{
+    SimpleActorPtr service = impl->createActor("local", true, "M_Camera");
+    const ActorConfiguration config = service->config();
+    EXPECT_TRUE(impl->isLocalService(config));
+
+    // announced again (as a shutdown does on its way), then withdrawn: no entry may stay
+    impl->publishActorInfo([&] {
+        pelmo_intern::ActorInfo info;
+        info.actorId(service->actorId());
+        info.serviceName("local");
+        info.isService(true);
+        info.moduleName("M_Camera");
+        info.domain(static_cast<uint8_t>(domain()));
+        return info;
+    }());
+    service->shutdown();
+    EXPECT_FALSE(impl->isLocalService(config));
+
+    // a later service of the same configuration is local again
+    ASSERT_TRUE(waitUntil([&] { return impl->findActor("local", true, "M_Camera") == nullptr; }));
+    SimpleActorPtr again = impl->createActor("local", true, "M_Camera");
+    EXPECT_TRUE(impl->isLocalService(config));
+}
+
+TEST_F(SessionTest, QueriesCheckTheServiceNameAsTheyShould)
+{
+    const std::string tooLong(65, 'x');
+    EXPECT_THROW(session->findClients(tooLong, "M_Camera"), std::logic_error);
+    EXPECT_THROW(impl->findRunningClients(tooLong, "M_Camera"), std::logic_error);
+    EXPECT_TRUE(impl->findRunningServices(tooLong, "M_Camera").empty());
+    EXPECT_THROW(impl->findRunningServices("a*b", "M_Camera"), std::logic_error);
+    EXPECT_NO_THROW(session->findClients("M_Any*"));
+}
+
+TEST_F(SessionTest, ClientNamesReachTheServicesCallbackInformation)
+{
+    SimpleActorPtr service = impl->createActor("names", true, "M_Camera");
+    SimpleActorPtr client = impl->createActor("names", false, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return !impl->findRunningClients("names", "M_Camera").empty(); }));
+
+    auto resolved = [&] {
+        CallbackInfo info = service->callbackInfoBase();
+        info.sendingActor = client->actorId();
+        CallbackInfoScope scope(*service, info);
+        return CallbackInfo::current().clientName;
+    };
+    EXPECT_EQ(resolved(), client->actorId());  // a client is named by its actor id at first
+
+    client->setClientName("console");
+    EXPECT_EQ(client->callbackInfoBase().clientName, "console");
+    EXPECT_TRUE(waitUntil([&] { return resolved() == "console"; }));
+
+    LogCapture log(Level::Warn);
+    service->setClientName("nope");
+    service->waitUntilConnected();
+    EXPECT_TRUE(log.contains("setClientName is not supported on a Service"));
+    EXPECT_TRUE(log.contains("waitUntilConnected is not supported on a Service"));
+    EXPECT_TRUE(service->callbackInfoBase().clientName.empty());
+}
+
+TEST_F(SessionTest, CallbackInformationIsResetWhenACallbackThrows)
+{
+    SimpleActorPtr service = impl->createActor("scope", true, "M_Camera");
+    try {
+        CallbackInfoScope scope(*service, service->callbackInfoBase());
+        EXPECT_EQ(CallbackInfo::current().serviceName, "scope");
+        throw std::runtime_error("program callback failed");
+    } catch (const std::runtime_error&) {
+    }
+    LogCapture log(Level::Warn);
+    EXPECT_TRUE(service->callbackInfo().serviceName.empty());
+    EXPECT_TRUE(log.contains("no callbackInfo present."));
+}
+
+TEST_F(SessionTest, ShutdownShutsTheActorsDownInOrderAndReleasesTheSession)
+{
+    SimpleActorPtr a = impl->createActor("order", false, "M_Camera");
+    SimpleActorPtr b = impl->createActor("order", true, "M_Camera");
+    const std::string idA = a->actorId();
+    const std::string idB = b->actorId();
+    a.reset();
+    b.reset();
+    std::weak_ptr<SessionImpl> implWeak = impl;
+    std::weak_ptr<pelmo::access::Dispatcher> dispatcherWeak = impl->dispatcher();
+    const std::string sessionId = session->sessionId();
+    impl.reset();
+
+    LogCapture log(Level::Debug);
+    session.reset();
+
+    // the handle returns only after the session was destroyed here and its dispatcher joined
+    EXPECT_TRUE(implWeak.expired());
+    EXPECT_TRUE(dispatcherWeak.expired());
+    EXPECT_EQ(SessionManager::instance().findSession(sessionId), nullptr);
+    const std::vector<std::string> lines = log.lines();
+    const std::size_t requested = lineOf(lines, message({"Requested shutdown for session ", sessionId}));
+    const std::size_t shutA = lineOf(lines, message({"Shutdown actor ", idA}), requested);
+    const std::size_t shutB = lineOf(lines, message({"Shutdown actor ", idB}), shutA);
+    // the dispatcher may release the first actor while the second is still being shut down
+    ASSERT_LT(requested, lines.size());
+    EXPECT_LT(shutA, lines.size());
+    EXPECT_LT(shutB, lines.size());
+    EXPECT_LT(lineOf(lines, message({"discard actor ", idA}), shutA), lines.size());
+    EXPECT_LT(lineOf(lines, message({"discard actor ", idB}), shutB), lines.size());
+}
+
+TEST_F(SessionTest, AHandleReleasedWhileAnotherThreadShutsAnEndpointDownCompletes)
+{
+    std::vector<SimpleActorPtr> actors;
+    for (int i = 0; i < 8; ++i) {
+        actors.push_back(impl->createActor("race" + std::to_string(i), true, "M_Camera"));
+    }
+    impl.reset();
+    std::atomic<bool> go{false};
+    std::thread endpoints([&] {
+        while (!go) {
+            std::this_thread::yield();
+        }
+        for (auto& actor : actors) {
+            actor->shutdown();
+            actor.reset();
+        }
+    });
+    auto released = std::async(std::launch::async, [&] {
+        go = true;
+        session.reset();
+    });
+    EXPECT_EQ(released.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    endpoints.join();
+}
+
+TEST_F(SessionTest, ACallbackMayCreateAnActorWhileItsSessionShutsDown)
+{
+    LogCapture log(Level::Info);
+    std::promise<void> inCallback;
+    std::atomic<bool> created{false};
+    CallbackRig rig(*impl, "rig", [&](const pelmo_intern::ActorInfo&) {
+        inCallback.set_value();
+        // hold the dispatcher until the shutdown has begun on the other thread
+        log.waitFor("Requested shutdown for session ");
+        impl->createActor("late", false, "M_Camera");
+        created = true;
+    });
+    rig.fire("go");
+    ASSERT_EQ(inCallback.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    auto shutdown = std::async(std::launch::async, [&] { impl->requestShutdown(); });
+    EXPECT_EQ(shutdown.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(waitUntil([&] { return created.load(); }));
+    EXPECT_TRUE(impl->isShutdownRequested());
+}
+
+TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHanging)
+{
+    auto* own = new Session(domain());
+    SessionImplPtr ownImpl = SessionImpl::getSessionImpl(*own);
+    std::promise<std::string> outcome;
+    CallbackRig rig(*ownImpl, "own", [&](const pelmo_intern::ActorInfo&) {
+        CallbackInfoScope scope(*rig.receiver, rig.receiver->callbackInfoBase());
+        try {
+            delete own;
+            outcome.set_value("no exception");
+        } catch (const std::logic_error& e) {
+            outcome.set_value(e.what());
+        }
+    });
+    rig.fire("go");
+    auto result = outcome.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_NE(result.get().find("dispatcher thread"), std::string::npos);
+
+    // the session was left running; a holder outside the callback ends it
+    ownImpl->requestShutdown();
+    rig.receiver.reset();
+    rig.sender.reset();
+    SessionImpl::waitUntilSoleOwner(ownImpl, "test");
+    SessionManager::instance().removeSession(ownImpl->sessionId());
+    ownImpl.reset();
+}
+
+TEST(SessionConfiguration, TheWaitForAServiceEndsAfterTheConfiguredTime)
+{
+    {
+        Session defaults(domain());
+        EXPECT_EQ(SessionImpl::getSessionImpl(defaults)->timeoutSecsWaitUntilConnected(), 120);
+        EXPECT_FALSE(SessionImpl::getSessionImpl(defaults)->isCheckMostDerivedClassType());
+    }
+    pelmo::base::IConfigWrite& config = pelmo::access::ConfigLoaderDds::instance()->configWrite();
+    config.setIntValue("pelmo.timeoutSecsWaitUntilConnected", 0);
+    config.setBoolValue("pelmo.isCheckMostDerivedClassType", true);
+    Session session(domain());
+    config.setIntValue("pelmo.timeoutSecsWaitUntilConnected", 120);
+    config.setBoolValue("pelmo.isCheckMostDerivedClassType", false);
+    SessionImplPtr impl = SessionImpl::getSessionImpl(session);
+    EXPECT_TRUE(impl->isCheckMostDerivedClassType());
+
+    SimpleActorPtr client = impl->createActor("nobody", false, "M_Camera");
+    try {
+        client->waitUntilConnected();  // one look, one second's sleep, then it gives up
+        FAIL() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "waitUntilConnected did not connect in 0 seconds, giving up.");
+    }
+}
+
+TEST(SessionDomain, ADomainAbove232IsRefusedByDds)
+{
+    // Cyclone refuses the participant, so no session with the size warning exists there
+    pelmo::test::LogCapture log(Level::Fatal);
+    EXPECT_THROW(Session(233), std::logic_error);
+    EXPECT_FALSE(log.lines().empty());
+}
+
+TEST(SessionRegistry, GoneSessionsAreSweptAndLiveOnesCleanedUp)
+{
+    SessionManager& manager = SessionManager::instance();
+    EXPECT_EQ(manager.findSession("no such id"), nullptr);
+    manager.removeSession("no such id");
+
+    SessionImplPtr live = SessionImpl::create(domain(), false);
+    SessionImplPtr gone = SessionImpl::create(domain(), true);
+    const std::string goneId = gone->sessionId();
+    EXPECT_EQ(manager.findSession(live->sessionId()), live);
+    gone->requestShutdown();
+    SessionImpl::waitUntilSoleOwner(gone, "test");
+    gone.reset();
+    EXPECT_EQ(manager.findSession(goneId), nullptr);
+    EXPECT_FALSE(manager.isClean());
+
+    SimpleActorPtr ended = live->createActor("sweep", false, "M_Camera");
+    ended->shutdown();
+    LogCapture log(Level::Trace);
+    manager.removeExpiredSessions();
+    EXPECT_TRUE(log.contains(message({"removeExpiredSessions: Expired-Session removed: ", goneId})));
+    EXPECT_TRUE(log.contains(message({"removeExpiredSessions: Session-Alive-Keep-It: ", live->sessionId()})));
+    EXPECT_EQ(live->findActor("sweep", false, "M_Camera"), nullptr);  // its cleanup ran
+
+    live->requestShutdown();
+    ended.reset();
+    SessionImpl::waitUntilSoleOwner(live, "test");
+    manager.removeSession(live->sessionId());
+    live.reset();
+    manager.removeExpiredSessions();
+    EXPECT_TRUE(manager.isClean());
+}
+
+}  // namespace

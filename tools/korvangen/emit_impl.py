@@ -1,0 +1,196 @@
+"""The senders and observers of a module: impl/<Module>.hpp and impl/<Module>.cpp.
+
+A sender implements the interface of the side it sends, every operation (inherited ones on
+their base module's topic types) as one sample handed to its actor's write pool. An observer
+makes one reader per listed operation of its side and turns every sample into a call of the
+program's object or of the callback objects of a callback map.
+"""
+
+import code
+import output
+from emit_msg import signature_parameters
+from model import REMOVED, is_by_value
+from spelling import iface, topic
+
+SIDES = (
+    # side, isService of its sender, isService of its observer
+    ("IService", "false", "true"),
+    ("IClient", "true", "false"),
+)
+ACTORS = "::pelmo::actors"
+SUPPORT = "::korvan::support"
+
+
+def emit_impl_header(module):
+    lines = code.banner(module, "Senders and observers")
+    lines += ["#pragma once", ""]
+    lines += code.includes(["string", "vector"], [
+        output.include(output.msg_header(module)), "korvan/support/ActorLink.hpp",
+        "pelmo/access/TopicPoolRead.hpp", "pelmo/access/TopicPoolWrite.hpp", "pelmo/actors/IObserver.hpp",
+        "pelmo/actors/ISender.hpp", "pelmo/actors/SharedCallbacks.hpp", "pelmo/actors/SimpleActor.hpp"])
+    lines += [""] + code.namespace_open(module.name)
+    for side, sender_service, observer_service in SIDES:
+        lines += _sender_class(module, side, sender_service) + [""]
+        lines += _observer_class(module, side, observer_service) + [""]
+    lines += code.namespace_close(module.name)
+    return code.text(lines)
+
+
+def _sender_class(module, side, is_service):
+    lines = [f"// Sends the {side} operations: every call becomes one sample of the operation's topic.",
+             f"class Sender{side} : public {side}, public {ACTORS}::ISender {{", "public:",
+             f"    using TypeUser = {side};", "",
+             f"    Sender{side}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite& topicPoolWrite);", ""]
+    for op in module.all_operations(side):
+        lines += code.call(f"void {op.name}", signature_parameters(op), " override;", indent="    ")
+    lines += ["", "    std::string module() override;", "    bool isService() override;", "",
+              "private:", f"    {SUPPORT}::ActorLink m_actor;", "};"]
+    return lines
+
+
+def _observer_class(module, side, is_service):
+    pool = "::pelmo::access::TopicPoolRead"
+    head = f"Observer{side}({ACTORS}::SimpleActor& actor, {pool}& topicPoolRead, std::vector<std::string> methods"
+    return [f"// Receives the {side} operations named in its list and calls the program with them.",
+            f"class Observer{side} : public {ACTORS}::IObserver {{", "public:",
+            f"    using TypeUser = {side};", "",
+            f"    {head},", f"        {side}* userCallback);",
+            f"    // The observer owns the callback objects from then on.",
+            f"    {head},", f"        {ACTORS}::CallbackMap callbacks);",
+            f"    // The observers of a multiplexed endpoint share one set of callback objects.",
+            f"    {head},", f"        {ACTORS}::SharedCallbacksPtr callbacks);", "",
+            "    std::string module() override;", "    bool isService() override;",
+            "    // Gives up this observer's share of the callback objects.",
+            "    void clearCallbacks() override;", "",
+            "private:",
+            f"    void subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods, {side}* userCallback);",
+            f"    void subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods);", "",
+            f"    {ACTORS}::SimpleActor& m_actor;",
+            f"    {ACTORS}::SharedCallbacksPtr m_callbacks;", "};"]
+
+
+def emit_impl_source(module):
+    lines = code.banner(module, "Senders and observers")
+    local = [output.include(output.impl_header(module))]
+    for m in module.operation_modules:
+        local += [output.include(output.convert_header(m)), output.include(output.topic_traits_header(m))]
+    local += ["korvan/support/Delivery.hpp", "pelmo/utils/Logger.hpp", "pelmo/utils/callback/Wrapper.hpp"]
+    lines += code.includes(["utility"], local)
+    lines += [""] + code.namespace_open(module.name)
+    lines += ["namespace {", "", f"namespace log = ::pelmo::utils::log;", ""]
+    for side, _, _ in SIDES:
+        for op in module.all_operations(side):
+            lines += [f"using {op.name}Callback = {_wrapper(op)};"]
+    lines += ["", "}  // namespace", ""]
+    for side, sender_service, observer_service in SIDES:
+        lines += _sender_definitions(module, side, sender_service)
+        lines += _observer_definitions(module, side, observer_service)
+    lines += code.namespace_close(module.name)
+    return code.text(lines)
+
+
+def _wrapper(op):
+    arguments = [op.interface_name] + [iface(p.type) if is_by_value(p.type) else f"const {iface(p.type)}&"
+                                       for p in op.parameters]
+    return f"::pelmo::utils::callback::Wrapper<::{', '.join(arguments)}>"
+
+
+def _sample_member(op, p):
+    """A received sample's member in interface form."""
+    converted = next(m for m in op.topic_struct.members if m.name == p.name).converted
+    return f"::pelmo_intern_reader::vendor2rmodel(sample.{p.name}())" if converted else f"sample.{p.name}()"
+
+
+def _sender_definitions(module, side, is_service):
+    cls = f"Sender{side}"
+    lines = [f"{cls}::{cls}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite&)",
+             "    : m_actor(actor)", "{", "}", ""]
+    for op in module.all_operations(side):
+        arguments = ["actor->actorId()"] + [
+            f"::pelmo_intern_writer::rmodel2vendor({m.name})" if m.converted else m.name
+            for m in op.topic_struct.members[1:]]
+        lines += code.call(f"void {cls}::{op.name}", signature_parameters(op))
+        lines += ["{", "    PELMO_TRACE();", f'    const auto actor = m_actor.lock("{op.qualified_name}");']
+        lines += code.call(f"const {topic(op.topic_struct)} sample", arguments, ";", indent="    ")
+        if op.removable:
+            lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
+                      f"        actor->topicPoolWrite().{op.pool_call}(sample);", "    }"]
+        else:
+            lines += [f"    actor->topicPoolWrite().{op.pool_call}(sample);"]
+        lines += ["}", ""]
+    lines += [f'std::string {cls}::module()', "{", f'    return "{module.short_name}";', "}", "",
+              f"bool {cls}::isService()", "{", f"    return {is_service};", "}", ""]
+    return lines
+
+
+def _observer_definitions(module, side, is_service):
+    cls = f"Observer{side}"
+    pool = "::pelmo::access::TopicPoolRead"
+    head = f"{cls}::{cls}({ACTORS}::SimpleActor& actor, {pool}& topicPoolRead, std::vector<std::string> methods"
+    lines = [f"{head}, {side}* userCallback)", "    : m_actor(actor)", "{", "    PELMO_TRACE();",
+             "    subscribe(topicPoolRead, methods, userCallback);", "}", "",
+             f"{head}, {ACTORS}::CallbackMap callbacks)",
+             f"    : {cls}(actor, topicPoolRead, std::move(methods), {SUPPORT}::share(std::move(callbacks)))", "{", "}", "",
+             f"{head}, {ACTORS}::SharedCallbacksPtr callbacks)",
+             "    : m_actor(actor), m_callbacks(std::move(callbacks))", "{", "    PELMO_TRACE();",
+             "    subscribe(topicPoolRead, methods);", "}", ""]
+    for form in ("object", "map"):
+        if form == "object":
+            lines += [f"void {cls}::subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods, "
+                      f"{side}* userCallback)", "{", "    if (userCallback == nullptr) {",
+                      '        log::warn() << "User callback not valid.";', "        return;", "    }"]
+            capture = "&actor, userCallback"
+        else:
+            lines += [f"void {cls}::subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods)", "{",
+                      "    if (!m_callbacks || m_callbacks->callbacks().empty()) {",
+                      '        log::warn() << "User callbacks empty.";', "        return;", "    }",
+                      f"    const {ACTORS}::SharedCallbacksPtr callbacks = m_callbacks;"]
+            capture = "&actor, callbacks"
+        lines += ["    if (methods.empty()) {", '        log::warn() << "no single overridden method detected.";',
+                  "    }", f"    {ACTORS}::SimpleActor& actor = m_actor;",
+                  f"    {SUPPORT}::subscribeAll(topicPoolRead, [&] {{"]
+        for op in module.all_operations(side):
+            lines += _reader(op, form, capture)
+        lines += ["    });", "}", ""]
+    lines += [f"std::string {cls}::module()", "{", f'    return "{module.short_name}";', "}", "",
+              f"bool {cls}::isService()", "{", f"    return {is_service};", "}", "",
+              f"void {cls}::clearCallbacks()", "{", '    log::debug() << "Clear callbacks";',
+              "    m_callbacks.reset();", "}", ""]
+    return lines
+
+
+def _reader(op, form, capture):
+    sample_type = topic(op.topic_struct)
+    data = [("false" if op.removable and p.name == REMOVED else _sample_member(op, p)) for p in op.parameters]
+
+    def call(arguments):
+        if form == "object":
+            return f"userCallback->{op.name}({', '.join(arguments)});"
+        return f'callEach<{op.name}Callback>({", ".join(["callbacks", chr(34) + op.name + chr(34)] + arguments)});'
+
+    def function(arguments):
+        return [f"            [{capture}](const {sample_type}& sample) {{",
+                f'                {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{',
+                f"                    {call(arguments)}", "                });", "            }"]
+
+    lines = [f'        if ({SUPPORT}::isListed(methods, "{op.name}")) {{',
+             f"            topicPoolRead.createTopicRead<{sample_type}>("]
+    if op.removable:
+        if form == "object":
+            # a removal carries its key members only: the rest are defaults
+            removed = [(_sample_member(op, p) if p in op.key_parameters else
+                        ("true" if p.name == REMOVED else f"{iface(p.type)}()")) for p in op.parameters]
+        else:
+            removed = data[:-1] + ["true"]
+        lines += function(data)
+        lines[-1] += ","
+        lines += function(removed)
+        lines[-1] += ");"
+    else:
+        lines += function(data)
+        lines[-1] += ","
+        lines += ["            {});"]
+    lines += ["        }"]
+    if form == "map":
+        lines = [line.replace("callEach<", f"{SUPPORT}::callEach<") for line in lines]
+    return lines

@@ -526,7 +526,7 @@ def emit_api_header(module):
     lines += ["#pragma once", ""]
     lines += code.includes(["memory", "string", "vector"], [
         output.include(output.msg_header(module)), "pelmo/actors/IActor.hpp", "pelmo/actors/MonitorSession.hpp",
-        "pelmo/actors/Session.hpp", "pelmo/actors/SharedCallbacks.hpp"])
+        "pelmo/actors/Session.hpp", "pelmo/actors/SessionFactory.hpp", "pelmo/actors/SharedCallbacks.hpp"])
     lines += [""] + code.namespace_open(module.name)
     lines += ["// The operation names of each side, inherited ones first: every operation an endpoint can",
               "// receive or send.",

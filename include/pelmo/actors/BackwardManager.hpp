@@ -26,10 +26,11 @@ namespace pelmo::actors {
 // its own, the actor of every configuration in use, and the configuration of every sender and
 // observer it made, and closes a domain's session when its last actor is gone.
 //
-// No operation keeps the keeper's mutex while it unloads readers or waits for an actor or a
-// session to be released: those waits end on a dispatcher thread, whose callbacks may call
-// into the keeper. A configuration whose actor is being detached or retired stays marked
-// busy meanwhile, so that no other call can take that actor up again.
+// No operation keeps the keeper's mutex while it makes a session, adds or removes readers, or
+// waits for an actor or a session to be released: all of these wait for a dispatcher thread,
+// whose callbacks may call into the keeper. A configuration whose actor is being given an
+// observer, detached or retired stays marked busy meanwhile, and other calls on it wait, so
+// that none of them sees the actor half done.
 class BackwardManager {
 public:
     // Callers obtain SessionManager::instance() first; the keeper does so too, so that the
@@ -74,6 +75,29 @@ public:
 private:
     using Lock = std::unique_lock<std::recursive_mutex>;
     enum class IfUnknown { Fail, Skip };
+    // Releases the held mutex for its lifetime; the mutex is taken again on every way out.
+    class Unlocked {
+    public:
+        explicit Unlocked(Lock& lock) : m_lock(lock) { m_lock.unlock(); }
+        ~Unlocked() { m_lock.lock(); }
+        Unlocked(const Unlocked&) = delete;
+        Unlocked& operator=(const Unlocked&) = delete;
+
+    private:
+        Lock& m_lock;
+    };
+    // Marks a configuration busy for its lifetime; made and ended with the mutex held.
+    class BusyMark {
+    public:
+        BusyMark(BackwardManager& keeper, const ActorConfiguration& config);
+        ~BusyMark();
+        BusyMark(const BusyMark&) = delete;
+        BusyMark& operator=(const BusyMark&) = delete;
+
+    private:
+        BackwardManager& m_keeper;
+        ActorConfiguration m_config;
+    };
 
     BackwardManager();
     ~BackwardManager();
@@ -83,6 +107,16 @@ private:
     template <class Observer>
     static std::map<typename Observer::TypeUser*, IObserverPtr>& typeUser2observerMap();
 
+    // In key order.
+    template <typename Map>
+    static std::vector<typename Map::key_type> keysOf(const Map& map)
+    {
+        std::vector<typename Map::key_type> keys;
+        for (const auto& entry : map) {
+            keys.push_back(entry.first);
+        }
+        return keys;
+    }
     template <class Sender>
     void removeSender(typename Sender::TypeUser* senderUser, bool isService, const std::string& moduleName,
                       IfUnknown ifUnknown);
@@ -91,13 +125,16 @@ private:
                         IfUnknown ifUnknown);
 
     SessionImplPtr findSession(int domain);
-    SessionImplPtr createOrGetSession(int domain);
-    // Waits while the configuration's actor is being detached or retired.
+    SessionImplPtr createOrGetSession(Lock& lock, int domain);
+    // Waits while the configuration is busy.
     SimpleActorPtr createOrGetActor(Lock& lock, const std::string& serviceName, int domain, bool isService,
                                     const std::string& moduleName);
     // Refuses, before anything changes, a removal from inside a callback of the domain's
     // session: its waits would wait for that very thread.
     void checkRemovalAllowed(int domain, const std::string& operation);
+    // Waits until the configuration is no longer busy; refuses inside a callback of the
+    // domain's session, whose dispatcher thread the busy call may be waiting for.
+    void waitWhileBusy(Lock& lock, const ActorConfiguration& config, const std::string& operation);
     // The steps after a sender's records are gone: stop the actor writing, and retire it when
     // no observer of the program is left on it.
     void senderRemoved(Lock& lock, const ActorConfiguration& config);
@@ -112,6 +149,8 @@ private:
     bool hasObserverOf(const ActorConfiguration& config) const;
     bool hasSenderOf(const ActorConfiguration& config) const;
     bool isBusy(const ActorConfiguration& config) const;
+    bool isBeingAdded(const void* callbacks) const;
+    void addingEnded(const void* callbacks);
     void removeSessionIfEmpty(Lock& lock, int domain);
     void checkIfEmpty(Lock& lock);
     void logDeprecated(const char* operation,
@@ -124,8 +163,11 @@ private:
     std::map<ActorConfiguration, SimpleActorPtr> m_config2actor;
     std::map<IObserverPtr, ActorConfiguration> m_observer2actorConfig;
     std::map<ISenderPtr, ActorConfiguration> m_sender2actorConfig;
-    // Configurations whose actor is being detached or retired outside the mutex.
+    // Configurations whose actor is being given an observer, detached or retired outside the
+    // mutex.
     std::vector<ActorConfiguration> m_busy;
+    // The program objects whose observers are being made outside the mutex.
+    std::vector<const void*> m_beingAdded;
 };
 
 template <class Sender>
@@ -200,19 +242,24 @@ void BackwardManager::createObserver(const std::string& serviceName, int domain,
     PELMO_ASSERT_MSG(callbacks, name + "ObsFactory::add*() called with Observer* == nullptr ?");
     // A second registration would hide the first from removal, which would then keep
     // calling the object for ever.
-    PELMO_ASSERT_MSG(typeUser2observerMap<Observer>().count(callbacks) == 0,
+    PELMO_ASSERT_MSG(typeUser2observerMap<Observer>().count(callbacks) == 0 && !isBeingAdded(callbacks),
                      name + "ObsFactory::add*() called with an Observer* that is already added; an object can be "
                             "added only once, remove it before adding it again.");
     const ActorConfiguration config(moduleName, isService, domain, serviceName);
     SimpleActorPtr actor = createOrGetActor(lock, serviceName, domain, isService, moduleName);
     PELMO_ASSERT_MSG(actor, "Failed to create actor");
     IObserverPtr observer;
+    m_beingAdded.push_back(callbacks);
     try {
+        // The readers join the dispatcher, which waits for any callback that runs on it.
+        BusyMark busy(*this, config);
+        Unlocked unlocked(lock);
         observer = actor->createObserver<Observer>(*callbacks, methods);
         if (!clientName.empty() && !isService) {
             actor->setClientName(clientName);
         }
     } catch (...) {
+        addingEnded(callbacks);
         if (observer) {
             detachObserver(lock, config, actor, observer);
         }
@@ -220,6 +267,7 @@ void BackwardManager::createObserver(const std::string& serviceName, int domain,
         releaseUnusedActor(lock, config);
         throw;
     }
+    addingEnded(callbacks);
     m_observer2actorConfig.emplace(observer, config);
     typeUser2observerMap<Observer>().emplace(callbacks, observer);
 }
@@ -267,6 +315,13 @@ void BackwardManager::removeSender(typename Sender::TypeUser* senderUser, bool i
     PELMO_ASSERT(config.isService == isService);
     PELMO_ASSERT(config.module == moduleName);
     checkRemovalAllowed(config.domain, name + "Factory::remove()");
+    if (isBusy(config)) {
+        // The state may change meanwhile: look again from the start.
+        waitWhileBusy(lock, config, name + "Factory::remove()");
+        lock.unlock();
+        removeSender<Sender>(senderUser, isService, moduleName, ifUnknown);
+        return;
+    }
     m_sender2actorConfig.erase(sender);
     senders.erase(senderUser);
     senderRemoved(lock, config);
@@ -296,6 +351,12 @@ void BackwardManager::removeObserver(typename Observer::TypeUser* observerUser, 
     PELMO_ASSERT(config.isService == isService);
     PELMO_ASSERT(config.module == moduleName);
     checkRemovalAllowed(config.domain, name + "ObsFactory::remove()");
+    if (isBusy(config)) {
+        waitWhileBusy(lock, config, name + "ObsFactory::remove()");
+        lock.unlock();
+        removeObserver<Observer>(observerUser, isService, moduleName, ifUnknown);
+        return;
+    }
     m_observer2actorConfig.erase(observer);
     observers.erase(observerUser);
     observerRemoved(lock, observer, config);
@@ -311,9 +372,7 @@ void BackwardManager::shutdownSenders(bool isService, const std::string& moduleN
         logDeprecated("shutdown");
         utils::log::debug() << "Shutdown senders: " << moduleName;
         checkSenderType<Sender>();
-        for (const auto& entry : typeUser2senderMap<Sender>()) {
-            senderUsers.push_back(entry.first);
-        }
+        senderUsers = keysOf(typeUser2senderMap<Sender>());
     }
     // One removal after the other, each taking the mutex for itself, so that none waits with
     // it held; a sender that another thread removed meanwhile is passed over.
@@ -332,9 +391,7 @@ void BackwardManager::shutdownObservers(bool isService, const std::string& modul
         logDeprecated("shutdown");
         utils::log::debug() << "shutdown observers: " << moduleName;
         checkObserverType<Observer>();
-        for (const auto& entry : typeUser2observerMap<Observer>()) {
-            observerUsers.push_back(entry.first);
-        }
+        observerUsers = keysOf(typeUser2observerMap<Observer>());
     }
     for (auto* observerUser : observerUsers) {
         removeObserver<Observer>(observerUser, isService, moduleName, IfUnknown::Skip);

@@ -134,6 +134,4 @@ private:
     std::atomic<bool> m_shutdownRequested{false};
 };
 
-using SimpleActorPtr = std::shared_ptr<SimpleActor>;
-
 }  // namespace pelmo::actors

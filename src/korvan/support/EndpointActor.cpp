@@ -52,7 +52,8 @@ void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::Sess
     } catch (const std::exception& error) {
         pelmo::utils::log::error() << "Shutdown of a half-made actor failed: " << error.what();
     }
-    const std::weak_ptr<pelmo::actors::IActor> released = std::move(actor);
+    const std::weak_ptr<pelmo::actors::IActor> released = actor;
+    actor.reset();
     if (!session->isInOwnCallback()) {
         waitForRelease(released);
     }

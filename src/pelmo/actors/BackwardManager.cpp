@@ -42,31 +42,50 @@ BackwardManager::BackwardManager()
 BackwardManager::~BackwardManager()
 {
     PELMO_TRACE();
-    Lock lock(m_mutex);
-    for (auto& [domain, session] : m_domain2session) {
+    // Taken over, so that the work below runs without the mutex, which dispatcher callbacks
+    // may still be waiting for.
+    std::map<int, SessionImplPtr> sessions;
+    std::map<ActorConfiguration, SimpleActorPtr> actors;
+    std::map<IObserverPtr, ActorConfiguration> observers;
+    std::map<ISenderPtr, ActorConfiguration> senders;
+    {
+        Lock lock(m_mutex);
+        sessions.swap(m_domain2session);
+        actors.swap(m_config2actor);
+        observers.swap(m_observer2actorConfig);
+        senders.swap(m_sender2actorConfig);
+    }
+    for (auto& [domain, session] : sessions) {
         session->requestShutdown();
-        // The actors use their session's participant, so they go first; the senders and
-        // observers refer to their actors, so they go before them.
-        for (auto it = m_sender2actorConfig.begin(); it != m_sender2actorConfig.end();) {
-            it = it->second.domain == domain ? m_sender2actorConfig.erase(it) : std::next(it);
+        // The actors use their session's participant, so they must not outlive it; the
+        // senders and observers refer to their actors, so they go before them. The actors are
+        // not waited for: the session releases the last of them itself when it ends.
+        for (auto it = senders.begin(); it != senders.end();) {
+            it = it->second.domain == domain ? senders.erase(it) : std::next(it);
         }
-        for (auto it = m_observer2actorConfig.begin(); it != m_observer2actorConfig.end();) {
-            it = it->second.domain == domain ? m_observer2actorConfig.erase(it) : std::next(it);
+        for (auto it = observers.begin(); it != observers.end();) {
+            it = it->second.domain == domain ? observers.erase(it) : std::next(it);
         }
-        for (auto it = m_config2actor.begin(); it != m_config2actor.end();) {
-            if (it->first.domain != domain) {
-                ++it;
-                continue;
-            }
-            waitUntilSoleOwner(it->second);
-            it = m_config2actor.erase(it);
+        for (auto it = actors.begin(); it != actors.end();) {
+            it = it->first.domain == domain ? actors.erase(it) : std::next(it);
         }
         SessionImpl::waitUntilSoleOwner(session, "BackwardManager::~BackwardManager");
         session.reset();
     }
-    m_domain2session.clear();
     SessionManager::instance().removeExpiredSessions();
     log::trace() << "BackwardManager destructed!";
+}
+
+BackwardManager::BusyMark::BusyMark(BackwardManager& keeper, const ActorConfiguration& config)
+    : m_keeper(keeper), m_config(config)
+{
+    m_keeper.m_busy.push_back(m_config);
+}
+
+BackwardManager::BusyMark::~BusyMark()
+{
+    m_keeper.m_busy.erase(std::find(m_keeper.m_busy.begin(), m_keeper.m_busy.end(), m_config));
+    m_keeper.m_busyEnded.notify_all();
 }
 
 bool BackwardManager::isClean() const
@@ -78,7 +97,8 @@ bool BackwardManager::isClean() const
 
 SessionImplPtr BackwardManager::createOrGetSession_(int domain)
 {
-    return createOrGetSession(domain);
+    Lock lock(m_mutex);
+    return createOrGetSession(lock, domain);
 }
 
 SessionImplPtr BackwardManager::findSession(int domain)
@@ -89,18 +109,31 @@ SessionImplPtr BackwardManager::findSession(int domain)
     return found == m_domain2session.end() ? nullptr : found->second;
 }
 
-SessionImplPtr BackwardManager::createOrGetSession(int domain)
+SessionImplPtr BackwardManager::createOrGetSession(Lock& lock, int domain)
 {
-    Lock lock(m_mutex);
     log::debug() << "CreateOrGet sesstion on domain: " << domain;
     if (m_domain2session.count(domain) != 0) {
         log::info() << "Found session for domain " << domain << ", reuse session ...";
         return findSession(domain);
     }
     log::info() << "No session for domain " << domain << " found, create new Session ...";
-    SessionImplPtr session = SessionImpl::create(domain, false);
-    m_domain2session.emplace(domain, session);
-    return session;
+    SessionImplPtr created;
+    {
+        // Starting a session adds readers to its dispatcher.
+        Unlocked unlocked(lock);
+        created = SessionImpl::create(domain, false);
+    }
+    if (m_domain2session.emplace(domain, created).second) {
+        return created;
+    }
+    // Another call opened the domain meanwhile; this one's session ends unused.
+    {
+        Unlocked unlocked(lock);
+        created->requestShutdown();
+        SessionImpl::waitUntilSoleOwner(created, "BackwardManager::createOrGetSession");
+        created.reset();
+    }
+    return createOrGetSession(lock, domain);
 }
 
 SimpleActorPtr BackwardManager::createOrGetActor(Lock& lock, const std::string& serviceName, int domain,
@@ -112,13 +145,14 @@ SimpleActorPtr BackwardManager::createOrGetActor(Lock& lock, const std::string& 
     checkApiServiceName(serviceName);
     const ActorConfiguration config(moduleName, isService, domain, serviceName);
     // Until its retirement ends, the session still lists the old actor and would hand it out.
-    while (isBusy(config)) {
-        if (SessionImplPtr session = findSession(domain)) {
-            session->checkNotInOwnCallback("BackwardManager::createOrGetActor");
-        }
-        m_busyEnded.wait(lock);
+    waitWhileBusy(lock, config, "BackwardManager::createOrGetActor");
+    SessionImplPtr session = createOrGetSession(lock, domain);
+    // Making the session let other calls in: the configuration may have become busy.
+    if (isBusy(config)) {
+        session.reset();
+        return createOrGetActor(lock, serviceName, domain, isService, moduleName);
     }
-    SimpleActorPtr actor = createOrGetSession(domain)->createOrFindActor(serviceName, isService, moduleName);
+    SimpleActorPtr actor = session->createOrFindActor(serviceName, isService, moduleName);
     const auto recorded = m_config2actor.find(config);
     if (recorded != m_config2actor.end()) {
         if (recorded->second == actor) {
@@ -138,6 +172,14 @@ void BackwardManager::checkRemovalAllowed(int domain, const std::string& operati
     }
 }
 
+void BackwardManager::waitWhileBusy(Lock& lock, const ActorConfiguration& config, const std::string& operation)
+{
+    while (isBusy(config)) {
+        checkRemovalAllowed(config.domain, operation);
+        m_busyEnded.wait(lock);
+    }
+}
+
 bool BackwardManager::hasObserverOf(const ActorConfiguration& config) const
 {
     return std::any_of(m_observer2actorConfig.begin(), m_observer2actorConfig.end(),
@@ -153,6 +195,16 @@ bool BackwardManager::hasSenderOf(const ActorConfiguration& config) const
 bool BackwardManager::isBusy(const ActorConfiguration& config) const
 {
     return std::find(m_busy.begin(), m_busy.end(), config) != m_busy.end();
+}
+
+bool BackwardManager::isBeingAdded(const void* callbacks) const
+{
+    return std::find(m_beingAdded.begin(), m_beingAdded.end(), callbacks) != m_beingAdded.end();
+}
+
+void BackwardManager::addingEnded(const void* callbacks)
+{
+    m_beingAdded.erase(std::find(m_beingAdded.begin(), m_beingAdded.end(), callbacks));
 }
 
 void BackwardManager::senderRemoved(Lock& lock, const ActorConfiguration& config)
@@ -197,6 +249,11 @@ void BackwardManager::releaseUnusedActor(Lock& lock, const ActorConfiguration& c
     if (hasSenderOf(config) || hasObserverOf(config)) {
         return;
     }
+    // Inside a callback of the domain's session the retirement would wait for this very
+    // thread; the actor then stays recorded for a later removal or the keeper's end.
+    if (SessionImplPtr session = findSession(config.domain); session && session->isInOwnCallback()) {
+        return;
+    }
     const auto recorded = m_config2actor.find(config);
     if (recorded != m_config2actor.end()) {
         retireActor(lock, config, recorded->second);
@@ -211,10 +268,8 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
         return;
     }
     m_config2actor.erase(recorded);
-    m_busy.push_back(config);
-    lock.unlock();
-    // Whatever happens, the configuration must not stay busy, or its next creation would
-    // wait for ever.
+    BusyMark busy(*this, config);
+    Unlocked unlocked(lock);
     try {
         actor->shutdown();
     } catch (const std::exception& e) {
@@ -222,27 +277,22 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
     }
     waitUntilSoleOwner(actor);
     actor.reset();
-    lock.lock();
-    m_busy.erase(std::find(m_busy.begin(), m_busy.end(), config));
-    m_busyEnded.notify_all();
 }
 
 void BackwardManager::detachObserver(Lock& lock, const ActorConfiguration& config, const SimpleActorPtr& actor,
                                      const IObserverPtr& observer)
 {
-    m_busy.push_back(config);
-    lock.unlock();
+    BusyMark busy(*this, config);
+    Unlocked unlocked(lock);
     try {
         actor->discardObserver();
-        // Returns once no handler of these readers runs any more.
-        actor->topicPoolRead().unloadReaders();
+        // Returns once no handler of these readers runs any more; the readers go, so that
+        // nothing keeps receiving for an observer that no longer exists.
+        actor->topicPoolRead().closeReaders();
         observer->clearCallbacks();
     } catch (const std::exception& e) {
         log::error() << "BackwardManager: detaching the observer failed: " << e.what();
     }
-    lock.lock();
-    m_busy.erase(std::find(m_busy.begin(), m_busy.end(), config));
-    m_busyEnded.notify_all();
 }
 
 void BackwardManager::removeSessionIfEmpty(Lock& lock, int domain)
@@ -261,12 +311,11 @@ void BackwardManager::removeSessionIfEmpty(Lock& lock, int domain)
         // Forgotten first, so that a creation meanwhile opens a new session of the domain.
         SessionImplPtr session = std::move(found->second);
         m_domain2session.erase(found);
-        lock.unlock();
+        Unlocked unlocked(lock);
         session->requestShutdown();
         SessionImpl::waitUntilSoleOwner(session, "BackwardManager::removeSessionIfEmpty");
         session.reset();
         SessionManager::instance().removeExpiredSessions();
-        lock.lock();
     }
     log::debug() << "BackwardManager-data:";
     log::debug() << "m_domain2session" << "==" << m_domain2session;
@@ -282,9 +331,8 @@ void BackwardManager::checkIfEmpty(Lock& lock)
         !m_sender2actorConfig.empty()) {
         return;
     }
-    lock.unlock();
+    Unlocked unlocked(lock);
     SessionManager::instance().removeExpiredSessions();
-    lock.lock();
 }
 
 void BackwardManager::logDeprecated(const char* operation, const char* closing)

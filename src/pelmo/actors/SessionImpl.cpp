@@ -21,6 +21,23 @@ namespace {
 // The session whose program callback the calling thread is running, if any.
 thread_local const SessionImpl* t_callbackSession = nullptr;
 
+// Shuts down every actor the list holds when the call begins, without holding the mutex
+// while they shut down; the list may change meanwhile.
+template <typename Actor>
+void shutdownCopyOf(std::recursive_mutex& mutex, const std::vector<std::shared_ptr<Actor>>& list)
+{
+    std::vector<std::shared_ptr<Actor>> actors;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        actors = list;
+    }
+    for (const auto& actor : actors) {
+        if (actor) {
+            actor->shutdown();
+        }
+    }
+}
+
 }  // namespace
 
 SessionImplPtr SessionImpl::create(int domain, bool isMonitor)
@@ -32,13 +49,13 @@ SessionImplPtr SessionImpl::create(int domain, bool isMonitor)
 SessionImplPtr SessionImpl::getSessionImpl(Session& session)
 {
     PELMO_TRACE();
-    return session.sessionImpl();
+    return static_cast<SessionHandle&>(session).sessionImpl();
 }
 
 SessionImplPtr SessionImpl::getSessionImpl(MonitorSession& session)
 {
     PELMO_TRACE();
-    return session.sessionImpl();
+    return static_cast<SessionHandle&>(session).sessionImpl();
 }
 
 SessionImpl::SessionImpl(base::IConfig& config, int domain, bool isMonitor)
@@ -79,7 +96,13 @@ void SessionImpl::init()
     PELMO_TRACE();
     std::shared_ptr<SessionImpl> self = shared_from_this();
     m_dispatcher = std::make_shared<access::Dispatcher>("pelmo.dsp" + std::to_string(m_domain), self);
-    m_ActorInfoDbCaretaker.init(m_participant, m_dispatcher);
+    try {
+        m_ActorInfoDbCaretaker.init(m_participant, m_dispatcher);
+    } catch (...) {
+        // The dispatcher holds the session; without this the failed session would never end.
+        m_dispatcher.reset();
+        throw;
+    }
     m_dispatcher->start();
 }
 
@@ -294,35 +317,17 @@ void SessionImpl::cleanup()
 void SessionImpl::shutdownActors()
 {
     PELMO_TRACE();
-    // Shut down outside the session mutex, so that a callback that creates an actor meanwhile
-    // (it takes that mutex on the dispatcher thread) cannot deadlock with the readers'
-    // removal, which waits for that thread.
-    std::vector<SimpleActorPtr> actors;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        actors = m_simpleActors;
-    }
-    for (const auto& actor : actors) {
-        if (actor) {
-            actor->shutdown();
-        }
-    }
+    // Outside the session mutex, so that a callback that creates an actor meanwhile (it takes
+    // that mutex on the dispatcher thread) cannot deadlock with the readers' removal, which
+    // waits for that thread.
+    shutdownCopyOf(m_mutex, m_simpleActors);
 }
 
 void SessionImpl::shutdownMultiplexActors()
 {
     PELMO_TRACE();
-    std::vector<ActorPtr> actors;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        actors = m_multiplexActors;
-    }
     // Without the session mutex: each joins a thread that may be waiting for it.
-    for (const auto& actor : actors) {
-        if (actor) {
-            actor->shutdown();
-        }
-    }
+    shutdownCopyOf(m_mutex, m_multiplexActors);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_multiplexActors.clear();
 }

@@ -1,12 +1,17 @@
 #include "BwTestFactory.hpp"
 #include "BwTestWait.hpp"
 
+#include "ErrorText.hpp"
 #include "LogCapture.hpp"
+#include "PeerProcess.hpp"
 #include "TestEnv.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -16,7 +21,42 @@
 namespace {
 
 using namespace bw_test;
+using pelmo::test::errorOf;
 using pelmo::test::LogCapture;
+
+LogCapture* exitCapture = nullptr;
+
+void printExitLines()
+{
+    for (const std::string& line : exitCapture->lines()) {
+        if (line.find("Requested shutdown for session ") != std::string::npos ||
+            line.find("BackwardManager destructed!") != std::string::npos) {
+            std::cout << line << std::endl;
+        }
+    }
+}
+
+}  // namespace
+
+// Leaves endpoints in two domains and ends the process the ordinary way, so that the keeper
+// is destroyed with them; prints what its destruction logged.
+PELMO_PEER_ROLE(exitWithEndpoints)
+{
+    // Made before the keeper and the exit handler, so still there when both have run.
+    static LogCapture capture(pelmo::utils::log::Level::Trace);
+    exitCapture = &capture;
+    std::atexit(printExitLines);
+    const int domain = pelmo::test::testDomain();
+    createReportSender("A", domain);
+    createCommandSender("B", domain + 1);
+    // The program's object outlives the keeper.
+    static CommandHandler service;
+    addCommandObserver(&service, "B", domain + 1);
+    std::cout << "created" << std::endl;
+    std::exit(0);
+}
+
+namespace {
 
 // A text written on the dispatcher thread and read by the test.
 class Seen {
@@ -36,17 +76,6 @@ private:
     mutable std::mutex m_mutex;
     std::string m_text;
 };
-
-template <typename Call>
-std::string logicErrorOf(Call call)
-{
-    try {
-        call();
-    } catch (const std::logic_error& e) {
-        return e.what();
-    }
-    return "no std::logic_error";
-}
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -91,9 +120,10 @@ TEST_F(BackwardManagerTest, SamplesReachTheProgramAndGetSourceNamesTheSender)
     CommandHandler service;
     Seen commandFrom;
     Seen commandFromWrongFactory;
-    service.setOnCommand([&] {
-        commandFrom.set(commandSource());
+    service.setHook([&] {
+        // The one the test waits for is set last.
         commandFromWrongFactory.set(reportSource());
+        commandFrom.set(commandSource());
     });
     addCommandObserver(&service, "A", domain);
     auto* commands = createCommandSender("A", domain, "ui");
@@ -102,14 +132,14 @@ TEST_F(BackwardManagerTest, SamplesReachTheProgramAndGetSourceNamesTheSender)
     // Asked on the other factory, it warns and still answers for the side that receives.
     EXPECT_EQ(commandFromWrongFactory.get(), "ui");
     EXPECT_TRUE(log.contains("getSource() was called on ObsFactory of "));
-    EXPECT_TRUE(log.contains("M_BwTest::IServiceObsFactory"));
+    EXPECT_TRUE(log.contains("but callback right now is sending data to  M_BwTest::Service "));
 
     // The service's report sender and the client's report observer join the two actors
     // that are there already.
     auto* reports = createReportSender("A", domain);
     ReportHandler client;
     Seen reportFrom;
-    client.setOnReport([&] { reportFrom.set(reportSource()); });
+    client.setHook([&] { reportFrom.set(reportSource()); });
     addReportObserver(&client, "A", domain);
     EXPECT_TRUE(sendUntil([&] { reports->ReportPong(1, 9); }, [&] { return reportFrom.get() == "A"; }));
     EXPECT_EQ(client.lastVal, 9);
@@ -209,7 +239,7 @@ TEST_F(BackwardManagerTest, MisusedRemovalsFailAndChangeNothing)
     };
     for (const auto& misuse : cases) {
         SCOPED_TRACE(misuse.name);
-        const std::string message = logicErrorOf(misuse.call);
+        const std::string message = errorOf(misuse.call);
         EXPECT_TRUE(contains(message, "Assertion \"")) << message;
         EXPECT_TRUE(contains(message, misuse.message)) << message;
     }
@@ -224,21 +254,21 @@ TEST_F(BackwardManagerTest, TheSameObjectIsAddedOnlyOnce)
 {
     CommandHandler service;
     addCommandObserver(&service, "A", domain);
-    const std::string message = logicErrorOf([&] { addCommandObserver(&service, "B", domain); });
+    const std::string message = errorOf([&] { addCommandObserver(&service, "B", domain); });
     EXPECT_TRUE(contains(message, "already added")) << message;
 
     auto* commands = createCommandSender("A", domain);
     EXPECT_TRUE(sendUntil([&] { commands->CmdPing(1); }, [&] { return service.count > 0; }));
     removeCommandObserver(&service);
     // Nothing of the refused registration is left to remove.
-    EXPECT_TRUE(contains(logicErrorOf([&] { removeCommandObserver(&service); }), "(or removed twice?)"));
+    EXPECT_TRUE(contains(errorOf([&] { removeCommandObserver(&service); }), "(or removed twice?)"));
     removeCommandSender(commands);
 }
 
 TEST_F(BackwardManagerTest, ASecondSenderOfOneIdentityFailsAndTheFirstStaysUsable)
 {
     auto* reports = createReportSender("A", domain);
-    EXPECT_TRUE(contains(logicErrorOf([&] { createReportSender("A", domain); }),
+    EXPECT_TRUE(contains(errorOf([&] { createReportSender("A", domain); }),
                          "Inserting a sender to an actor already containing one."));
     ReportHandler client;
     addReportObserver(&client, "A", domain);
@@ -263,12 +293,12 @@ TEST_F(BackwardManagerTest, ARemovalInsideACallbackOfItsOwnSessionIsRefused)
     auto* commands = createCommandSender("A", domain);
     CommandHandler service;
     Seen refusal;
-    service.setOnCommand([&] { refusal.set(logicErrorOf([&] { removeCommandSender(commands); })); });
+    service.setHook([&] { refusal.set(errorOf([&] { removeCommandSender(commands); })); });
     addCommandObserver(&service, "A", domain);
     EXPECT_TRUE(sendUntil([&] { commands->CmdPing(1); }, [&] { return !refusal.get().empty(); }));
     EXPECT_TRUE(contains(refusal.get(), "called inside a callback")) << refusal.get();
 
-    service.setOnCommand({});
+    service.setHook({});
     // Refused before anything changed: the sender is still there to be removed.
     removeCommandSender(commands);
     removeCommandObserver(&service);
@@ -282,7 +312,7 @@ TEST_F(BackwardManagerTest, ShutdownRemovesEverySenderOfItsTypeInEveryDomain)
 
     shutdownReportSenders();
     EXPECT_EQ(log.count("removing domain "), 1u);
-    EXPECT_TRUE(contains(logicErrorOf([&] { removeReportSender(first); }), "(or removed twice?)"));
+    EXPECT_TRUE(contains(errorOf([&] { removeReportSender(first); }), "(or removed twice?)"));
 
     removeCommandSender(commands);
     EXPECT_EQ(log.count("removing domain "), 2u);
@@ -290,6 +320,21 @@ TEST_F(BackwardManagerTest, ShutdownRemovesEverySenderOfItsTypeInEveryDomain)
     shutdownReportSenders();
     EXPECT_EQ(log.count("remove(): You are using the deprecated C-Style API. "), removals);
     EXPECT_TRUE(log.contains("Shutdown senders: "));
+}
+
+TEST(BackwardManagerExitTest, TheKeeperShutsItsSessionsDownAtProcessExit)
+{
+    pelmo::test::PeerProcess peer("exitWithEndpoints");
+    EXPECT_TRUE(peer.waitForLine("created"));
+    EXPECT_EQ(peer.waitForExit(), 0);
+    const auto lines = peer.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Requested shutdown for session ") != std::string::npos;
+                            }),
+              2);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "BackwardManager destructed! ");
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace {
 
 using namespace bw_test;
 
-// Removals wait for the dispatcher thread, whose callbacks call into the keeper: getSource,
-// and an operation that takes the keeper's mutex. Run under ThreadSanitizer as well.
+// Adding an observer and removing endpoints wait for the dispatcher thread, whose callbacks
+// call into the keeper: getSource, and an operation that takes the keeper's mutex. Run under
+// ThreadSanitizer as well.
 TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpointsComplete)
 {
     const int domain = pelmo::test::testDomain();
@@ -23,17 +24,15 @@ TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpoin
         SCOPED_TRACE(round);
         auto service = std::make_unique<CommandHandler>();
         std::atomic<int> namedSource{0};
-        service->setOnCommand([&] {
+        service->setHook([&] {
             if (commandSource() == "ui") {
                 ++namedSource;
             }
-            // No report observer exists: this only takes the keeper's mutex.
-            shutdownReportObservers();
+            // No report sender exists: this only takes the keeper's mutex.
+            shutdownReportSenders();
         });
         addCommandObserver(service.get(), "A", domain);
         auto* commands = createCommandSender("A", domain, "ui");
-        ReportHandler spare;
-        addReportObserver(&spare, "C", domain);
 
         std::atomic<bool> stop{false};
         std::thread pinger([&] {
@@ -44,6 +43,9 @@ TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpoin
         });
         ASSERT_TRUE(pelmo::test::waitUntil([&] { return namedSource > 0; }));
 
+        // Adds readers to the dispatcher whose callbacks are running.
+        ReportHandler spare;
+        addReportObserver(&spare, "C", domain);
         // Retires an actor of the session whose callbacks are running.
         removeReportObserver(&spare);
         // Retires the actor the callbacks run on.

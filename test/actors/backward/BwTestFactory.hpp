@@ -74,24 +74,31 @@ inline void removeReportObserver(M_BwTest::IClient* observer)
 {
     keeper().removeObserverByObserverUser<M_BwTest::ObserverIClient>(observer, false, M_BwTest::moduleName);
 }
-inline void shutdownReportObservers()
-{
-    keeper().shutdownObservers<M_BwTest::ObserverIClient>(false, M_BwTest::moduleName);
-}
 inline std::string reportSource()
 {
     return keeper().getSource<M_BwTest::ObserverIClient>(false, M_BwTest::moduleName);
 }
 
-// A service program: counts commands, and runs `onCommand` inside each callback.
-class CommandHandler : public M_BwTest::IService {
+// A program's object: counts what reaches it, and runs a hook inside each callback.
+template <typename Interface>
+class Counting : public Interface {
 public:
-    void CmdPing(int32_t val) override
+    void setHook(std::function<void()> hook)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_hook = std::move(hook);
+    }
+
+    std::atomic<int> count{0};
+    std::atomic<int> lastVal{0};
+
+protected:
+    void received(int32_t val)
     {
         std::function<void()> hook;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            hook = onCommand;
+            hook = m_hook;
         }
         lastVal = val;
         if (hook) {
@@ -99,48 +106,22 @@ public:
         }
         ++count;
     }
-    void setOnCommand(std::function<void()> hook)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        onCommand = std::move(hook);
-    }
-
-    std::atomic<int> count{0};
-    std::atomic<int> lastVal{0};
 
 private:
     std::mutex m_mutex;
-    std::function<void()> onCommand;
+    std::function<void()> m_hook;
 };
 
-// A client program: counts reports, and runs `onReport` inside each callback.
-class ReportHandler : public M_BwTest::IClient {
+// A service program's command handler.
+class CommandHandler : public Counting<M_BwTest::IService> {
 public:
-    void ReportPong(int32_t, int32_t val) override
-    {
-        std::function<void()> hook;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            hook = onReport;
-        }
-        lastVal = val;
-        if (hook) {
-            hook();
-        }
-        ++count;
-    }
-    void setOnReport(std::function<void()> hook)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        onReport = std::move(hook);
-    }
+    void CmdPing(int32_t val) override { received(val); }
+};
 
-    std::atomic<int> count{0};
-    std::atomic<int> lastVal{0};
-
-private:
-    std::mutex m_mutex;
-    std::function<void()> onReport;
+// A client program's report handler.
+class ReportHandler : public Counting<M_BwTest::IClient> {
+public:
+    void ReportPong(int32_t, int32_t val) override { received(val); }
 };
 
 }  // namespace bw_test

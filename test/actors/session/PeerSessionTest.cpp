@@ -1,3 +1,4 @@
+#include "LogCapture.hpp"
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
@@ -72,6 +73,18 @@ PELMO_PEER_ROLE(shortLived)
     stayUntilKilled();
 }
 
+// Offers one M_Camera service (args: service name) and reports "ready" once it is announced.
+PELMO_PEER_ROLE(offer)
+{
+    Session session(pelmo::test::testDomain());
+    auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Camera");
+    if (!waitUntil([&] { return !session.findServices("M_Camera").empty(); })) {
+        return 1;
+    }
+    std::cout << "ready" << std::endl;
+    stayUntilKilled();
+}
+
 namespace {
 
 TEST(PeerSession, SessionsInTwoProcessesSeeEachOthersServicesButNoMonitorActors)
@@ -100,6 +113,34 @@ TEST(PeerSession, AServiceShutDownInAnotherProcessLeavesTheRegistry)
     auto client = SessionImpl::getSessionImpl(session)->createActor("brief", false, "M_Camera");
     ASSERT_TRUE(peer.waitForLine("withdrawn"));
     EXPECT_TRUE(waitUntil([&] { return !listsService(session.findServices("M_Camera"), "brief", peer.pid()); }));
+}
+
+TEST(PeerSession, AServiceThatEndedHereDoesNotMakeALaterConflictOfOthersOurs)
+{
+    Session session(pelmo::test::testDomain());
+    auto impl = SessionImpl::getSessionImpl(session);
+    auto ended = impl->createActor("claim", true, "M_Camera");
+    // announced again, as installing an observer and a sender does
+    pelmo_intern::ActorInfo again;
+    again.actorId(ended->actorId());
+    again.serviceName("claim");
+    again.isService(true);
+    again.moduleName("M_Camera");
+    again.domain(static_cast<uint8_t>(pelmo::test::testDomain()));
+    impl->publishActorInfo(again);
+    impl->publishActorInfo(again);
+    ended->shutdown();
+    ended.reset();
+
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Warn);
+    PeerProcess first("offer", {"claim"});
+    ASSERT_TRUE(first.waitForLine("ready"));
+    ASSERT_TRUE(waitUntil([&] { return listsService(session.findServices("M_Camera"), "claim", first.pid()); }));
+    PeerProcess second("offer", {"claim"});
+    ASSERT_TRUE(second.waitForLine("ready"));
+
+    EXPECT_TRUE(log.waitFor("service twice ignored - local process not accountable for it:", std::chrono::seconds(60)));
+    EXPECT_FALSE(log.contains("This process contains one of the conflicting services"));
 }
 
 }  // namespace

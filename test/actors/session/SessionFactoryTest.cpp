@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -21,6 +23,19 @@ int domain()
     return pelmo::test::testDomain();
 }
 
+// How many threads of this process carry the name.
+int threadsNamed(const std::string& name)
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        count += threadName == name ? 1 : 0;
+    }
+    return count;
+}
+
 TEST(SessionFactory, HandsOutOneSessionPerDomainAndKindWhileItIsHeld)
 {
     SessionFactory& factory = SessionFactory::instance();
@@ -33,6 +48,7 @@ TEST(SessionFactory, HandsOutOneSessionPerDomainAndKindWhileItIsHeld)
     EXPECT_EQ(monitor, factory.getMonitorSession(domain()));
     EXPECT_NE(SessionImpl::getSessionImpl(*first), SessionImpl::getSessionImpl(*monitor));
     EXPECT_NE(SessionImpl::getSessionImpl(*first)->dispatcher(), SessionImpl::getSessionImpl(*monitor)->dispatcher());
+    EXPECT_EQ(threadsNamed("pelmo.dsp" + std::to_string(domain())), 2);
     EXPECT_FALSE(factory.isClean());
 
     const std::string firstId = first->sessionId();
@@ -41,6 +57,7 @@ TEST(SessionFactory, HandsOutOneSessionPerDomainAndKindWhileItIsHeld)
     second.reset();
     monitor.reset();
     EXPECT_TRUE(factory.isClean());
+    EXPECT_EQ(threadsNamed("pelmo.dsp" + std::to_string(domain())), 0);
 
     auto renewed = factory.getSession(domain());
     EXPECT_NE(renewed->sessionId(), firstId);

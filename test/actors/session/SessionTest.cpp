@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <memory>
@@ -358,6 +359,29 @@ TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHangin
     SessionImpl::waitUntilSoleOwner(ownImpl, "test");
     SessionManager::instance().removeSession(ownImpl->sessionId());
     ownImpl.reset();
+}
+
+TEST(SessionGone, AnActorOutlivingItsSessionIsInvalidAndOnlyItsOwnStateChanges)
+{
+    SimpleActorPtr client;
+    {
+        Session session(domain());
+        client = SessionImpl::getSessionImpl(session)->createActor("orphan", false, "M_Camera");
+        EXPECT_TRUE(client->isValid());
+    }
+    EXPECT_FALSE(client->isValid());
+    EXPECT_NO_THROW(client->shutdown());
+    EXPECT_TRUE(client->shutdownRequested());
+    for (const auto& call : std::vector<std::function<void()>>{[&] { client->sessionImpl(); },
+                                                             [&] { client->setClientName("late"); },
+                                                             [&] { client->waitUntilConnected(); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Failure locking std::weak_ptr<SessionImpl> in IActor");
+        }
+    }
 }
 
 TEST(SessionConfiguration, TheWaitForAServiceEndsAfterTheConfiguredTime)

@@ -36,3 +36,9 @@ impl_header = _kind(os.path.join(INTERN, "impl"), ".hpp")
 impl_source = _kind(os.path.join(INTERN, "impl"), ".cpp")
 api_header = _kind(os.path.join(INTERN, "api"), ".hpp")
 api_source = _kind(os.path.join(INTERN, "api"), ".cpp")
+
+
+def include_guard(path):
+    """The guard macro of a generated file that is included without #pragma once (IDL): a
+    module's IDL is reached once directly and again through every base module's IDL."""
+    return "".join(c if c.isalnum() else "_" for c in include(path)).upper()

@@ -60,8 +60,10 @@ inline pelmo::actors::SharedCallbacksPtr share(pelmo::actors::CallbackMap callba
     return std::make_shared<const pelmo::actors::SharedCallbacks>(std::move(callbacks));
 }
 
-// Makes an observer's readers; when one cannot be made, unloads those already made, so that a
-// failed observer leaves no reader behind (and no reader holding its callbacks).
+// Makes an observer's readers; when one cannot be made, unloads those already made and
+// destroys them here, so that a failed observer leaves no reader behind and its callback
+// objects are gone before the exception leaves (the actor itself may be released later, on
+// another thread).
 template <typename Subscribe>
 void subscribeAll(pelmo::access::TopicPoolRead& topicPoolRead, Subscribe&& subscribe)
 {
@@ -69,6 +71,7 @@ void subscribeAll(pelmo::access::TopicPoolRead& topicPoolRead, Subscribe&& subsc
         subscribe();
     } catch (...) {
         topicPoolRead.unloadReaders();
+        topicPoolRead.closeReaders();
         throw;
     }
     topicPoolRead.hasReaders();

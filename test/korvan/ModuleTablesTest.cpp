@@ -1,0 +1,181 @@
+// What every generated module must agree on, one table row per module or operation: the
+// method lists (inherited names first), the wire names and keys of the operation topic types,
+// and which module's default body an operation runs. A module joins by adding its rows.
+
+#include "korvan/api/Effector.hpp"
+#include "korvan/api/Gun.hpp"
+#include "korvan/dds/vendor/EffectorTraits.hpp"
+#include "korvan/dds/vendor/GunTraits.hpp"
+#include "korvan/msg/Effector.hpp"
+#include "korvan/msg/Gun.hpp"
+
+#include <LogCapture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using pelmo::utils::log::Level;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const Names effectorCommands = {"CmdSetOperationMode",      "CmdSetTrackingMode",    "CmdArm",
+                                "CmdFire",                  "CmdSetSelectedAmmunition", "CmdSetRateOfFire",
+                                "CmdSetBurstLength",        "CmdSetAmmunitionCount", "CmdSetAmmunitionMaxCount",
+                                "CmdSetShotCountLifeCycle"};
+const Names effectorReports = {"ReportEffectorSettings", "ReportEffectorStatus", "ReportEffectorTubeStatus"};
+
+Names joined(Names first, const Names& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct MethodsCase {
+    const char* module;
+    std::function<Names()> service;
+    std::function<Names()> client;
+    Names expectedService;
+    Names expectedClient;
+};
+
+}  // namespace
+
+TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
+{
+    const std::vector<MethodsCase> cases = {
+        {"M_Effector", M_Effector::getMethodsAllIService, M_Effector::getMethodsAllIClient, effectorCommands,
+         effectorReports},
+        {"M_Gun", M_Gun::getMethodsAllIService, M_Gun::getMethodsAllIClient,
+         joined(effectorCommands, {"CmdSetFiringMechanismPosition", "CmdSetFireMode", "CmdSetFiringDuration",
+                                   "CmdEndOfBeltOverride"}),
+         joined(effectorReports, {"ReportGunSettings", "ReportGunStatus"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        EXPECT_EQ(c.service(), c.expectedService);
+        EXPECT_EQ(c.client(), c.expectedClient);
+    }
+}
+
+namespace {
+
+struct TopicCase {
+    std::string expectedName;
+    Names expectedKeys;
+    const char* typeName;
+    const dds_topic_descriptor_t* descriptor;
+};
+
+template <typename T>
+TopicCase topicCase(std::string expectedName, Names expectedKeys = {})
+{
+    return {std::move(expectedName), std::move(expectedKeys), dds::topic::TopicTraits<T>::typeName,
+            dds::topic::TopicTraits<T>::descriptor()};
+}
+
+}  // namespace
+
+// The wire contract as the DDS core sees it: registered type names and key members. An
+// inherited operation has no topic type of the derived module: it travels on its base's.
+TEST(ModuleTables, OperationTopicTypesAndKeys)
+{
+    namespace effector = VendorData::M_Effector;
+    namespace gun = VendorData::M_Gun;
+    const std::string e = "VendorData::M_Effector::";
+    const std::string g = "VendorData::M_Gun::";
+    const Names actor = {"pelmo_sending_actor"};
+    const std::vector<TopicCase> cases = {
+        topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
+        topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
+        topicCase<effector::IService::CmdArm>(e + "IService::CmdArm"),
+        topicCase<effector::IService::CmdFire>(e + "IService::CmdFire"),
+        topicCase<effector::IService::CmdSetSelectedAmmunition>(e + "IService::CmdSetSelectedAmmunition"),
+        topicCase<effector::IService::CmdSetRateOfFire>(e + "IService::CmdSetRateOfFire"),
+        topicCase<effector::IService::CmdSetBurstLength>(e + "IService::CmdSetBurstLength"),
+        topicCase<effector::IService::CmdSetAmmunitionCount>(e + "IService::CmdSetAmmunitionCount"),
+        topicCase<effector::IService::CmdSetAmmunitionMaxCount>(e + "IService::CmdSetAmmunitionMaxCount"),
+        topicCase<effector::IService::CmdSetShotCountLifeCycle>(e + "IService::CmdSetShotCountLifeCycle"),
+        topicCase<effector::IClient::ReportEffectorSettings>(e + "IClient::ReportEffectorSettings"),
+        topicCase<effector::IClient::ReportEffectorStatus>(e + "IClient::ReportEffectorStatus", actor),
+        topicCase<effector::IClient::ReportEffectorTubeStatus>(
+            e + "IClient::ReportEffectorTubeStatus", {"pelmo_sending_actor", "KeyTubeRowId", "KeyTubeColumnId"}),
+        topicCase<gun::IService::CmdSetFiringMechanismPosition>(g + "IService::CmdSetFiringMechanismPosition"),
+        topicCase<gun::IService::CmdSetFireMode>(g + "IService::CmdSetFireMode"),
+        topicCase<gun::IService::CmdSetFiringDuration>(g + "IService::CmdSetFiringDuration"),
+        topicCase<gun::IService::CmdEndOfBeltOverride>(g + "IService::CmdEndOfBeltOverride"),
+        topicCase<gun::IClient::ReportGunSettings>(g + "IClient::ReportGunSettings"),
+        topicCase<gun::IClient::ReportGunStatus>(g + "IClient::ReportGunStatus", actor),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expectedName);
+        EXPECT_EQ(c.typeName, c.expectedName);
+        EXPECT_STREQ(c.descriptor->m_typename, c.expectedName.c_str());
+        Names keys;
+        for (uint32_t k = 0; k < c.descriptor->m_nkeys; ++k) {
+            keys.emplace_back(c.descriptor->m_keys[k].m_name);
+        }
+        EXPECT_EQ(keys, c.expectedKeys);
+    }
+}
+
+namespace {
+
+struct DefaultBodyCase {
+    std::function<void()> call;
+    std::string warning;   // the qualified operation name in the warning
+    std::string traceTail; // how the trace line of the call ends
+};
+
+std::string warningOf(const std::string& qualified)
+{
+    return "default implementation called: " + qualified + ". Forgot to override this method? ";
+}
+
+}  // namespace
+
+// An operation left alone runs the body of the module that declares it: an inherited one
+// warns with the base module's name, also when reached through a derived interface.
+TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
+{
+    M_Gun::IService gunService;
+    M_Gun::IClient gunClient;
+    M_Effector::IService effectorService;
+    const std::vector<DefaultBodyCase> cases = {
+        {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
+        {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
+        {[&] { effectorService.CmdSetAmmunitionCount("AP", 5); }, "M_Effector::IService::CmdSetAmmunitionCount",
+         ")  Ammunition == AP Count == 5 "},
+        {[&] { gunService.CmdSetFireMode(M_Gun::FireMode::Burst_Fire); }, "M_Gun::IService::CmdSetFireMode",
+         ")  Mode == Type::Burst_Fire "},
+        {[&] { gunService.CmdSetFiringDuration(1e-07); }, "M_Gun::IService::CmdSetFiringDuration",
+         ")  FiringDuration == 1e-07 "},
+        {[&] { gunClient.ReportEffectorTubeStatus("r1", "c2", M_Effector::EffectorTubeStatusType(), true); },
+         "M_Effector::IClient::ReportEffectorTubeStatus",
+         ")  KeyTubeRowId == r1 KeyTubeColumnId == c2 Status == [StatusCode: 0, Ammunition: , AdditionalInfo: []] "
+         "IsRemoved == true "},
+        {[&] { gunClient.ReportGunStatus(M_Gun::GunStatusType(), false); }, "M_Gun::IClient::ReportGunStatus",
+         ")  Status == [MechanismPosition: Type::Unknown, FiringMode: Type::Unknown, FiringDuration: 0, "
+         "BarrelUsageCountTotal: [], IsEndOfBeltOverrideEnabled: 0] IsRemoved == false "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.warning);
+        pelmo::test::LogCapture log(Level::Trace);
+        c.call();
+        EXPECT_EQ(log.count("default implementation called: "), 1u);
+        EXPECT_TRUE(log.hasLine(warningOf(c.warning)));
+        const auto entries = log.entries();
+        ASSERT_FALSE(entries.empty());
+        const std::string& trace = entries.front().message;
+        EXPECT_EQ(entries.front().level, Level::Trace);
+        ASSERT_GE(trace.size(), c.traceTail.size());
+        EXPECT_EQ(trace.substr(trace.size() - c.traceTail.size()), c.traceTail) << trace;
+        // The file name of the trace line is the declaring module's.
+        const std::string file = c.warning.substr(2, c.warning.find("::") - 2);
+        EXPECT_EQ(trace.rfind("( " + file + " : ", 0), 0u) << trace;
+    }
+}

@@ -1,0 +1,174 @@
+// The fire control between two processes on loopback: the computer's reports reach a user
+// that joins later, every input of a user reaches the computer with its values, and inputs
+// removed again, or left behind by a user that ends, reach it as key, defaults and IsRemoved.
+
+#include "FireCtrlCase.hpp"
+
+#include "pelmo/actors/SessionFactory.hpp"
+
+#include <PeerProcess.hpp>
+#include <TestEnv.hpp>
+#include <WaitUntil.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <utility>
+
+using namespace korvan::test::firectrl;
+using pelmo::actors::SessionFactory;
+using pelmo::test::PeerProcess;
+
+namespace {
+
+SessionPtr testSession()
+{
+    return SessionFactory::instance().getSession(pelmo::test::testDomain());
+}
+
+std::string lineAfter(PeerProcess& peer, const std::string& start)
+{
+    std::string rest;
+    EXPECT_TRUE(pelmo::test::waitUntil([&] {
+        for (const auto& line : peer.lines()) {
+            if (line.rfind(start, 0) == 0) {
+                rest = line.substr(start.size());
+                return true;
+            }
+        }
+        return false;
+    }, std::chrono::seconds(30))) << ::testing::PrintToString(peer.lines());
+    return rest;
+}
+
+}  // namespace
+
+// The computer on the service name args[0]: reports everything, then serves until killed.
+PELMO_PEER_ROLE(fireCtrlComputer)
+{
+    ModuleCase<FireCtrl>().serve(testSession(), args.at(0));
+    return 0;
+}
+
+// A user on the service name args[0]: sets muzzle velocities of two ammunitions and the wind,
+// waits until the computer reports a status, and ends, leaving its inputs behind.
+PELMO_PEER_ROLE(fireCtrlUser)
+{
+    struct StatusSeen : M_FireCtrl::IClient {
+        void ReportFireCtrlStatus(const M_FireCtrl::FireCtrlStatusType&, bool IsRemoved) override
+        {
+            seen = !IsRemoved;
+        }
+        std::atomic<bool> seen{false};
+    } status;
+    auto session = testSession();
+    auto client = M_FireCtrl::Client::createCustom(session, args.at(0), status);
+    client->ConfigSetMuzzleVelocity("A", {1650.0}, false);
+    client->ConfigSetMuzzleVelocity("B", {1700.0}, false);
+    client->ConfigFireCtrlWind(FireCtrl::wind("north"), false);
+    std::cout << "user " << actorOf(session, args.at(0), false, "M_FireCtrl")->actorId() << std::endl;
+    return pelmo::test::waitUntil([&] { return status.seen.load(); }, std::chrono::seconds(30)) ? 0 : 1;
+}
+
+TEST(FireCtrlEndToEnd, ReportsReachALateUserAndEveryInputReachesTheComputer)
+{
+    PeerProcess peer("fireCtrlComputer", {"fcAll"});
+    const std::string computer = lineAfter(peer, "ready ");
+    ASSERT_FALSE(computer.empty());
+    ModuleCase<FireCtrl>().check(testSession(), "fcAll", peer, computer);
+}
+
+// The payload of a removal is not looked at: only the key travels, and everything else
+// arrives as its default, also where a member names a scenario without being a key.
+TEST(FireCtrlEndToEnd, RemovedInputsReachTheComputerAsKeyAndDefaults)
+{
+    PeerProcess peer("fireCtrlComputer", {"fcRemove"});
+    lineAfter(peer, "ready ");
+    auto session = testSession();
+    M_FireCtrl::Client client = M_FireCtrl::Client::createWriteOnly(session, "fcRemove");
+    const auto actor = actorOf(session, "fcRemove", false, "M_FireCtrl");
+    ASSERT_TRUE(actor);
+    const std::string by = " from " + actor->actorId() + " op ";
+    const M_Common::LinearVelocityOptionalType wind = FireCtrl::wind("n");
+    using M_FireCtrl::TargetScenarioKind::Airburst_Ammunition_Fire;
+
+    client->ConfigSetMuzzleVelocity("A", {1650.0}, false);
+    client->ConfigSetMuzzleVelocity("B", {1700.0}, false);
+    client->ConfigSetTargetScenario(Airburst_Ammunition_Fire, "burst-3", false);
+    client->ConfigFireCtrlWind(wind, false);
+    client->ConfigSetCoincidenceWindowSize("main-gun", window(), false);
+    EXPECT_TRUE(peer.waitForLine(say("ConfigSetMuzzleVelocity", "A", std::vector<double>{1650.0}, false) + by +
+                                 "ConfigSetMuzzleVelocity"));
+    EXPECT_TRUE(peer.waitForLine(say("ConfigSetMuzzleVelocity", "B", std::vector<double>{1700.0}, false) + by +
+                                 "ConfigSetMuzzleVelocity"));
+    EXPECT_TRUE(peer.waitForLine(say("ConfigSetTargetScenario", Airburst_Ammunition_Fire, "burst-3", false) + by +
+                                 "ConfigSetTargetScenario"));
+    EXPECT_TRUE(peer.waitForLine(say("ConfigFireCtrlWind", wind, false) + by + "ConfigFireCtrlWind"));
+    EXPECT_TRUE(peer.waitForLine(say("ConfigSetCoincidenceWindowSize", "main-gun", window(), false) + by +
+                                 "ConfigSetCoincidenceWindowSize"));
+
+    const std::vector<std::pair<std::function<void()>, std::string>> removals = {
+        {[&] { client->ConfigSetMuzzleVelocity("A", {1650.0}, true); },
+         say("ConfigSetMuzzleVelocity", "A", std::vector<double>{}, true)},
+        {[&] { client->ConfigSetTargetScenario(Airburst_Ammunition_Fire, "burst-3", true); },
+         say("ConfigSetTargetScenario", M_FireCtrl::TargetScenarioKind::Single_Fire, "", true)},
+        {[&] { client->ConfigFireCtrlWind(wind, true); }, say("ConfigFireCtrlWind", M_Common::LinearVelocityOptionalType{}, true)},
+        {[&] { client->ConfigSetCoincidenceWindowSize("main-gun", window(), true); },
+         say("ConfigSetCoincidenceWindowSize", "main-gun", M_FireCtrl::CoincidenceWindowType(), true)},
+    };
+    for (const auto& removal : removals) {
+        removal.first();
+        const std::string line = removal.second + by + removal.second.substr(0, removal.second.find(' '));
+        EXPECT_TRUE(peer.waitForLine(line)) << line << "\n" << ::testing::PrintToString(peer.lines());
+    }
+    // Ammunition B is another instance and stays.
+    const std::string removedB = say("ConfigSetMuzzleVelocity", "B", std::vector<double>{}, true);
+    for (const auto& line : peer.lines()) {
+        EXPECT_NE(line.rfind(removedB, 0), 0u) << line;
+    }
+}
+
+// A number without an enumerator is written as the enumerator of value 0.
+TEST(FireCtrlEndToEnd, ModeWithoutEnumeratorArrivesAsTheFirstEnumerator)
+{
+    PeerProcess peer("fireCtrlComputer", {"fcEnum"});
+    lineAfter(peer, "ready ");
+    auto session = testSession();
+    M_FireCtrl::Client client = M_FireCtrl::Client::createWriteOnly(session, "fcEnum");
+    const auto actor = actorOf(session, "fcEnum", false, "M_FireCtrl");
+    ASSERT_TRUE(actor);
+    client->ConfigSetBallisticMode(static_cast<M_FireCtrl::BallisticModeKind::Type>(7), false);
+    EXPECT_TRUE(peer.waitForLine(say("ConfigSetBallisticMode", M_FireCtrl::BallisticModeKind::Ignore_Ballistic, false) +
+                                 " from " + actor->actorId() + " op ConfigSetBallisticMode"))
+        << ::testing::PrintToString(peer.lines());
+}
+
+// A user that ends leaves its inputs behind: the computer receives each instance again as a
+// removal, with its key, from that user.
+TEST(FireCtrlEndToEnd, InputsOfAUserThatEndsReachTheComputerAsRemovals)
+{
+    Out received(Out::Kind::Delivered);
+    FireCtrl::Provider computer(received);
+    auto session = testSession();
+    auto service = M_FireCtrl::Service::createCustom(session, "fcLeave", computer);
+    PeerProcess peer("fireCtrlUser", {"fcLeave"});
+    const std::string user = lineAfter(peer, "user ");
+    ASSERT_FALSE(user.empty());
+    const std::string by = " from " + user + " op ";
+    const M_Common::LinearVelocityOptionalType wind = FireCtrl::wind("north");
+    EXPECT_TRUE(received.lines.waitFor(say("ConfigSetMuzzleVelocity", "A", std::vector<double>{1650.0}, false) + by +
+                                       "ConfigSetMuzzleVelocity"));
+    EXPECT_TRUE(received.lines.waitFor(say("ConfigSetMuzzleVelocity", "B", std::vector<double>{1700.0}, false) + by +
+                                       "ConfigSetMuzzleVelocity"));
+    EXPECT_TRUE(received.lines.waitFor(say("ConfigFireCtrlWind", wind, false) + by + "ConfigFireCtrlWind"));
+
+    service->ReportFireCtrlStatus(fullStatus(), false);
+    EXPECT_EQ(peer.waitForExit(), 0);
+    for (const std::string& line : {say("ConfigSetMuzzleVelocity", "A", std::vector<double>{}, true),
+                                    say("ConfigSetMuzzleVelocity", "B", std::vector<double>{}, true),
+                                    say("ConfigFireCtrlWind", M_Common::LinearVelocityOptionalType{}, true)}) {
+        const std::string from = line + by + line.substr(0, line.find(' '));
+        EXPECT_TRUE(received.lines.waitFor(from)) << from << "\n" << ::testing::PrintToString(received.lines.all());
+    }
+}

@@ -61,6 +61,10 @@ public:
 class DerivedService : public M_TestDerived::IService {
 public:
     void CmdRoot(const std::string& Text) override { std::cout << "CmdRoot " << Text << from() << std::endl; }
+    void ConfigChannel(int32_t KeyChannel, double Gain, bool IsRemoved) override
+    {
+        std::cout << "ConfigChannel " << KeyChannel << " " << Gain << (IsRemoved ? " removed" : " kept") << std::endl;
+    }
     void CmdOwn(const M_TestBaseA::ValueAType& Value) override
     {
         std::cout << "CmdOwn " << Value << from() << std::endl;
@@ -107,9 +111,9 @@ PELMO_PEER_ROLE(derivedService)
 TEST(DerivedModule, MethodListsPutInheritedNamesFirstBaseByBase)
 {
     EXPECT_EQ(M_TestDerived::getMethodsAllIService(),
-              (std::vector<std::string>{"CmdSetA", "CmdRoot", "CmdSetB", "CmdOwn"}));
+              (std::vector<std::string>{"CmdSetA", "CmdRoot", "CmdSetB", "ConfigChannel", "CmdOwn"}));
     EXPECT_EQ(M_TestDerived::getMethodsAllIClient(), (std::vector<std::string>{"ReportA", "EventB", "ReportOwn"}));
-    EXPECT_EQ(M_TestBaseB::getMethodsAllIService(), (std::vector<std::string>{"CmdRoot", "CmdSetB"}));
+    EXPECT_EQ(M_TestBaseB::getMethodsAllIService(), (std::vector<std::string>{"CmdRoot", "CmdSetB", "ConfigChannel"}));
 }
 
 TEST(DerivedModule, InheritedOperationsKeepTheBasesDefaultBodies)
@@ -209,4 +213,10 @@ TEST(DerivedModule, DerivedEndpointsExchangeInheritedAndOwnOperations)
     EXPECT_TRUE(waitUntil([&] { return recorder.has("EventB 3 0.500000"); }));
     // A removal carries the key only: the value arrives as its default.
     EXPECT_TRUE(waitUntil([&] { return recorder.has("ReportA 0 removed"); }));
+
+    // An inherited configuration keyed by a parameter: its removal keeps the key's value.
+    client->ConfigChannel(4, 1.5, false);
+    EXPECT_TRUE(peer.waitForLine("ConfigChannel 4 1.5 kept"));
+    client->ConfigChannel(4, 9.5, true);
+    EXPECT_TRUE(peer.waitForLine("ConfigChannel 4 0 removed"));
 }

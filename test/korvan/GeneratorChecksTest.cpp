@@ -162,3 +162,20 @@ TEST_F(Generator, CommonDefinitionIsAccepted)
     EXPECT_NE(run.output.find("intern/korvan/type/Common.hpp"), std::string::npos);
     EXPECT_NE(run.output.find("extern/korvan/dds/vendor/CommonTypes.idl"), std::string::npos);
 }
+
+// Only a module with interfaces gets interface, sender and observer, and endpoint files.
+TEST_F(Generator, InterfaceFilesOnlyForModulesWithOperations)
+{
+    const std::vector<std::string> interfaceFiles = {
+        "intern/korvan/msg/WideAreaScanCtrl.hpp", "intern/korvan/impl/WideAreaScanCtrl.cpp",
+        "intern/korvan/api/WideAreaScanCtrl.hpp", "extern/korvan/dds/vendor/WideAreaScanCtrlTraits.hpp"};
+    const Result scan = generate("M_WideAreaScanCtrl", "--list");
+    ASSERT_EQ(scan.status, 0) << scan.output;
+    for (const auto& file : interfaceFiles) {
+        EXPECT_NE(scan.output.find(file), std::string::npos) << file;
+    }
+    const Result common = generate("M_Common", "--list");
+    for (const char* folder : {"/msg/", "/impl/", "/api/", "CommonTraits"}) {
+        EXPECT_EQ(common.output.find(folder), std::string::npos) << folder;
+    }
+}

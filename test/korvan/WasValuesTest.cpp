@@ -8,6 +8,8 @@
 #include "korvan/msg/WideAreaScanCtrl.hpp"
 #include "korvan/support/MethodFilter.hpp"
 
+#include "WasPeer.hpp"
+
 #include <ErrorText.hpp>
 #include <LogCapture.hpp>
 
@@ -28,16 +30,9 @@ using M_Common::ZoomFactor::Zoom_2x;
 using pelmo::utils::log::Level;
 using pelmo_intern_reader::vendor2rmodel;
 using pelmo_intern_writer::rmodel2vendor;
+using korvan::test::text;
 
 namespace {
-
-template <typename T>
-std::string text(const T& value)
-{
-    std::ostringstream os;
-    os << value;
-    return os.str();
-}
 
 WasParamsType fullParams()
 {

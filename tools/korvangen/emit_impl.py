@@ -169,9 +169,9 @@ def _reader(op, form, capture):
         return f'callEach<{op.name}Callback>({", ".join(["callbacks", chr(34) + op.name + chr(34)] + arguments)});'
 
     def function(arguments):
-        return [f"            [{capture}](const {sample_type}& sample) {{",
-                f'                {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{',
-                f"                    {call(arguments)}", "                });", "            }"]
+        return [f"                [{capture}](const {sample_type}& sample) {{",
+                f'                    {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{',
+                f"                        {call(arguments)}", "                    });", "                }"]
 
     lines = [f'        if ({SUPPORT}::isListed(methods, "{op.name}")) {{',
              f"            topicPoolRead.createTopicRead<{sample_type}>("]
@@ -189,7 +189,7 @@ def _reader(op, form, capture):
     else:
         lines += function(data)
         lines[-1] += ","
-        lines += ["            {});"]
+        lines += ["                {});"]
     lines += ["        }"]
     if form == "map":
         lines = [line.replace("callEach<", f"{SUPPORT}::callEach<") for line in lines]

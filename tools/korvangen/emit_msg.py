@@ -49,8 +49,8 @@ def emit_msg_source(module):
             traced = "".join(f' << "{p.name}" << "==" << {p.name}' for p in op.parameters)
             lines += code.call(f"void {side}::{op.name}", signature_parameters(op))
             lines += ["{", f"    PELMO_TRACE(){traced};",
-                      f'    ::pelmo::utils::log::warn() << "default implementation called: {op.qualified_name}. '
-                      f'Forgot to override this method?";',
+                      f'    ::pelmo::utils::log::warn() << "default implementation called: {op.qualified_name}."',
+                      '                                " Forgot to override this method?";',
                       "}", ""]
     lines += code.namespace_close(module.name)
     return code.text(lines)

@@ -106,20 +106,13 @@ def emit_traits_source(module):
     return code.text(lines)
 
 
-def _operation_namespaces(module):
-    for side in ("IService", "IClient"):
-        structs = [op.topic_struct for op in module.own_operations(side)]
-        if structs:
-            yield f"{_namespace(module)}::{side}", structs
-
-
 def emit_topic_traits_header(module):
     lines = code.banner(module, "C sample conversions and topic traits of the operation topic types")
     lines += ["#pragma once", ""]
     local = [output.include(output.traits_header(module)), output.include(output.topic_header(module)),
              _c_header(output.module_idl(module))]
     lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>"]
-    for namespace, structs in _operation_namespaces(module):
+    for namespace, structs in module.topic_namespaces:
         lines += [""] + code.namespace_open(namespace) + _struct_declarations(structs)
         lines += code.namespace_close(namespace)
     lines += _topic_traits(module.topic_structs)
@@ -129,7 +122,7 @@ def emit_topic_traits_header(module):
 def emit_topic_traits_source(module):
     lines = code.banner(module, "C sample conversions of the operation topic types")
     lines += code.includes([], [output.include(output.topic_traits_header(module)), "korvan/support/CSample.hpp"])
-    for namespace, structs in _operation_namespaces(module):
+    for namespace, structs in module.topic_namespaces:
         lines += [""] + code.namespace_open(namespace) + _struct_definitions(structs)
         lines += code.namespace_close(namespace)
     return code.text(lines)

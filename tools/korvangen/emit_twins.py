@@ -108,14 +108,6 @@ def _definitions(s):
     return lines
 
 
-def _sides(module):
-    """The operation topic types of each side that has any, in their namespaces."""
-    for side in ("IService", "IClient"):
-        structs = [op.topic_struct for op in module.own_operations(side)]
-        if structs:
-            yield f"{_namespace(module)}::{side}", structs
-
-
 def emit_topic_header(module):
     lines = code.banner(module, "Topic namespace and operation topic types")
     lines += ["#pragma once", ""]
@@ -124,7 +116,7 @@ def emit_topic_header(module):
     lines += ["// The topic version of this module; every unit that includes this header holds a copy.",
               f'const std::string Version = "{module.topic_version}";']
     lines += code.namespace_close(_namespace(module))
-    for namespace, structs in _sides(module):
+    for namespace, structs in module.topic_namespaces:
         lines += [""] + code.namespace_open(namespace)
         for s in structs:
             lines += _class(s) + ["", f"std::ostream& operator<<(std::ostream& os, const {s.name}& value);", ""]
@@ -135,7 +127,7 @@ def emit_topic_header(module):
 def emit_topic_source(module):
     lines = code.banner(module, "Operation topic types")
     lines += code.includes([], [output.include(output.topic_header(module)), "pelmo/utils/containerOutput.hpp"])
-    for namespace, structs in _sides(module):
+    for namespace, structs in module.topic_namespaces:
         lines += [""] + code.namespace_open(namespace)
         for s in structs:
             lines += _definitions(s) + [""]

@@ -264,6 +264,17 @@ class Module:
     def topic_structs(self):
         return [op.topic_struct for op in self.service + self.client]
 
+    @property
+    def topic_namespaces(self):
+        """The operation topic types this module declares, by the namespace that holds them
+        ("VendorData::M_X::IService"); a side without operations of its own has none."""
+        found = []
+        for side in ("IService", "IClient"):
+            structs = [op.topic_struct for op in self.own_operations(side)]
+            if structs:
+                found.append((f"{TOPIC_ROOT}::{self.name}::{side}", structs))
+        return found
+
 
 # ---- building the model ----
 

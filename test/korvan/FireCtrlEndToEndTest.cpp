@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <utility>
 
 using namespace korvan::test::firectrl;
@@ -71,6 +72,31 @@ PELMO_PEER_ROLE(fireCtrlUser)
     return pelmo::test::waitUntil([&] { return status.seen.load(); }, std::chrono::seconds(30)) ? 0 : 1;
 }
 
+namespace {
+
+// A user of a computer running in a peer process: sends only, and tells its own lines apart.
+class FireCtrlUser : public ::testing::Test {
+protected:
+    void join(const std::string& serviceName)
+    {
+        peer = std::make_unique<PeerProcess>("fireCtrlComputer", std::vector<std::string>{serviceName});
+        lineAfter(*peer, "ready ");
+        client = std::make_unique<M_FireCtrl::Client>(M_FireCtrl::Client::createWriteOnly(session, serviceName));
+        const auto actor = actorOf(session, serviceName, false, "M_FireCtrl");
+        ASSERT_TRUE(actor);
+        by = " from " + actor->actorId() + " op ";
+    }
+    // The line the computer prints for `local` as sent by this user.
+    std::string arrived(const std::string& local) const { return local + by + local.substr(0, local.find(' ')); }
+
+    std::unique_ptr<PeerProcess> peer;
+    SessionPtr session = testSession();
+    std::unique_ptr<M_FireCtrl::Client> client;
+    std::string by;
+};
+
+}  // namespace
+
 TEST(FireCtrlEndToEnd, ReportsReachALateUserAndEveryInputReachesTheComputer)
 {
     PeerProcess peer("fireCtrlComputer", {"fcAll"});
@@ -81,67 +107,54 @@ TEST(FireCtrlEndToEnd, ReportsReachALateUserAndEveryInputReachesTheComputer)
 
 // The payload of a removal is not looked at: only the key travels, and everything else
 // arrives as its default, also where a member names a scenario without being a key.
-TEST(FireCtrlEndToEnd, RemovedInputsReachTheComputerAsKeyAndDefaults)
+TEST_F(FireCtrlUser, RemovedInputsReachTheComputerAsKeyAndDefaults)
 {
-    PeerProcess peer("fireCtrlComputer", {"fcRemove"});
-    lineAfter(peer, "ready ");
-    auto session = testSession();
-    M_FireCtrl::Client client = M_FireCtrl::Client::createWriteOnly(session, "fcRemove");
-    const auto actor = actorOf(session, "fcRemove", false, "M_FireCtrl");
-    ASSERT_TRUE(actor);
-    const std::string by = " from " + actor->actorId() + " op ";
+    join("fcRemove");
     const M_Common::LinearVelocityOptionalType wind = FireCtrl::wind("n");
     using M_FireCtrl::TargetScenarioKind::Airburst_Ammunition_Fire;
 
-    client->ConfigSetMuzzleVelocity("A", {1650.0}, false);
-    client->ConfigSetMuzzleVelocity("B", {1700.0}, false);
-    client->ConfigSetTargetScenario(Airburst_Ammunition_Fire, "burst-3", false);
-    client->ConfigFireCtrlWind(wind, false);
-    client->ConfigSetCoincidenceWindowSize("main-gun", window(), false);
-    EXPECT_TRUE(peer.waitForLine(say("ConfigSetMuzzleVelocity", "A", std::vector<double>{1650.0}, false) + by +
-                                 "ConfigSetMuzzleVelocity"));
-    EXPECT_TRUE(peer.waitForLine(say("ConfigSetMuzzleVelocity", "B", std::vector<double>{1700.0}, false) + by +
-                                 "ConfigSetMuzzleVelocity"));
-    EXPECT_TRUE(peer.waitForLine(say("ConfigSetTargetScenario", Airburst_Ammunition_Fire, "burst-3", false) + by +
-                                 "ConfigSetTargetScenario"));
-    EXPECT_TRUE(peer.waitForLine(say("ConfigFireCtrlWind", wind, false) + by + "ConfigFireCtrlWind"));
-    EXPECT_TRUE(peer.waitForLine(say("ConfigSetCoincidenceWindowSize", "main-gun", window(), false) + by +
-                                 "ConfigSetCoincidenceWindowSize"));
+    (*client)->ConfigSetMuzzleVelocity("A", {1650.0}, false);
+    (*client)->ConfigSetMuzzleVelocity("B", {1700.0}, false);
+    (*client)->ConfigSetTargetScenario(Airburst_Ammunition_Fire, "burst-3", false);
+    (*client)->ConfigFireCtrlWind(wind, false);
+    (*client)->ConfigSetCoincidenceWindowSize("main-gun", window(), false);
+    for (const std::string& line : {say("ConfigSetMuzzleVelocity", "A", std::vector<double>{1650.0}, false),
+                                    say("ConfigSetMuzzleVelocity", "B", std::vector<double>{1700.0}, false),
+                                    say("ConfigSetTargetScenario", Airburst_Ammunition_Fire, "burst-3", false),
+                                    say("ConfigFireCtrlWind", wind, false),
+                                    say("ConfigSetCoincidenceWindowSize", "main-gun", window(), false)}) {
+        EXPECT_TRUE(peer->waitForLine(arrived(line))) << arrived(line);
+    }
 
     const std::vector<std::pair<std::function<void()>, std::string>> removals = {
-        {[&] { client->ConfigSetMuzzleVelocity("A", {1650.0}, true); },
+        {[&] { (*client)->ConfigSetMuzzleVelocity("A", {1650.0}, true); },
          say("ConfigSetMuzzleVelocity", "A", std::vector<double>{}, true)},
-        {[&] { client->ConfigSetTargetScenario(Airburst_Ammunition_Fire, "burst-3", true); },
+        {[&] { (*client)->ConfigSetTargetScenario(Airburst_Ammunition_Fire, "burst-3", true); },
          say("ConfigSetTargetScenario", M_FireCtrl::TargetScenarioKind::Single_Fire, "", true)},
-        {[&] { client->ConfigFireCtrlWind(wind, true); }, say("ConfigFireCtrlWind", M_Common::LinearVelocityOptionalType{}, true)},
-        {[&] { client->ConfigSetCoincidenceWindowSize("main-gun", window(), true); },
+        {[&] { (*client)->ConfigFireCtrlWind(wind, true); },
+         say("ConfigFireCtrlWind", M_Common::LinearVelocityOptionalType{}, true)},
+        {[&] { (*client)->ConfigSetCoincidenceWindowSize("main-gun", window(), true); },
          say("ConfigSetCoincidenceWindowSize", "main-gun", M_FireCtrl::CoincidenceWindowType(), true)},
     };
     for (const auto& removal : removals) {
         removal.first();
-        const std::string line = removal.second + by + removal.second.substr(0, removal.second.find(' '));
-        EXPECT_TRUE(peer.waitForLine(line)) << line << "\n" << ::testing::PrintToString(peer.lines());
+        EXPECT_TRUE(peer->waitForLine(arrived(removal.second)))
+            << arrived(removal.second) << "\n" << ::testing::PrintToString(peer->lines());
     }
     // Ammunition B is another instance and stays.
     const std::string removedB = say("ConfigSetMuzzleVelocity", "B", std::vector<double>{}, true);
-    for (const auto& line : peer.lines()) {
+    for (const auto& line : peer->lines()) {
         EXPECT_NE(line.rfind(removedB, 0), 0u) << line;
     }
 }
 
 // A number without an enumerator is written as the enumerator of value 0.
-TEST(FireCtrlEndToEnd, ModeWithoutEnumeratorArrivesAsTheFirstEnumerator)
+TEST_F(FireCtrlUser, ModeWithoutEnumeratorArrivesAsTheFirstEnumerator)
 {
-    PeerProcess peer("fireCtrlComputer", {"fcEnum"});
-    lineAfter(peer, "ready ");
-    auto session = testSession();
-    M_FireCtrl::Client client = M_FireCtrl::Client::createWriteOnly(session, "fcEnum");
-    const auto actor = actorOf(session, "fcEnum", false, "M_FireCtrl");
-    ASSERT_TRUE(actor);
-    client->ConfigSetBallisticMode(static_cast<M_FireCtrl::BallisticModeKind::Type>(7), false);
-    EXPECT_TRUE(peer.waitForLine(say("ConfigSetBallisticMode", M_FireCtrl::BallisticModeKind::Ignore_Ballistic, false) +
-                                 " from " + actor->actorId() + " op ConfigSetBallisticMode"))
-        << ::testing::PrintToString(peer.lines());
+    join("fcEnum");
+    (*client)->ConfigSetBallisticMode(static_cast<M_FireCtrl::BallisticModeKind::Type>(7), false);
+    const std::string line = arrived(say("ConfigSetBallisticMode", M_FireCtrl::BallisticModeKind::Ignore_Ballistic, false));
+    EXPECT_TRUE(peer->waitForLine(line)) << line << "\n" << ::testing::PrintToString(peer->lines());
 }
 
 // A user that ends leaves its inputs behind: the computer receives each instance again as a

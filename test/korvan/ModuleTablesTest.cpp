@@ -3,14 +3,17 @@
 // and which module's default body an operation runs. A module joins by adding its rows.
 
 #include "korvan/api/Effector.hpp"
+#include "korvan/api/FireCtrl.hpp"
 #include "korvan/api/Gun.hpp"
 #include "korvan/api/MissileLauncher.hpp"
 #include "korvan/api/Teleoperation.hpp"
 #include "korvan/dds/vendor/EffectorTraits.hpp"
+#include "korvan/dds/vendor/FireCtrlTraits.hpp"
 #include "korvan/dds/vendor/GunTraits.hpp"
 #include "korvan/dds/vendor/MissileLauncherTraits.hpp"
 #include "korvan/dds/vendor/TeleoperationTraits.hpp"
 #include "korvan/msg/Effector.hpp"
+#include "korvan/msg/FireCtrl.hpp"
 #include "korvan/msg/Gun.hpp"
 #include "korvan/msg/MissileLauncher.hpp"
 #include "korvan/msg/Teleoperation.hpp"
@@ -36,6 +39,21 @@ const Names effectorCommands = {"CmdSetOperationMode",      "CmdSetTrackingMode"
 const Names effectorReports = {"ReportEffectorSettings", "ReportEffectorStatus", "ReportEffectorTubeStatus"};
 const Names teleoperationReports = {"ReportTeleoperationCtrlSettings", "ReportBatteryStatus",
                                     "ReportRadioConnectionStatus"};
+
+const Names fireCtrlInputs = {
+    "ConfigFireCtrlEnvironmentalData", "ConfigSaveCurrentFireCtrlValues", "ConfigSetFireCtrlRange",
+    "ConfigSetFireCtrlRangeMode", "ConfigSetFireCtrlAmmoTemperature", "ConfigFireCtrlWind",
+    "ConfigSetSelectedTargetRate", "ConfigFireCtrlTargetRate", "ConfigSetSelectedSightSystemAttitude",
+    "ConfigFireCtrlSightSystemAttitude", "ConfigFireCtrlAmbientTemperature", "ConfigFireCtrlAtmosphericPressure",
+    "ConfigFireCtrlRelativeHumidity", "ConfigSetActiveCoordTransformation", "ConfigSetSensorSource",
+    "ConfigSetMuzzleVelocity", "ConfigSetTargetScenario", "ConfigSetRelativeMuzzleVelocity", "ConfigSetBallisticMode",
+    "ConfigSetTransformationBallisticInput", "ConfigSetCoincidenceWindowSize", "ConfigSetJumpError",
+    "ConfigSetJumpErrorBasic", "CmdSetOperationalModeDynamicLeadAngle", "CmdSetOperationalModeCantCorrection",
+    "CmdSetOperationalModeTargetRangeCorrection", "CmdSetSelectedWeapon", "CmdSetAmmunition"};
+const Names fireCtrlReports = {"ReportFireCtrlSettings",     "ReportFireCtrlStatus",    "ReportFireCtrlMetData",
+                               "ReportSightSystemAttitude",  "ReportTargetRate",        "ReportCoincidenceWindow",
+                               "ReportJumpError",            "ReportJumpErrorBasic",    "ReportAirburstScenarioData",
+                               "ReportMuzzleVelocity"};
 
 Names joined(Names first, const Names& second)
 {
@@ -69,6 +87,9 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          joined(effectorCommands, {"ConfigPreselectedMissileStation", "ConfigTrajectory", "CmdAllowExternalLoading"}),
          joined(joined(effectorReports, teleoperationReports),
                 {"ReportMissileLauncherSettings", "ReportMissileLauncherStatus"})},
+
+        {"M_FireCtrl", M_FireCtrl::getMethodsAllIService, M_FireCtrl::getMethodsAllIClient, fireCtrlInputs,
+         fireCtrlReports},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -108,7 +129,11 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string t = "VendorData::M_Teleoperation::";
     const std::string l = "VendorData::M_MissileLauncher::";
     const Names actorAndId = {"pelmo_sending_actor", "KeyId"};
+
+    namespace fc = VendorData::M_FireCtrl;
+    const std::string f = "VendorData::M_FireCtrl::";
     const Names actor = {"pelmo_sending_actor"};
+    const Names ammunition = {"pelmo_sending_actor", "KeyAmmunition"};
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -139,6 +164,29 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<launcher::IService::CmdAllowExternalLoading>(l + "IService::CmdAllowExternalLoading"),
         topicCase<launcher::IClient::ReportMissileLauncherSettings>(l + "IClient::ReportMissileLauncherSettings"),
         topicCase<launcher::IClient::ReportMissileLauncherStatus>(l + "IClient::ReportMissileLauncherStatus", actor),
+
+        topicCase<fc::IService::ConfigFireCtrlEnvironmentalData>(f + "IService::ConfigFireCtrlEnvironmentalData", actor),
+        topicCase<fc::IService::ConfigSetFireCtrlRange>(f + "IService::ConfigSetFireCtrlRange", actor),
+        topicCase<fc::IService::ConfigSetMuzzleVelocity>(f + "IService::ConfigSetMuzzleVelocity", ammunition),
+        topicCase<fc::IService::ConfigSetTargetScenario>(f + "IService::ConfigSetTargetScenario", actor),
+        topicCase<fc::IService::ConfigSetCoincidenceWindowSize>(f + "IService::ConfigSetCoincidenceWindowSize",
+                                                               {"pelmo_sending_actor", "KeyCoincidenceScenario"}),
+        topicCase<fc::IService::ConfigSetJumpError>(f + "IService::ConfigSetJumpError", ammunition),
+        topicCase<fc::IService::ConfigSetJumpErrorBasic>(f + "IService::ConfigSetJumpErrorBasic", ammunition),
+        topicCase<fc::IService::CmdSetOperationalModeTargetRangeCorrection>(
+            f + "IService::CmdSetOperationalModeTargetRangeCorrection"),
+        topicCase<fc::IService::CmdSetSelectedWeapon>(f + "IService::CmdSetSelectedWeapon"),
+        topicCase<fc::IService::CmdSetAmmunition>(f + "IService::CmdSetAmmunition"),
+        topicCase<fc::IClient::ReportFireCtrlSettings>(f + "IClient::ReportFireCtrlSettings", actor),
+        topicCase<fc::IClient::ReportFireCtrlStatus>(f + "IClient::ReportFireCtrlStatus", actor),
+        topicCase<fc::IClient::ReportFireCtrlMetData>(f + "IClient::ReportFireCtrlMetData", actor),
+        topicCase<fc::IClient::ReportCoincidenceWindow>(f + "IClient::ReportCoincidenceWindow",
+                                                        {"pelmo_sending_actor", "KeyCoincidenceScenario"}),
+        topicCase<fc::IClient::ReportJumpError>(f + "IClient::ReportJumpError", ammunition),
+        topicCase<fc::IClient::ReportJumpErrorBasic>(f + "IClient::ReportJumpErrorBasic", ammunition),
+        topicCase<fc::IClient::ReportAirburstScenarioData>(f + "IClient::ReportAirburstScenarioData",
+                                                           {"pelmo_sending_actor", "KeyAirburstScenario"}),
+        topicCase<fc::IClient::ReportMuzzleVelocity>(f + "IClient::ReportMuzzleVelocity", ammunition),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -176,6 +224,9 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_Effector::IService effectorService;
     M_MissileLauncher::IService launcherService;
     M_MissileLauncher::IClient launcherClient;
+
+    M_FireCtrl::IService fireCtrlService;
+    M_FireCtrl::IClient fireCtrlClient;
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -204,6 +255,19 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_MissileLauncher::IClient::ReportMissileLauncherStatus",
          ")  Status == [PreselectedMissileStation: , Trajectory: [], IsSteerable: 0, SeekerState: [], "
          "MissileState: [], LockQuality: [], IsExternalLoadingAllowed: 0] IsRemoved == true "},
+
+        {[&] { fireCtrlService.CmdSetOperationalModeCantCorrection(true); },
+         "M_FireCtrl::IService::CmdSetOperationalModeCantCorrection", ")  Activate == true "},
+        {[&] { fireCtrlService.ConfigSetJumpErrorBasic("", 0.1234567, -2.5e6, false); },
+         "M_FireCtrl::IService::ConfigSetJumpErrorBasic",
+         ")  KeyAmmunition ==  Azimuth == 0.123457 Elevation == -2.5e+06 IsRemoved == false "},
+        {[&] { fireCtrlService.ConfigSaveCurrentFireCtrlValues(true, false, false, false, false, false, false, false, true, false); },
+         "M_FireCtrl::IService::ConfigSaveCurrentFireCtrlValues",
+         "StoreJumpErrorBasic == false StoreRange == true IsRemoved == false "},
+        {[&] { fireCtrlClient.ReportAirburstScenarioData("b3", M_FireCtrl::AirburstScenarioType(3, {0.5}, 900.0), false); },
+         "M_FireCtrl::IClient::ReportAirburstScenarioData",
+         ")  KeyAirburstScenario == b3 AirburstScenario == [NumberOfShots: 3, FuzeTimeSecs: [0.5], MuzzleSpeed: 900] "
+         "IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -35,6 +35,7 @@ class EnumDef:
     where: Where
     enumerators: List[EnumeratorDef] = field(default_factory=list)
     open: bool = False       # "enum <Name> open": a plain 32-bit number with named constants
+    listed: bool = False     # "enum <Name> listed": converts as a list too, though no alias declares one
 
 
 @dataclass
@@ -123,8 +124,8 @@ def parse_definition(text, path="<definition>"):
                 module.topic_version = rest[0]
             elif keyword == "base" and len(rest) == 1:
                 module.bases.append(rest[0])
-            elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] == "open")):
-                block = EnumDef(rest[0], where, open=len(rest) == 2)
+            elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] in ("open", "listed"))):
+                block = EnumDef(rest[0], where, open=rest[1:] == ["open"], listed=rest[1:] == ["listed"])
                 module.declarations.append(block)
             elif keyword == "struct" and len(rest) == 1:
                 block = StructDef(rest[0], where)

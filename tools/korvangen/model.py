@@ -78,6 +78,7 @@ class Enum(Type):
     module: "Module"
     name: str
     enumerators: List[Enumerator]
+    listed: bool = False     # has a vector conversion overload without a vector alias of its own
 
 
 @dataclass(eq=False)
@@ -368,7 +369,7 @@ class _ModuleBuilder:
             if e.value != index:
                 self.fail(e.where, f"enumeration '{decl.name}': enumerator '{e.name}' must have the value "
                                    f"{index} (values start at 0 and rise by 1)")
-        return Enum(self.m, decl.name, [Enumerator(e.name, e.value) for e in decl.enumerators])
+        return Enum(self.m, decl.name, [Enumerator(e.name, e.value) for e in decl.enumerators], decl.listed)
 
     def _alias_target(self, decl):
         words = decl.target.split()
@@ -502,7 +503,8 @@ class _ModuleBuilder:
 
     def _derive_vector_overloads(self):
         """Every structure has a vector overload; an enumeration has one where a vector of it is
-        declared. Keyed on the element type, so two aliases of one vector give one overload."""
+        declared or its definition lists it. Keyed on the element type, so two aliases of one
+        vector give one overload."""
         listed = set()
         for alias in self.m.aliases:
             r = alias.target
@@ -511,7 +513,7 @@ class _ModuleBuilder:
                 if isinstance(element, Enum):
                     listed.add(id(element))
         self.m.vector_overloads = [d for d in self.m.declarations
-                                   if isinstance(d, Struct) or (isinstance(d, Enum) and id(d) in listed)]
+                                   if isinstance(d, Struct) or (isinstance(d, Enum) and (d.listed or id(d) in listed))]
 
 
 def _is_byte_vector(t):

@@ -336,7 +336,10 @@ using FireModeCallback = pelmo::utils::callback::Wrapper<M_Gun::IService, M_Gun:
 TEST_F(GunEndToEnd, CallbackMapServiceTakesEffectorWrappersForInheritedOperations)
 {
     Lines lines;
-    std::atomic<int> deleted{0};
+    // The last reader lets go of the callback objects in the session's clean-up, which may
+    // come after the endpoint's end: the count must outlive this test's frame.
+    static std::atomic<int> deleted;
+    deleted = 0;
     pelmo::actors::CallbackMap callbacks;
     callbacks["CmdArm"] = {new Counted<ArmCallback>([&](bool enable) {
         lines.add("arm " + std::to_string(enable) + origin());
@@ -357,6 +360,7 @@ TEST_F(GunEndToEnd, CallbackMapServiceTakesEffectorWrappersForInheritedOperation
         EXPECT_LT(first, second);
         EXPECT_EQ(deleted, 0);
     }
+    EXPECT_TRUE(pelmo::test::waitUntil([&] { return deleted == 3; })) << deleted;
     EXPECT_EQ(deleted, 3);
 }
 

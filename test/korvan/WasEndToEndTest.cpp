@@ -220,9 +220,14 @@ TEST_F(WasEndToEnd, EveryOperationArrivesWithItsValues)
     EXPECT_TRUE(recorder.lines.waitFor("ReportWasStatus [IsEnableScanAllowed: 1, IsWideAreaScanEnabled: 1] kept" + from +
                                        " op ReportWasStatus"));
 
-    client->CmdSetRegionOfInterest(WasRegionOfInterestParamsType({12.5}, {}, M_Common::ZoomFactor::Zoom_2x));
-    EXPECT_TRUE(peer.waitForLine("CmdSetRegionOfInterest [RoiAzimuth: [12.5], RoiElevation: [], RoiZoomFactor: "
-                                 "Type::Zoom_2x]" + by + " op CmdSetRegionOfInterest client " + actor->actorId()));
+    // The service learns the client's name from the client's actor information, which travels on
+    // a topic of its own and may arrive after the command: repeat until the name is known.
+    const std::string named = "CmdSetRegionOfInterest [RoiAzimuth: [12.5], RoiElevation: [], RoiZoomFactor: "
+                              "Type::Zoom_2x]" + by + " op CmdSetRegionOfInterest client " + actor->actorId();
+    EXPECT_TRUE(waitUntil([&] {
+        client->CmdSetRegionOfInterest(WasRegionOfInterestParamsType({12.5}, {}, M_Common::ZoomFactor::Zoom_2x));
+        return peer.waitForLine(named, std::chrono::milliseconds(500));
+    }, std::chrono::seconds(30), std::chrono::milliseconds(1))) << ::testing::PrintToString(peer.lines());
     EXPECT_TRUE(recorder.lines.waitFor("ReportWasRegionOfInterest [DisplayOffset: [], Azimuth: 12.5, Elevation: 0, "
                                        "Width: 0, Height: 0, ZoomFactor: Type::Zoom_2x, FrameCount: []]" + from +
                                        " op ReportWasRegionOfInterest"));

@@ -67,8 +67,11 @@ private:
         PELMO_TRACE();
         dds::sub::Subscriber subscriber(topic.domainParticipant(), subQos, nullptr,
                                         dds::core::status::StatusMask::none());
+        // Samples are taken through the read condition: a data-available listener would only
+        // cost a call on the core's delivery thread for every sample.
+        using dds::core::status::StatusMask;
         return dds::sub::DataReader<T>(subscriber, topic.ddsTopic(), dataReaderQos, listener,
-                                       dds::core::status::StatusMask::all());
+                                       StatusMask::all() & ~StatusMask::data_available());
     }
 
     void handle()

@@ -134,9 +134,13 @@ std::string getNativeThreadName()
 
 std::string threadIdCurrent()
 {
-    std::ostringstream out;
-    out << std::this_thread::get_id();
-    return out.str();
+    // Asked on every delivery: a thread's id never changes, so it is formatted once.
+    thread_local const std::string id = [] {
+        std::ostringstream out;
+        out << std::this_thread::get_id();
+        return out.str();
+    }();
+    return id;
 }
 
 std::string filename(std::string path)

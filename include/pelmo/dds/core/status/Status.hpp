@@ -26,10 +26,13 @@ public:
                           DDS_LIVELINESS_LOST_STATUS | DDS_LIVELINESS_CHANGED_STATUS |
                           DDS_PUBLICATION_MATCHED_STATUS | DDS_SUBSCRIPTION_MATCHED_STATUS);
     }
+    static constexpr StatusMask data_available() { return StatusMask(DDS_DATA_AVAILABLE_STATUS); }
     constexpr uint32_t bits() const { return bits_; }
     constexpr bool has(uint32_t statusBit) const { return (bits_ & statusBit) != 0; }
     friend constexpr bool operator==(StatusMask a, StatusMask b) { return a.bits_ == b.bits_; }
     friend constexpr bool operator!=(StatusMask a, StatusMask b) { return a.bits_ != b.bits_; }
+    friend constexpr StatusMask operator&(StatusMask a, StatusMask b) { return StatusMask(a.bits_ & b.bits_); }
+    friend constexpr StatusMask operator~(StatusMask a) { return StatusMask(~a.bits_); }
 
 private:
     uint32_t bits_ = 0;

@@ -46,6 +46,12 @@ public:
     {
         return pelmo::test::waitUntil([&] { return has(line); }, std::chrono::seconds(30));
     }
+    std::size_t countStarting(const std::string& start) const
+    {
+        const auto lines = all();
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+    }
 
 private:
     mutable std::mutex m_mutex;

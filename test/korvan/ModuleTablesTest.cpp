@@ -258,6 +258,10 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
 
         {[&] { fireCtrlService.CmdSetOperationalModeCantCorrection(true); },
          "M_FireCtrl::IService::CmdSetOperationalModeCantCorrection", ")  Activate == true "},
+        {[&] { fireCtrlService.ConfigSetFireCtrlAmmoTemperature({288.15}, false); },
+         "M_FireCtrl::IService::ConfigSetFireCtrlAmmoTemperature", ")  AmmoTemperature == [288.15 ]  IsRemoved == false "},
+        {[&] { fireCtrlService.ConfigFireCtrlAmbientTemperature({}, true); },
+         "M_FireCtrl::IService::ConfigFireCtrlAmbientTemperature", ")  AmbientTemperature == []  IsRemoved == true "},
         {[&] { fireCtrlService.ConfigSetJumpErrorBasic("", 0.1234567, -2.5e6, false); },
          "M_FireCtrl::IService::ConfigSetJumpErrorBasic",
          ")  KeyAmmunition ==  Azimuth == 0.123457 Elevation == -2.5e+06 IsRemoved == false "},

@@ -118,9 +118,20 @@ TEST(LineBuilder, EveryElementIsFollowedByOneSpace)
     pelmo::test::LogCapture capture(Level::Warn);
     const char* literal = "C string";
     plog::error() << "Process terminated with signal " << 15 << std::string("text") << literal << true << false
-                 << std::vector<std::string>{"a", "b"} << 'c' << -1.5;
+                 << 'c' << -1.5;
     EXPECT_EQ(capture.lines(),
-              std::vector<std::string>{"Process terminated with signal  15 text C string true false [a, b] c -1.5 "});
+              std::vector<std::string>{"Process terminated with signal  15 text C string true false c -1.5 "});
+    EXPECT_EQ(capture.entries().at(0).level, Level::Error);
+}
+
+// A vector is a sequence of elements; inside a line's other values it keeps the container form.
+TEST(LineBuilder, VectorIsWrittenElementByElement)
+{
+    pelmo::test::LogCapture capture(Level::Warn);
+    plog::error() << std::vector<std::string>{"a", "b"} << "|" << std::vector<double>{288.15} << "|"
+                  << std::vector<int>{} << "|" << std::vector<std::vector<int>>{{1, 2}, {}}
+                  << std::map<int, std::vector<int>>{{1, {2}}};
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[a , b ]  | [288.15 ]  | []  | [[1, 2] , [] ]  {1:[2]} "});
     EXPECT_EQ(capture.entries().at(0).level, Level::Error);
 }
 

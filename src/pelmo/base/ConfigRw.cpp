@@ -13,19 +13,6 @@ namespace str = pelmo::utils::string;
 
 namespace {
 
-// "[a , b ] ": every entry followed by a blank, as the line builder would append it.
-std::string knownKeyList(const std::vector<std::string>& keys)
-{
-    std::string text = "[";
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0) {
-            text += ", ";
-        }
-        text += keys[i] + " ";
-    }
-    return text + "] ";
-}
-
 std::string describe(const std::string& value)
 {
     return "\"" + value + "\"";
@@ -215,8 +202,7 @@ void ConfigRw::checkKey(const std::string& key) const
             continue;
         }
         if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            log::warn() << "Config key" << key << "is unknown. Keys in section" << section << "can be"
-                        << knownKeyList(keys);
+            log::warn() << "Config key" << key << "is unknown. Keys in section" << section << "can be" << keys;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace pelmo::utils::log {
 
@@ -50,6 +51,26 @@ public:
         if (m_enabled) {
             using pelmo::utils::container::operator<<;
             stream() << value << ' ';
+        }
+        return *this;
+    }
+
+    // A vector is written element by element: "[", each element followed by one space with
+    // ", " between two, then the element "] ", so that [a , b ] ends in two spaces.
+    template <typename T, typename Allocator>
+    LineBuilder& operator<<(const std::vector<T, Allocator>& values)
+    {
+        if (m_enabled) {
+            using pelmo::utils::container::operator<<;
+            std::ostream& os = stream();
+            os << '[';
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (i > 0) {
+                    os << ", ";
+                }
+                os << values[i] << ' ';
+            }
+            os << "]  ";
         }
         return *this;
     }

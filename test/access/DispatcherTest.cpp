@@ -178,6 +178,21 @@ TEST_F(DispatcherTest, NoCleanupRequestIsLostFromSeveralThreads)
     EXPECT_EQ(lost, 0);
 }
 
+// A caller raises the wake-up and then waits for the dispatcher's mutex; a dispatcher that
+// took the mutex straight back would pass again and again, calling cleanup each time, until
+// the caller happened to win it. Each request may cost at most two passes.
+TEST_F(DispatcherTest, WaitingCallerDoesNotKeepTheDispatcherPassing)
+{
+    m_dispatcher->start();
+    const int before = m_cleanup->calls;
+    constexpr int requests = 2000;
+    for (int i = 0; i < requests; ++i) {
+        m_dispatcher->requestCleanup();
+    }
+    ASSERT_TRUE(waitForCleanupAfter(*m_cleanup, before));
+    EXPECT_LE(m_cleanup->calls - before, 2 * requests + 1);
+}
+
 TEST_F(DispatcherTest, UnstartedDispatcherAcceptsCallsAndServesEarlierConditions)
 {
     RecordingReader& early = reader("early");

@@ -7,6 +7,8 @@
 #include "pelmo/dds/core/cond/WaitSet.hpp"
 #include "pelmo/dds/sub/cond/ReadCondition.hpp"
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +43,7 @@ private:
 
     void callCleanupIf();
     void clearWakeUp();
+    void letCallersThrough();
     void changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
                        void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
 
@@ -50,7 +53,9 @@ private:
     dds::core::cond::WaitSet m_waitset;
     dds::core::cond::GuardCondition m_guardCondition;
     std::mutex m_triggerMutex;
-    int m_pendingWakeUps = 0;
+    std::condition_variable m_wakeUpDone;
+    uint64_t m_wakeUpsRaised = 0;
+    uint64_t m_wakeUpsDone = 0;
 };
 
 using DispatcherPtr = std::shared_ptr<Dispatcher>;

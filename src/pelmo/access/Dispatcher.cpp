@@ -34,7 +34,7 @@ Dispatcher::~Dispatcher()
 // is cleared only by the dispatcher thread, right after a wait returned, and only while no
 // such caller is still on its way to the mutex. So a wake-up that arrives between a cleanup
 // call and the next wait stays pending (that wait returns at once and a cleanup follows), and
-// a caller never finds the dispatcher asleep again with its wake-up cleared. The counter and
+// a caller never finds the dispatcher asleep again with its wake-up cleared. The counters and
 // the trigger share one small lock, which also keeps a set and a clear from overlapping in
 // the DDS core.
 class Dispatcher::WakeUp {
@@ -43,13 +43,14 @@ public:
         : m_dispatcher(dispatcher)
     {
         std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
-        ++m_dispatcher.m_pendingWakeUps;
+        ++m_dispatcher.m_wakeUpsRaised;
         m_dispatcher.m_guardCondition.trigger_value(true);
     }
     ~WakeUp()
     {
         std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
-        --m_dispatcher.m_pendingWakeUps;
+        ++m_dispatcher.m_wakeUpsDone;
+        m_dispatcher.m_wakeUpDone.notify_all();
     }
     WakeUp(const WakeUp&) = delete;
     WakeUp& operator=(const WakeUp&) = delete;
@@ -61,9 +62,19 @@ private:
 void Dispatcher::clearWakeUp()
 {
     std::lock_guard<std::mutex> lock(m_triggerMutex);
-    if (m_pendingWakeUps == 0) {
+    if (m_wakeUpsDone == m_wakeUpsRaised) {
         m_guardCondition.trigger_value(false);
     }
+}
+
+// Taking the mutex straight back would start pass after pass, each returning at once on the
+// raised trigger, until a waiting caller happened to win the mutex. Callers that come later
+// do not extend the wait, so a stream of them cannot hold the dispatcher off.
+void Dispatcher::letCallersThrough()
+{
+    std::unique_lock<std::mutex> lock(m_triggerMutex);
+    const uint64_t raised = m_wakeUpsRaised;
+    m_wakeUpDone.wait(lock, [&] { return m_wakeUpsDone >= raised; });
 }
 
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
@@ -119,6 +130,7 @@ void Dispatcher::run()
             log::warn() << "failed to dispatch waitset: Unknown";
         }
         callCleanupIf();
+        letCallersThrough();
     } while (!stopCommanded());
 }
 

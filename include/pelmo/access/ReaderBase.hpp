@@ -2,24 +2,26 @@
 
 #include "pelmo/access/ConnectState.hpp"
 #include "pelmo/access/Dispatcher.hpp"
-#include "pelmo/access/PrintedSample.hpp"
+#include "pelmo/dds/core/Qos.hpp"
 #include "pelmo/dds/detail/EntityCores.hpp"
 #include "pelmo/dds/sub/SampleInfo.hpp"
 #include "pelmo/dds/sub/cond/ReadCondition.hpp"
+#include "pelmo/dds/topic/TypeSupport.hpp"
 
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <memory>
-#include <ostream>
+#include <vector>
 
 namespace pelmo::access {
 
 class TopicBase;
+class ReaderEventsSink;
 
-// What a typed reader does whatever its type: the connection state, the detaching from the
-// dispatcher and the delivery of a take to the two callbacks. Reader<T> only takes the
-// samples and hands them over through the type-erased view below.
+// One DDS reader of a topic, whatever its type (the topic's TypeSupport converts its
+// samples). Its read condition is served by the session's dispatcher: on the dispatcher
+// thread every sample it holds is taken and handed to funcWrite (samples with data) or
+// funcDispose (removals); either may be empty. Reader<T> only gives the callbacks their type.
 class ReaderBase {
 public:
     using ErasedCallback = std::function<void(const void*)>;
@@ -32,40 +34,45 @@ public:
     void unload();
 
     IConnectCheck& connectState() { return *m_connectState; }
+    const std::shared_ptr<dds::detail::ReaderCore>& readerCore() const { return m_reader; }
 
 protected:
-    // The samples of one take, seen without their type.
-    struct TakeView {
-        const void* samples;
-        std::size_t count;
-        const void* (*data)(const void* samples, std::size_t index);
-        const dds::sub::SampleInfo& (*info)(const void* samples, std::size_t index);
-        void (*print)(std::ostream& os, const void* sample);
-    };
-
-    ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, ErasedCallback funcWrite, ErasedCallback funcDispose);
-
-    // The typed reader stores its listener here before it creates its DDS reader, so that the
-    // listener is released only after the read condition, which keeps the DDS reader alive.
-    void setListener(std::shared_ptr<void> listener) { m_listener = std::move(listener); }
-    const ConnectStatePtr& connectStatePtr() const { return m_connectState; }
-    void attach(dds::sub::cond::ReadCondition readCondition);
-    void handlerEntered() const;
-    void deliver(const TakeView& take);
-    void destroyed();
+    ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
+               const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose);
 
 private:
-    void deliverOne(const TakeView& take, std::size_t index, bool isData);
-    bool isLastOfInstanceInTake(const TakeView& take, std::size_t index) const;
+    // One taken sample: its value, owned through the type's table, and its info.
+    struct Taken {
+        const dds::topic::TypeSupport* type;
+        void* value;
+        dds::sub::SampleInfo info;
 
+        Taken(const dds::topic::TypeSupport* t, void* v, const dds::sub::SampleInfo& i) : type(t), value(v), info(i) {}
+        Taken(Taken&& other) noexcept : type(other.type), value(other.value), info(other.info) { other.value = nullptr; }
+        Taken& operator=(Taken&&) = delete;
+        ~Taken()
+        {
+            if (value != nullptr) {
+                type->deleteValue(value);
+            }
+        }
+    };
+
+    void handle();
+    void deliver(const std::vector<Taken>& take);
+    void deliverOne(const Taken& taken, bool isData);
+    static bool isLastOfInstanceInTake(const std::vector<Taken>& take, std::size_t index);
+
+    const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
-    const char* m_typeName;
     DispatcherPtr m_dispatcher;
     ConnectStatePtr m_connectState;
-    std::shared_ptr<void> m_listener;
+    // Released only after the DDS reader, which calls it.
+    std::shared_ptr<ReaderEventsSink> m_listener;
     std::atomic<bool> m_shutdownRequest{false};
     ErasedCallback m_funcWrite;
     ErasedCallback m_funcDispose;
+    std::shared_ptr<dds::detail::ReaderCore> m_reader;
     dds::sub::cond::ReadCondition m_readCondition{dds::core::null};
 };
 

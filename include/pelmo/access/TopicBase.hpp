@@ -1,8 +1,10 @@
 #pragma once
 
 #include "pelmo/access/ITopic.hpp"
+#include "pelmo/dds/core/Qos.hpp"
 #include "pelmo/dds/detail/EntityCores.hpp"
 #include "pelmo/dds/domain/DomainParticipant.hpp"
+#include "pelmo/dds/topic/TypeSupport.hpp"
 
 #include <memory>
 #include <mutex>
@@ -13,8 +15,9 @@ namespace pelmo::access {
 class ReaderBase;
 class WriterBase;
 
-// What a typed topic does whatever its type: its names, its one reader and one writer, and
-// the walk operations of the pools. Topic<T> adds only the DDS topic and its listener.
+// One DDS topic of a topic pool, whatever its type (its TypeSupport), with the at most one
+// reader and one writer the pool made on it, and the walk operations of the pools. Topic<T>
+// only gives it back its type.
 class TopicBase : public ITopic {
 public:
     TopicBase(const TopicBase&) = delete;
@@ -30,7 +33,9 @@ public:
 
     dds::domain::DomainParticipant& domainParticipant() { return m_domainParticipant; }
     // The registered type name of the topic's type, e.g. "VendorData::M_Auth::IClient::ReportAuthStatus".
-    const char* typeName() const { return m_typeName; }
+    const char* typeName() const { return m_type.typeName; }
+    const dds::topic::TypeSupport& typeSupport() const { return m_type; }
+    const std::shared_ptr<dds::detail::TopicCore>& topicCore() const { return m_topicCore; }
     std::string topicNameModule() const { return m_topicNameModule; }
     std::string topicNameTopic() const { return m_topicNameTopic; }
     // Readers and writers keep the topic's listener alive: their DDS entities keep the DDS
@@ -43,23 +48,22 @@ public:
     std::shared_ptr<WriterBase> writerBase();
 
 protected:
-    TopicBase(dds::domain::DomainParticipant& domainParticipant, const char* typeName, const std::string& topicName,
-              const std::string& topicNameModule, const std::string& topicNameTopic,
-              std::shared_ptr<dds::detail::TopicListenerSink> listener);
-
-    // The destructor of the typed topic releases writer and reader before its DDS topic.
-    void releaseEndpoints();
-    // Logs the fatal line and throws std::runtime_error with the binding's text.
-    [[noreturn]] void creationFailed(const std::exception& e) const;
-    void created() const;
+    // Logs the fatal line and throws std::runtime_error with the binding's text when the
+    // DDS topic cannot be made.
+    TopicBase(dds::domain::DomainParticipant& domainParticipant, const dds::topic::TypeSupport& type,
+              const std::string& topicName, const std::string& topicNameModule, const std::string& topicNameTopic,
+              const dds::topic::qos::TopicQos& topicQos);
 
 private:
+    std::shared_ptr<dds::detail::TopicCore> createTopicCore(const dds::topic::qos::TopicQos& topicQos);
+
     dds::domain::DomainParticipant& m_domainParticipant;
-    const char* m_typeName;
+    const dds::topic::TypeSupport& m_type;
     const std::string m_topicName;
     const std::string m_topicNameModule;
     const std::string m_topicNameTopic;
     std::shared_ptr<dds::detail::TopicListenerSink> m_listener;
+    std::shared_ptr<dds::detail::TopicCore> m_topicCore;
     std::recursive_mutex m_mutex;
     std::shared_ptr<ReaderBase> m_reader;
     std::shared_ptr<WriterBase> m_writer;

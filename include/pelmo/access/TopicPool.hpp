@@ -5,6 +5,7 @@
 #include "pelmo/access/ITopicStrategy.hpp"
 #include "pelmo/access/QosPattern.hpp"
 #include "pelmo/access/Topic.hpp"
+#include "pelmo/access/TopicKind.hpp"
 #include "pelmo/dds/domain/DomainParticipant.hpp"
 #include "pelmo/dds/topic/TopicTraits.hpp"
 
@@ -39,7 +40,7 @@ public:
     template <typename T>
     std::shared_ptr<Topic<T>> topic()
     {
-        return std::static_pointer_cast<Topic<T>>(topicOf(dds::topic::TopicTraits<T>::typeName, &makeTopic<T>));
+        return std::static_pointer_cast<Topic<T>>(topicOf(topicKind<T>()));
     }
 
     template <typename T>
@@ -49,13 +50,8 @@ public:
     }
 
     // The type-erased steps behind the templates above.
-    using TopicMaker = std::shared_ptr<TopicBase> (*)(dds::domain::DomainParticipant& participant,
-                                                      const std::string& topicName,
-                                                      const std::string& topicNameModule,
-                                                      const std::string& topicNameTopic,
-                                                      const dds::topic::qos::TopicQos& topicQos);
     std::string topicNameOf(const std::string& typeName);
-    std::shared_ptr<TopicBase> topicOf(const char* typeName, TopicMaker makeTopic);
+    std::shared_ptr<TopicBase> topicOf(const TopicKind& kind);
     // Whether a new reader or writer may go on the topic; says at level error why not (no
     // topic, or one there already), naming the calling operation and the endpoint kind.
     static bool isFreeFor(ITopic* topic, bool (ITopic::*hasEndpoint)(), const std::string& caller,
@@ -65,15 +61,6 @@ private:
     // Visits the topics in name order under the map's lock until `visit` says true.
     bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
     void forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)());
-
-    template <typename T>
-    static std::shared_ptr<TopicBase> makeTopic(dds::domain::DomainParticipant& participant,
-                                                const std::string& topicName, const std::string& topicNameModule,
-                                                const std::string& topicNameTopic,
-                                                const dds::topic::qos::TopicQos& topicQos)
-    {
-        return std::make_shared<Topic<T>>(participant, topicName, topicNameModule, topicNameTopic, topicQos);
-    }
 
     dds::domain::DomainParticipant& m_domainParticipant;
     IQosStrategyPtr m_qosStrategy;

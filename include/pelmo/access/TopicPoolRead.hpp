@@ -5,6 +5,7 @@
 #include "pelmo/access/ITopicStrategy.hpp"
 #include "pelmo/access/Participant.hpp"
 #include "pelmo/access/Reader.hpp"
+#include "pelmo/access/TopicKind.hpp"
 #include "pelmo/access/TopicPool.hpp"
 
 #include <functional>
@@ -27,13 +28,12 @@ public:
     template <typename T>
     void createTopicRead(std::function<void(const T&)> func, std::function<void(const T&)> funcDispose)
     {
-        createReader(dds::topic::TopicTraits<T>::typeName, &topicOf<T>,
-                     [&](const std::shared_ptr<TopicBase>& topic, QosPattern& pattern) -> std::shared_ptr<ReaderBase> {
-                         return std::make_shared<Reader<T>>(m_dispatcher, std::static_pointer_cast<Topic<T>>(topic),
-                                                            pattern.qosRead(), pattern.qosSub(), std::move(func),
-                                                            std::move(funcDispose));
-                     });
+        createTopicRead(topicKind<T>(), Reader<T>::erase(std::move(func)), Reader<T>::erase(std::move(funcDispose)));
     }
+
+    // The same for callbacks that take the sample (of the kind's type) as `const void*`.
+    void createTopicRead(const TopicKind& kind, ReaderBase::ErasedCallback func,
+                         ReaderBase::ErasedCallback funcDispose);
 
     bool hasReaders();
     void closeReaders();
@@ -42,17 +42,6 @@ public:
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
-    using TopicGetter = std::shared_ptr<TopicBase> (*)(TopicPool& pool);
-    using ReaderMaker = std::function<std::shared_ptr<ReaderBase>(const std::shared_ptr<TopicBase>&, QosPattern&)>;
-
-    template <typename T>
-    static std::shared_ptr<TopicBase> topicOf(TopicPool& pool)
-    {
-        return pool.topic<T>();
-    }
-
-    void createReader(const char* typeName, TopicGetter topicOf, const ReaderMaker& makeReader);
-
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;
     DispatcherPtr m_dispatcher;

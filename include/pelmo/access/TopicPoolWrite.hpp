@@ -3,7 +3,7 @@
 #include "pelmo/access/IQosStrategy.hpp"
 #include "pelmo/access/ITopicStrategy.hpp"
 #include "pelmo/access/Participant.hpp"
-#include "pelmo/access/PrintedSample.hpp"
+#include "pelmo/access/TopicKind.hpp"
 #include "pelmo/access/TopicPool.hpp"
 #include "pelmo/access/Writer.hpp"
 
@@ -25,14 +25,14 @@ public:
     template <typename T>
     void write(const T& sample)
     {
-        writeIntern(sample, false);
+        writeValue(topicKind<T>(), &sample, false);
     }
 
     // Writes the sample; nobody being matched is expected here (late-join state).
     template <typename T>
     void writeUnconnectedOk(const T& sample)
     {
-        writeIntern(sample, true);
+        writeValue(topicKind<T>(), &sample, true);
     }
 
     // Disposes and unregisters the sample's instance; one this pool's writer never wrote is
@@ -40,60 +40,28 @@ public:
     template <typename T>
     void dispose(const T& sample)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (auto writer = this->writer<T>()) {
-            writer->dispose(sample);
-        } else {
-            noWriterToDispose();
-        }
+        disposeValue(topicKind<T>(), &sample);
     }
 
     // The writer of T, created on first use; empty when it cannot be had.
     template <typename T>
     std::shared_ptr<Writer<T>> writer()
     {
-        return std::static_pointer_cast<Writer<T>>(writerOf(dds::topic::TopicTraits<T>::typeName, &topicOf<T>, &makeWriter<T>));
+        return std::static_pointer_cast<Writer<T>>(writerOf(topicKind<T>()));
     }
+
+    // The same steps for a sample of the kind's type, seen as `const void*`.
+    void writeValue(const TopicKind& kind, const void* sample, bool isOkUnconnected);
+    void disposeValue(const TopicKind& kind, const void* sample);
+    std::shared_ptr<WriterBase> writerOf(const TopicKind& kind);
 
     void closeWriters();
 
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
-    using TopicGetter = std::shared_ptr<TopicBase> (*)(TopicPool& pool);
-    using WriterMaker = std::shared_ptr<WriterBase> (*)(const std::shared_ptr<TopicBase>& topic, QosPattern& pattern);
-
-    template <typename T>
-    static std::shared_ptr<TopicBase> topicOf(TopicPool& pool)
-    {
-        return pool.topic<T>();
-    }
-
-    template <typename T>
-    static std::shared_ptr<WriterBase> makeWriter(const std::shared_ptr<TopicBase>& topic, QosPattern& pattern)
-    {
-        return std::make_shared<Writer<T>>(std::static_pointer_cast<Topic<T>>(topic), pattern.qosWrite(),
-                                           pattern.qosPub());
-    }
-
-    template <typename T>
-    void writeIntern(const T& sample, bool isOkUnconnected)
-    {
-        writing(dds::topic::TopicTraits<T>::typeName, printed(sample));
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (auto writer = this->writer<T>()) {
-            writer->send(sample, isOkUnconnected);
-        } else {
-            noWriterToWrite();
-        }
-    }
-
-    std::shared_ptr<WriterBase> writerOf(const char* typeName, TopicGetter topicOf, WriterMaker makeWriter);
-    void createTopicWriteIf(const char* typeName, TopicGetter topicOf, WriterMaker makeWriter);
-    void createTopicWrite(const char* typeName, TopicGetter topicOf, WriterMaker makeWriter);
-    static void writing(const char* typeName, const PrintedSample& sample);
-    static void noWriterToWrite();
-    static void noWriterToDispose();
+    void createTopicWriteIf(const TopicKind& kind);
+    void createTopicWrite(const TopicKind& kind);
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;

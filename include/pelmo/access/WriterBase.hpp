@@ -1,17 +1,20 @@
 #pragma once
 
 #include "pelmo/access/ConnectState.hpp"
-#include "pelmo/access/PrintedSample.hpp"
+#include "pelmo/dds/core/Qos.hpp"
 #include "pelmo/dds/detail/EntityCores.hpp"
+#include "pelmo/dds/topic/TypeSupport.hpp"
 
 #include <memory>
 
 namespace pelmo::access {
 
 class TopicBase;
+class WriterEventsSink;
 
-// What a typed writer does whatever its type: the connection state and the log lines around
-// sending and disposing. Writer<T> only makes the DDS calls.
+// One DDS writer of a topic, whatever its type (the topic's TypeSupport converts its
+// samples), in a publisher of its own that carries the pool's partition. Writer<T> only
+// gives the calls their type.
 class WriterBase {
 public:
     WriterBase(const WriterBase&) = delete;
@@ -19,24 +22,26 @@ public:
     virtual ~WriterBase();
 
     IConnectCheck& connectState() { return *m_connectState; }
+    const std::shared_ptr<dds::detail::WriterCore>& writerCore() const { return m_writer; }
+
+    // Writes whether or not a reader is matched; without one, and unless the caller accepts
+    // that, says so at level info. `sample` is a value of the topic's type.
+    void sendValue(const void* sample, bool isOkUnconnected);
+    // Disposes and unregisters the sample's instance; an instance this writer never wrote
+    // (or has removed already) is logged as an error and nothing is sent.
+    void disposeValue(const void* sample);
 
 protected:
-    explicit WriterBase(TopicBase& topic);
-
-    // The typed writer stores its listener here before it creates its DDS writer, so that
-    // the listener outlives the DDS writer.
-    void setListener(std::shared_ptr<void> listener) { m_listener = std::move(listener); }
-    const ConnectStatePtr& connectStatePtr() const { return m_connectState; }
-
-    void sending(const PrintedSample& sample, bool isOkUnconnected);
-    void disposing(const PrintedSample& sample);
-    void unknownInstance(const PrintedSample& sample);
+    WriterBase(TopicBase& topic, const dds::pub::qos::DataWriterQos& dataWriterQos,
+               const dds::pub::qos::PublisherQos& pubQos);
 
 private:
+    const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
-    const char* m_typeName;
     ConnectStatePtr m_connectState;
-    std::shared_ptr<void> m_listener;
+    // Released only after the DDS writer, which calls it.
+    std::shared_ptr<WriterEventsSink> m_listener;
+    std::shared_ptr<dds::detail::WriterCore> m_writer;
 };
 
 }  // namespace pelmo::access

@@ -1,4 +1,5 @@
 #include "pelmo/access/ListenerEvents.hpp"
+#include "pelmo/access/ListenerSinks.hpp"
 
 #include "pelmo/access/PolicyName.hpp"
 #include "pelmo/utils/Logger.hpp"
@@ -130,3 +131,87 @@ void inconsistentTopic(const char* typeName, const dds::core::status::Inconsiste
 }
 
 }  // namespace pelmo::access::listenerEvents
+
+namespace pelmo::access {
+
+ReaderEventsSink::ReaderEventsSink(ConnectStatePtr connectState, const char* typeName)
+    : m_connectUpdate(std::move(connectState)), m_typeName(typeName)
+{
+    listenerEvents::readerListenerCreated(*m_connectUpdate);
+}
+
+ReaderEventsSink::~ReaderEventsSink()
+{
+    listenerEvents::readerListenerDestroyed(*m_connectUpdate);
+}
+
+void ReaderEventsSink::requestedDeadlineMissed(const CorePtr&, const dds::core::status::RequestedDeadlineMissedStatus&)
+{
+    listenerEvents::requestedDeadlineMissed();
+}
+
+void ReaderEventsSink::requestedIncompatibleQos(const CorePtr&,
+                                                const dds::core::status::RequestedIncompatibleQosStatus& status)
+{
+    listenerEvents::requestedIncompatibleQos(m_typeName, status);
+}
+
+void ReaderEventsSink::sampleRejected(const CorePtr&, const dds::core::status::SampleRejectedStatus& status)
+{
+    listenerEvents::sampleRejected(status);
+}
+
+void ReaderEventsSink::livelinessChanged(const CorePtr&, const dds::core::status::LivelinessChangedStatus& status)
+{
+    listenerEvents::livelinessChanged(m_typeName, status);
+}
+
+void ReaderEventsSink::subscriptionMatched(const CorePtr&, const dds::core::status::SubscriptionMatchedStatus& status)
+{
+    listenerEvents::subscriptionMatched(*m_connectUpdate, m_typeName, status);
+}
+
+void ReaderEventsSink::sampleLost(const CorePtr&, const dds::core::status::SampleLostStatus&)
+{
+    listenerEvents::sampleLost();
+}
+
+WriterEventsSink::WriterEventsSink(ConnectStatePtr connectState, const char* typeName)
+    : m_connectUpdate(std::move(connectState)), m_typeName(typeName)
+{
+    listenerEvents::writerListenerCreated(*m_connectUpdate);
+}
+
+WriterEventsSink::~WriterEventsSink()
+{
+    listenerEvents::writerListenerDestroyed(*m_connectUpdate);
+}
+
+void WriterEventsSink::offeredDeadlineMissed(const CorePtr&, const dds::core::status::OfferedDeadlineMissedStatus&)
+{
+    listenerEvents::offeredDeadlineMissed();
+}
+
+void WriterEventsSink::offeredIncompatibleQos(const CorePtr&,
+                                              const dds::core::status::OfferedIncompatibleQosStatus& status)
+{
+    listenerEvents::offeredIncompatibleQos(m_typeName, status);
+}
+
+void WriterEventsSink::livelinessLost(const CorePtr&, const dds::core::status::LivelinessLostStatus&)
+{
+    listenerEvents::livelinessLost();
+}
+
+void WriterEventsSink::publicationMatched(const CorePtr&, const dds::core::status::PublicationMatchedStatus& status)
+{
+    listenerEvents::publicationMatched(*m_connectUpdate, status);
+}
+
+void TopicEventsSink::inconsistentTopic(const std::shared_ptr<dds::detail::TopicCore>&,
+                                        const dds::core::status::InconsistentTopicStatus& status)
+{
+    listenerEvents::inconsistentTopic(m_typeName, status);
+}
+
+}  // namespace pelmo::access

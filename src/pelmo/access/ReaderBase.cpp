@@ -1,6 +1,10 @@
 #include "pelmo/access/ReaderBase.hpp"
 
+#include "pelmo/access/ListenerSinks.hpp"
+#include "pelmo/access/PrintedSample.hpp"
 #include "pelmo/access/TopicBase.hpp"
+#include "pelmo/dds/sub/Subscriber.hpp"
+#include "pelmo/dds/sub/status/DataState.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 #include <exception>
@@ -9,33 +13,38 @@ namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
-ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, ErasedCallback funcWrite,
+ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
+                       const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite,
                        ErasedCallback funcDispose)
-    : m_topicListener(topic.listener()),
-      m_typeName(topic.typeName()),
+    : m_type(topic.typeSupport()),
+      m_topicListener(topic.listener()),
       m_dispatcher(std::move(dispatcher)),
       m_connectState(std::make_shared<ConnectState>(topic.topicName(), topic.topicNameModule(), topic.topicNameTopic())),
+      m_listener(std::make_shared<ReaderEventsSink>(m_connectState, m_type.typeName)),
       m_funcWrite(std::move(funcWrite)),
       m_funcDispose(std::move(funcDispose))
 {
-}
-
-ReaderBase::~ReaderBase() = default;
-
-void ReaderBase::attach(dds::sub::cond::ReadCondition readCondition)
-{
-    m_readCondition = std::move(readCondition);
+    PELMO_TRACE();
+    dds::sub::Subscriber subscriber(topic.domainParticipant(), subQos, nullptr, dds::core::status::StatusMask::none());
+    m_reader = std::make_shared<dds::detail::ReaderCore>(subscriber.core(), topic.topicCore(), m_listener.get());
+    // Samples are taken through the read condition: a data-available listener would only
+    // cost a call on the core's delivery thread for every sample.
+    using dds::core::status::StatusMask;
+    m_reader->open(dataReaderQos, StatusMask::all() & ~StatusMask::data_available());
+    m_readCondition = dds::sub::cond::ReadCondition(
+        m_reader, dds::sub::status::DataState::any(), [this](const dds::core::cond::Condition&) { handle(); });
     m_dispatcher->addReadCondition(m_readCondition);
 }
 
-void ReaderBase::destroyed()
+ReaderBase::~ReaderBase()
 {
-    PELMO_TRACE() << m_typeName;
+    PELMO_TRACE() << m_type.typeName;
     try {
         unload();
     } catch (const std::exception& e) {
         log::error() << "Reader: detaching from the dispatcher failed: " << e.what();
     }
+    m_reader->close();
 }
 
 void ReaderBase::unload()
@@ -48,18 +57,29 @@ void ReaderBase::unload()
     }
 }
 
-void ReaderBase::handlerEntered() const
+void ReaderBase::handle()
 {
-    PELMO_TRACE() << m_typeName;
+    PELMO_TRACE() << m_type.typeName;
+    struct Target {
+        const dds::topic::TypeSupport& type;
+        std::vector<Taken> take;
+    } target{m_type, {}};
+    m_reader->takeAll(
+        [](void* t, const void* sample, const dds_sample_info_t& info) {
+            auto& into = *static_cast<Target*>(t);
+            into.take.emplace_back(&into.type, into.type.newFromC(sample), dds::sub::SampleInfo(info));
+        },
+        &target);
+    deliver(target.take);
 }
 
-void ReaderBase::deliver(const TakeView& take)
+void ReaderBase::deliver(const std::vector<Taken>& take)
 {
-    for (std::size_t i = 0; i < take.count; ++i) {
+    for (std::size_t i = 0; i < take.size(); ++i) {
         if (m_shutdownRequest) {
             return;
         }
-        const auto& info = take.info(take.samples, i);
+        const auto& info = take[i].info;
         const auto instanceState = info.state().instance_state();
         const bool isAlive = instanceState == dds::sub::status::InstanceState::alive();
         PELMO_TRACE() << "Sample alive:" << isAlive;
@@ -67,46 +87,45 @@ void ReaderBase::deliver(const TakeView& take)
         PELMO_TRACE() << "Sample no_writers:"
                       << (instanceState == dds::sub::status::InstanceState::not_alive_no_writers());
         if (info.valid()) {
-            deliverOne(take, i, true);
+            deliverOne(take[i], true);
             // Data that arrived together with its removal is delivered first; the removal
             // follows once, after the instance's last sample of this take.
             if (!isAlive && isLastOfInstanceInTake(take, i)) {
-                deliverOne(take, i, false);
+                deliverOne(take[i], false);
             }
         } else {
-            deliverOne(take, i, false);
+            deliverOne(take[i], false);
         }
     }
 }
 
-bool ReaderBase::isLastOfInstanceInTake(const TakeView& take, std::size_t index) const
+bool ReaderBase::isLastOfInstanceInTake(const std::vector<Taken>& take, std::size_t index)
 {
-    const auto instance = take.info(take.samples, index).instance_handle();
-    for (std::size_t i = index + 1; i < take.count; ++i) {
-        if (take.info(take.samples, i).instance_handle() == instance) {
+    const auto instance = take[index].info.instance_handle();
+    for (std::size_t i = index + 1; i < take.size(); ++i) {
+        if (take[i].info.instance_handle() == instance) {
             return false;
         }
     }
     return true;
 }
 
-void ReaderBase::deliverOne(const TakeView& take, std::size_t index, bool isData)
+void ReaderBase::deliverOne(const Taken& taken, bool isData)
 {
     const ErasedCallback& func = isData ? m_funcWrite : m_funcDispose;
     if (!func || m_shutdownRequest) {
         return;
     }
-    const void* sample = take.data(take.samples, index);
-    log::debug() << (isData ? "received: " : "received for disposing: ") << PrintedSample{sample, take.print}
+    log::debug() << (isData ? "received: " : "received for disposing: ") << PrintedSample{taken.value, m_type.print}
                  << ". Callbacking user ...";
     // Every sample of the take is delivered: one failing callback must not lose the others.
     try {
-        func(sample);
+        func(taken.value);
     } catch (const std::exception& e) {
-        log::error() << "Reader: user callback for " << m_typeName << " failed: " << e.what();
+        log::error() << "Reader: user callback for " << m_type.typeName << " failed: " << e.what();
         return;
     } catch (...) {
-        log::error() << "Reader: user callback for " << m_typeName << " failed: Unknown";
+        log::error() << "Reader: user callback for " << m_type.typeName << " failed: Unknown";
         return;
     }
     PELMO_TRACE() << "... usercallback called.";

@@ -1,5 +1,6 @@
 #include "pelmo/access/TopicBase.hpp"
 
+#include "pelmo/access/ListenerSinks.hpp"
 #include "pelmo/access/ReaderBase.hpp"
 #include "pelmo/access/WriterBase.hpp"
 #include "pelmo/utils/Logger.hpp"
@@ -10,36 +11,38 @@ namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
-TopicBase::TopicBase(dds::domain::DomainParticipant& domainParticipant, const char* typeName,
+TopicBase::TopicBase(dds::domain::DomainParticipant& domainParticipant, const dds::topic::TypeSupport& type,
                      const std::string& topicName, const std::string& topicNameModule,
-                     const std::string& topicNameTopic, std::shared_ptr<dds::detail::TopicListenerSink> listener)
+                     const std::string& topicNameTopic, const dds::topic::qos::TopicQos& topicQos)
     : m_domainParticipant(domainParticipant),
-      m_typeName(typeName),
+      m_type(type),
       m_topicName(topicName),
       m_topicNameModule(topicNameModule),
       m_topicNameTopic(topicNameTopic),
-      m_listener(std::move(listener))
-{
-}
-
-TopicBase::~TopicBase() = default;
-
-void TopicBase::created() const
+      m_listener(std::make_shared<TopicEventsSink>(type.typeName)),
+      m_topicCore(createTopicCore(topicQos))
 {
     log::info() << "Created topic: " << m_topicName;
 }
 
-void TopicBase::creationFailed(const std::exception& e) const
-{
-    log::fatal() << "construction Topic " << m_topicName << " failed: " << e.what();
-    throw std::runtime_error(e.what());
-}
-
-void TopicBase::releaseEndpoints()
+// Writer and reader go before the DDS topic.
+TopicBase::~TopicBase()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_writer.reset();
     m_reader.reset();
+}
+
+std::shared_ptr<dds::detail::TopicCore> TopicBase::createTopicCore(const dds::topic::qos::TopicQos& topicQos)
+{
+    try {
+        auto core = std::make_shared<dds::detail::TopicCore>(m_domainParticipant.core(), m_listener.get());
+        core->open(m_type.descriptor(), m_topicName, topicQos, dds::core::status::StatusMask::all());
+        return core;
+    } catch (const std::exception& e) {
+        log::fatal() << "construction Topic " << m_topicName << " failed: " << e.what();
+        throw std::runtime_error(e.what());
+    }
 }
 
 std::string TopicBase::topicName()
@@ -62,7 +65,7 @@ bool TopicBase::hasWriter()
 void TopicBase::unloadReader()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    PELMO_TRACE() << m_typeName;
+    PELMO_TRACE() << m_type.typeName;
     if (hasReader()) {
         m_reader->unload();
     }
@@ -71,7 +74,7 @@ void TopicBase::unloadReader()
 void TopicBase::closeReader()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    log::debug() << "closeReader (" << m_typeName << ")";
+    log::debug() << "closeReader (" << m_type.typeName << ")";
     if (hasReader()) {
         m_reader.reset();
     }
@@ -80,7 +83,7 @@ void TopicBase::closeReader()
 void TopicBase::closeWriter()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    log::debug() << "closeWriter (" << m_typeName << ")";
+    log::debug() << "closeWriter (" << m_type.typeName << ")";
     if (hasWriter()) {
         m_writer.reset();
     }

@@ -76,13 +76,14 @@ std::string TopicPool::topicNameOf(const std::string& typeName)
     return topicNameSafe;
 }
 
-std::shared_ptr<TopicBase> TopicPool::topicOf(const char* typeName, TopicMaker makeTopic)
+std::shared_ptr<TopicBase> TopicPool::topicOf(const TopicKind& kind)
 {
+    const char* typeName = kind.type->typeName;
     const std::string name = topicNameOf(typeName);
     if (!hasTopic(name)) {
         const TopicNameParts parts = splitTypeName(typeName);
         QosPattern pattern = m_qosStrategy->selectQosPattern(parts.stripped);
-        auto topic = makeTopic(m_domainParticipant, name, parts.module, parts.topic, pattern.qosTopic());
+        auto topic = kind.makeTopic(m_domainParticipant, name, parts.module, parts.topic, pattern.qosTopic());
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_name2topic.emplace(name, std::move(topic));
     }

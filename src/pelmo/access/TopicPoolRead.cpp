@@ -19,17 +19,19 @@ TopicPoolRead::~TopicPoolRead()
     closeReaders();
 }
 
-void TopicPoolRead::createReader(const char* typeName, TopicGetter topicOf, const ReaderMaker& makeReader)
+void TopicPoolRead::createTopicRead(const TopicKind& kind, ReaderBase::ErasedCallback func,
+                                    ReaderBase::ErasedCallback funcDispose)
 {
+    const char* typeName = kind.type->typeName;
     PELMO_TRACE() << typeName;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::string topicName = m_topicPool.topicNameOf(typeName);
-    auto topic = topicOf(m_topicPool);
+    auto topic = m_topicPool.topicOf(kind);
     if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, "TopicPoolRead::createTopicRead", "Reader", topicName)) {
         return;
     }
     QosPattern pattern = m_topicPool.qosPattern(typeName);
-    topic->setReaderBase(makeReader(topic, pattern));
+    topic->setReaderBase(kind.makeReader(m_dispatcher, topic, pattern, std::move(func), std::move(funcDispose)));
 }
 
 bool TopicPoolRead::hasReaders()

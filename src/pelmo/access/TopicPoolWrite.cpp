@@ -1,5 +1,6 @@
 #include "pelmo/access/TopicPoolWrite.hpp"
 
+#include "pelmo/access/PrintedSample.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 namespace pelmo::access {
@@ -25,12 +26,33 @@ void TopicPoolWrite::closeWriters()
     m_topicPool.closeWriters();
 }
 
-std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const char* typeName, TopicGetter topicOf, WriterMaker makeWriter)
+void TopicPoolWrite::writeValue(const TopicKind& kind, const void* sample, bool isOkUnconnected)
 {
-    PELMO_TRACE() << typeName;
+    log::trace() << "writing " << kind.type->typeName << ":" << PrintedSample{sample, kind.type->print};
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    createTopicWriteIf(typeName, topicOf, makeWriter);
-    auto topic = topicOf(m_topicPool);
+    if (auto writer = writerOf(kind)) {
+        writer->sendValue(sample, isOkUnconnected);
+    } else {
+        log::error() << "TopicPoolWrite::writeIntern: no writer in topic pool";
+    }
+}
+
+void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (auto writer = writerOf(kind)) {
+        writer->disposeValue(sample);
+    } else {
+        log::error() << "TopicPoolWrite::dispose: no writer in topic pool";
+    }
+}
+
+std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind)
+{
+    PELMO_TRACE() << kind.type->typeName;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    createTopicWriteIf(kind);
+    auto topic = m_topicPool.topicOf(kind);
     if (topic == nullptr) {
         log::error() << "TopicPoolWrite::writer: no topic in topic pool";
         return nullptr;
@@ -42,40 +64,25 @@ std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const char* typeName, Topic
     return writer;
 }
 
-void TopicPoolWrite::createTopicWriteIf(const char* typeName, TopicGetter topicOf, WriterMaker makeWriter)
+void TopicPoolWrite::createTopicWriteIf(const TopicKind& kind)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto topic = topicOf(m_topicPool);
+    auto topic = m_topicPool.topicOf(kind);
     if (topic != nullptr && !topic->hasWriter()) {
-        createTopicWrite(typeName, topicOf, makeWriter);
+        createTopicWrite(kind);
     }
 }
 
-void TopicPoolWrite::createTopicWrite(const char* typeName, TopicGetter topicOf, WriterMaker makeWriter)
+void TopicPoolWrite::createTopicWrite(const TopicKind& kind)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::string topicName = m_topicPool.topicNameOf(typeName);
-    auto topic = topicOf(m_topicPool);
+    const std::string topicName = m_topicPool.topicNameOf(kind.type->typeName);
+    auto topic = m_topicPool.topicOf(kind);
     if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasWriter, "TopicPoolWrite::createTopicWrite", "Writer", topicName)) {
         return;
     }
-    QosPattern pattern = m_topicPool.qosPattern(typeName);
-    topic->setWriterBase(makeWriter(topic, pattern));
-}
-
-void TopicPoolWrite::writing(const char* typeName, const PrintedSample& sample)
-{
-    log::trace() << "writing " << typeName << ":" << sample;
-}
-
-void TopicPoolWrite::noWriterToWrite()
-{
-    log::error() << "TopicPoolWrite::writeIntern: no writer in topic pool";
-}
-
-void TopicPoolWrite::noWriterToDispose()
-{
-    log::error() << "TopicPoolWrite::dispose: no writer in topic pool";
+    QosPattern pattern = m_topicPool.qosPattern(kind.type->typeName);
+    topic->setWriterBase(kind.makeWriter(topic, pattern));
 }
 
 }  // namespace pelmo::access

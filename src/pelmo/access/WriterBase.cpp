@@ -1,39 +1,55 @@
 #include "pelmo/access/WriterBase.hpp"
 
+#include "pelmo/access/ListenerSinks.hpp"
+#include "pelmo/access/PrintedSample.hpp"
 #include "pelmo/access/TopicBase.hpp"
+#include "pelmo/dds/pub/Publisher.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
-WriterBase::WriterBase(TopicBase& topic)
-    : m_topicListener(topic.listener()),
-      m_typeName(topic.typeName()),
-      m_connectState(std::make_shared<ConnectState>(topic.topicName(), topic.topicNameModule(), topic.topicNameTopic()))
-{
-}
-
-WriterBase::~WriterBase() = default;
-
-void WriterBase::sending(const PrintedSample& sample, bool isOkUnconnected)
-{
-    log::debug() << "send: " << "sample" << "==" << sample;
-    const bool connected = m_connectState->isConnected();
-    if (!isOkUnconnected && !connected) {
-        log::info() << "Writer not connected while sending (" << m_typeName << ").";
-    }
-}
-
-void WriterBase::disposing(const PrintedSample& sample)
+WriterBase::WriterBase(TopicBase& topic, const dds::pub::qos::DataWriterQos& dataWriterQos,
+                       const dds::pub::qos::PublisherQos& pubQos)
+    : m_type(topic.typeSupport()),
+      m_topicListener(topic.listener()),
+      m_connectState(std::make_shared<ConnectState>(topic.topicName(), topic.topicNameModule(), topic.topicNameTopic())),
+      m_listener(std::make_shared<WriterEventsSink>(m_connectState, m_type.typeName))
 {
     PELMO_TRACE();
-    log::debug() << "dispose: " << "sample" << "==" << sample;
+    dds::pub::Publisher publisher(topic.domainParticipant(), pubQos, nullptr, dds::core::status::StatusMask::none());
+    m_writer = std::make_shared<dds::detail::WriterCore>(publisher.core(), topic.topicCore(), m_listener.get());
+    m_writer->open(dataWriterQos, dds::core::status::StatusMask::all());
 }
 
-void WriterBase::unknownInstance(const PrintedSample& sample)
+WriterBase::~WriterBase()
 {
-    log::error() << "Tried to remove object \"" << sample << "\", which does not exist in dds.";
+    PELMO_TRACE();
+    m_writer->close();
+}
+
+void WriterBase::sendValue(const void* sample, bool isOkUnconnected)
+{
+    log::debug() << "send: " << "sample" << "==" << PrintedSample{sample, m_type.print};
+    if (!isOkUnconnected && !m_connectState->isConnected()) {
+        log::info() << "Writer not connected while sending (" << m_type.typeName << ").";
+    }
+    m_writer->writeValue(m_type, sample);
+}
+
+void WriterBase::disposeValue(const void* sample)
+{
+    PELMO_TRACE();
+    const PrintedSample printed{sample, m_type.print};
+    log::debug() << "dispose: " << "sample" << "==" << printed;
+    const auto handle = m_writer->lookupInstanceOfValue(m_type, sample);
+    if (handle.is_nil()) {
+        log::error() << "Tried to remove object \"" << printed << "\", which does not exist in dds.";
+        return;
+    }
+    m_writer->disposeInstance(handle);
+    m_writer->unregisterInstance(handle);
 }
 
 }  // namespace pelmo::access

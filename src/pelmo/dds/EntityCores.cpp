@@ -1,6 +1,7 @@
 #include <pelmo/dds/detail/EntityCores.hpp>
 
 #include <pelmo/dds/core/Exception.hpp>
+#include <pelmo/dds/topic/TypeSupport.hpp>
 
 #include <memory>
 
@@ -220,6 +221,31 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     adopt(dds_create_writer(publisher_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_writer");
+}
+
+namespace {
+
+// A zeroed C sample of the type in the lease's scratch memory, filled from `value`.
+void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::SampleScratch& scratch)
+{
+    const dds_topic_descriptor_t* descriptor = type.descriptor();
+    void* sample = scratch.allocateBytes(descriptor->m_size, descriptor->m_align);
+    type.toC(value, sample, scratch);
+    return sample;
+}
+
+}  // namespace
+
+void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
+{
+    ScratchLease lease(*this);
+    write(cSampleOf(type, value, lease.scratch()));
+}
+
+core::InstanceHandle WriterCore::lookupInstanceOfValue(const topic::TypeSupport& type, const void* value)
+{
+    ScratchLease lease(*this);
+    return lookupInstance(cSampleOf(type, value, lease.scratch()));
 }
 
 void WriterCore::write(const void* sample)

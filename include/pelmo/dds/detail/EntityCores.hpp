@@ -18,6 +18,10 @@
 #include <string>
 #include <unordered_set>
 
+namespace dds::topic {
+struct TypeSupport;
+}
+
 namespace dds::detail {
 
 class ParticipantCore;
@@ -155,6 +159,10 @@ public:
     void write(const void* sample);
     // Nil unless this writer has written the instance and not unregistered it since.
     core::InstanceHandle lookupInstance(const void* sample) const;
+    // The same for a value of the type `type` describes, converted to its C sample in the
+    // writer's scratch memory.
+    void writeValue(const topic::TypeSupport& type, const void* value);
+    core::InstanceHandle lookupInstanceOfValue(const topic::TypeSupport& type, const void* value);
     void disposeInstance(core::InstanceHandle handle);
     void unregisterInstance(core::InstanceHandle handle);
     core::status::PublicationMatchedStatus publicationMatchedStatus() const;

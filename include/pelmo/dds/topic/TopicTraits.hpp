@@ -38,12 +38,8 @@ public:
         used_ = 0;
     }
 
-private:
-    struct Block {
-        std::unique_ptr<std::byte[]> data;
-        std::size_t size;
-    };
-
+    // `bytes` zeroed bytes at the given alignment, e.g. a whole C sample of a type the caller
+    // knows only by its descriptor.
     void* allocateBytes(std::size_t bytes, std::size_t align)
     {
         std::size_t start = (used_ + align - 1) & ~(align - 1);
@@ -60,6 +56,12 @@ private:
         used_ = start + bytes;
         return p;
     }
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> data;
+        std::size_t size;
+    };
 
     std::vector<Block> blocks_;
     std::size_t used_ = 0;

@@ -15,7 +15,12 @@ public:
     ReadCondition(const dds::core::null_type& n) : Condition(n) {}
     template <typename T>
     ReadCondition(const DataReader<T>& reader, const status::DataState& state, Handler handler = Handler())
-        : Condition(detail::ConditionCore::read(reader.core(), state.mask(), std::move(handler)))
+        : ReadCondition(reader.core(), state, std::move(handler))
+    {
+    }
+    ReadCondition(std::shared_ptr<detail::ReaderCore> reader, const status::DataState& state,
+                  Handler handler = Handler())
+        : Condition(detail::ConditionCore::read(std::move(reader), state.mask(), std::move(handler)))
     {
     }
 };

@@ -1,9 +1,11 @@
 """The senders and observers of a module: impl/<Module>.hpp and impl/<Module>.cpp.
 
-A sender implements the interface of the side it sends, every operation (inherited ones on
-their base module's topic types) as one sample handed to its actor's write pool. An observer
-makes one reader per listed operation of its side and turns every sample into a call of the
-program's object or of the callback objects of a callback map.
+Every operation is compiled once, in the module that declares it, as three functions of its
+side's namespace (<Module>::ServiceOperations or ClientOperations): send<Op> hands one sample
+to the actor's write pool, and the two read<Op> make the reader of its topic that calls the
+program's object or the callback objects of a callback map. A sender implements the interface
+of the side it sends and an observer reads the listed operations of its side, both through
+these functions, a derived module through those of the base that declares the operation.
 """
 
 import code
@@ -19,6 +21,23 @@ SIDES = (
 )
 ACTORS = "::pelmo::actors"
 SUPPORT = "::korvan::support"
+POOL_READ = "::pelmo::access::TopicPoolRead"
+LINK = f"const {SUPPORT}::ActorLink& link"
+
+
+def _operations_namespace(side):
+    return "ServiceOperations" if side == "IService" else "ClientOperations"
+
+
+def _operation_function(op, verb):
+    """The qualified name of an operation's function, in the module that declares it."""
+    return f"::{op.module.name}::{_operations_namespace(op.side)}::{verb}{op.name}"
+
+
+def _read_parameters(op, form):
+    user = f"::{op.interface_name}* userCallback" if form == "object" else \
+        f"const {ACTORS}::SharedCallbacksPtr& callbacks"
+    return [f"{POOL_READ}& topicPoolRead", f"{ACTORS}::SimpleActor& actor", user]
 
 
 def emit_impl_header(module):
@@ -30,10 +49,25 @@ def emit_impl_header(module):
         "pelmo/actors/ISender.hpp", "pelmo/actors/SharedCallbacks.hpp", "pelmo/actors/SimpleActor.hpp"])
     lines += [""] + code.namespace_open(module.name)
     for side, sender_service, observer_service in SIDES:
+        lines += _operation_declarations(module, side)
         lines += _sender_class(module, side, sender_service) + [""]
         lines += _observer_class(module, side, observer_service) + [""]
     lines += code.namespace_close(module.name)
     return code.text(lines)
+
+
+def _operation_declarations(module, side):
+    operations = module.own_operations(side)
+    if not operations:
+        return []
+    namespace = _operations_namespace(side)
+    lines = [f"// The {side} operations declared here; derived modules send and read them through these."]
+    lines += code.namespace_open(namespace)
+    for op in operations:
+        lines += code.call(f"void send{op.name}", [LINK] + signature_parameters(op), ";")
+        for form in ("object", "map"):
+            lines += code.call(f"void read{op.name}", _read_parameters(op, form), ";")
+    return lines + code.namespace_close(namespace) + [""]
 
 
 def _sender_class(module, side, is_service):
@@ -72,17 +106,19 @@ def _observer_class(module, side, is_service):
 def emit_impl_source(module):
     lines = code.banner(module, "Senders and observers")
     local = [output.include(output.impl_header(module))]
-    for m in module.operation_modules:
-        local += [output.include(output.convert_header(m)), output.include(output.topic_traits_header(m))]
+    local += [output.include(output.impl_header(m)) for m in module.operation_modules if m is not module]
+    if module.service or module.client:
+        local += [output.include(output.convert_header(module)), output.include(output.topic_traits_header(module))]
     local += ["korvan/support/Delivery.hpp", "pelmo/utils/Logger.hpp", "pelmo/utils/callback/Wrapper.hpp"]
     lines += code.includes(["utility"], local)
     lines += [""] + code.namespace_open(module.name)
     lines += ["namespace {", "", f"namespace log = ::pelmo::utils::log;", ""]
     for side, _, _ in SIDES:
-        for op in module.all_operations(side):
+        for op in module.own_operations(side):
             lines += [f"using {op.name}Callback = {_wrapper(op)};"]
     lines += ["", "}  // namespace", ""]
     for side, sender_service, observer_service in SIDES:
+        lines += _operation_definitions(module, side)
         lines += _sender_definitions(module, side, sender_service)
         lines += _observer_definitions(module, side, observer_service)
     lines += code.namespace_close(module.name)
@@ -101,22 +137,79 @@ def _sample_member(op, p):
     return f"::pelmo_intern_reader::vendor2rmodel(sample.{p.name}())" if converted else f"sample.{p.name}()"
 
 
+def _operation_definitions(module, side):
+    operations = module.own_operations(side)
+    if not operations:
+        return []
+    namespace = _operations_namespace(side)
+    lines = code.namespace_open(namespace)
+    for op in operations:
+        lines += _send_definition(op)
+        for form in ("object", "map"):
+            lines += _read_definition(op, form)
+    return lines[:-1] + code.namespace_close(namespace) + [""]
+
+
+def _send_definition(op):
+    arguments = ["actor->actorId()"] + [
+        f"::pelmo_intern_writer::rmodel2vendor({m.name})" if m.converted else m.name
+        for m in op.topic_struct.members[1:]]
+    lines = code.call(f"void send{op.name}", [LINK] + signature_parameters(op))
+    lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");']
+    lines += code.call(f"const {topic(op.topic_struct)} sample", arguments, ";", indent="    ")
+    if op.removable:
+        lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
+                  f"        actor->topicPoolWrite().{op.pool_call}(sample);", "    }"]
+    else:
+        lines += [f"    actor->topicPoolWrite().{op.pool_call}(sample);"]
+    return lines + ["}", ""]
+
+
+def _read_definition(op, form):
+    sample_type = topic(op.topic_struct)
+    data = [("false" if op.removable and p.name == REMOVED else _sample_member(op, p)) for p in op.parameters]
+    capture = "&actor, userCallback" if form == "object" else "&actor, callbacks"
+
+    def call(arguments):
+        if form == "object":
+            return f"userCallback->{op.name}({', '.join(arguments)});"
+        return f'{SUPPORT}::callEach<{op.name}Callback>({", ".join(["callbacks", chr(34) + op.name + chr(34)] + arguments)});'
+
+    def handler(arguments):
+        return [f"        {SUPPORT}::onSample<Sample>([{capture}](const Sample& sample) {{",
+                f'            {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{',
+                f"                {call(arguments)}", "            });", "        })"]
+
+    lines = code.call(f"void read{op.name}", _read_parameters(op, form))
+    lines += ["{", f"    using Sample = {sample_type};",
+              "    topicPoolRead.createTopicRead(::pelmo::access::topicKind<Sample>(),"]
+    if op.removable:
+        if form == "object":
+            # a removal carries its key members only: the rest are defaults
+            removed = [(_sample_member(op, p) if p in op.key_parameters else
+                        ("true" if p.name == REMOVED else f"{iface(p.type)}()")) for p in op.parameters]
+        else:
+            removed = data[:-1] + ["true"]
+        lines += handler(data)
+        lines[-1] += ","
+        lines += handler(removed)
+        lines[-1] += ");"
+    else:
+        lines += handler(data)
+        lines[-1] += ","
+        lines += ["        {});"]
+    return lines + ["}", ""]
+
+
 def _sender_definitions(module, side, is_service):
     cls = f"Sender{side}"
     lines = [f"{cls}::{cls}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite&)",
              "    : m_actor(actor)", "{", "}", ""]
     for op in module.slot_operations(side):
-        arguments = ["actor->actorId()"] + [
-            f"::pelmo_intern_writer::rmodel2vendor({m.name})" if m.converted else m.name
-            for m in op.topic_struct.members[1:]]
         lines += code.call(f"void {cls}::{op.name}", signature_parameters(op))
-        lines += ["{", "    PELMO_TRACE();", f'    const auto actor = m_actor.lock("{op.qualified_name}");']
-        lines += code.call(f"const {topic(op.topic_struct)} sample", arguments, ";", indent="    ")
-        if op.removable:
-            lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
-                      f"        actor->topicPoolWrite().{op.pool_call}(sample);", "    }"]
-        else:
-            lines += [f"    actor->topicPoolWrite().{op.pool_call}(sample);"]
+        lines += ["{", "    PELMO_TRACE();"]
+        lines += code.call(_operation_function(op, "send"), ["m_actor"] + [p.name for p in op.parameters], ";",
+                           indent="    ")
         lines += ["}", ""]
     lines += [f'std::string {cls}::module()', "{", f'    return "{module.short_name}";', "}", "",
               f"bool {cls}::isService()", "{", f"    return {is_service};", "}", ""]
@@ -125,7 +218,7 @@ def _sender_definitions(module, side, is_service):
 
 def _observer_definitions(module, side, is_service):
     cls = f"Observer{side}"
-    pool = "::pelmo::access::TopicPoolRead"
+    pool = POOL_READ
     head = f"{cls}::{cls}({ACTORS}::SimpleActor& actor, {pool}& topicPoolRead, std::vector<std::string> methods"
     lines = [f"{head}, {side}* userCallback)", "    : m_actor(actor)", "{", "    PELMO_TRACE();",
              "    subscribe(topicPoolRead, methods, userCallback);", "}", "",
@@ -139,12 +232,12 @@ def _observer_definitions(module, side, is_service):
             lines += [f"void {cls}::subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods, "
                       f"{side}* userCallback)", "{", "    if (userCallback == nullptr) {",
                       '        log::warn() << "User callback not valid.";', "        return;", "    }"]
-            capture = "&actor, userCallback"
+            user = "userCallback"
         else:
             lines += [f"void {cls}::subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods)", "{",
                       "    if (!m_callbacks || m_callbacks->callbacks().empty()) {",
                       '        log::warn() << "User callbacks empty.";', "        return;", "    }"]
-            capture = "&actor, callbacks"
+            user = "m_callbacks"
         lines += ["    if (methods.empty()) {", '        log::warn() << "no single overridden method detected.";',
                   "    }"]
         operations = module.all_operations(side)
@@ -152,52 +245,14 @@ def _observer_definitions(module, side, is_service):
             # a side without operations has nothing to subscribe, whatever the list names
             lines += ["    (void)topicPoolRead;", "}", ""]
             continue
-        if form == "map":
-            lines += [f"    const {ACTORS}::SharedCallbacksPtr callbacks = m_callbacks;"]
-        lines += [f"    {ACTORS}::SimpleActor& actor = m_actor;",
-                  f"    {SUPPORT}::subscribeAll(topicPoolRead, [&] {{"]
+        lines += [f"    {SUPPORT}::subscribeAll(topicPoolRead, [&] {{"]
         for op in operations:
-            lines += _reader(op, form, capture)
+            lines += [f'        if ({SUPPORT}::isListed(methods, "{op.name}")) {{',
+                      f"            {_operation_function(op, 'read')}(topicPoolRead, m_actor, {user});",
+                      "        }"]
         lines += ["    });", "}", ""]
     lines += [f"std::string {cls}::module()", "{", f'    return "{module.short_name}";', "}", "",
               f"bool {cls}::isService()", "{", f"    return {is_service};", "}", "",
               f"void {cls}::clearCallbacks()", "{", '    log::debug() << "Clear callbacks";',
               "    m_callbacks.reset();", "}", ""]
-    return lines
-
-
-def _reader(op, form, capture):
-    sample_type = topic(op.topic_struct)
-    data = [("false" if op.removable and p.name == REMOVED else _sample_member(op, p)) for p in op.parameters]
-
-    def call(arguments):
-        if form == "object":
-            return f"userCallback->{op.name}({', '.join(arguments)});"
-        return f'callEach<{op.name}Callback>({", ".join(["callbacks", chr(34) + op.name + chr(34)] + arguments)});'
-
-    def function(arguments):
-        return [f"                [{capture}](const {sample_type}& sample) {{",
-                f'                    {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{',
-                f"                        {call(arguments)}", "                    });", "                }"]
-
-    lines = [f'        if ({SUPPORT}::isListed(methods, "{op.name}")) {{',
-             f"            topicPoolRead.createTopicRead<{sample_type}>("]
-    if op.removable:
-        if form == "object":
-            # a removal carries its key members only: the rest are defaults
-            removed = [(_sample_member(op, p) if p in op.key_parameters else
-                        ("true" if p.name == REMOVED else f"{iface(p.type)}()")) for p in op.parameters]
-        else:
-            removed = data[:-1] + ["true"]
-        lines += function(data)
-        lines[-1] += ","
-        lines += function(removed)
-        lines[-1] += ");"
-    else:
-        lines += function(data)
-        lines[-1] += ","
-        lines += ["                {});"]
-    lines += ["        }"]
-    if form == "map":
-        lines = [line.replace("callEach<", f"{SUPPORT}::callEach<") for line in lines]
     return lines

@@ -106,16 +106,26 @@ def emit_traits_source(module):
     return code.text(lines)
 
 
+def _type_supports(structs, keyword):
+    """The TypeSupport tables of the operation topic types: declared extern in the header and
+    instantiated once, in the source, so that no other unit compiles them again."""
+    lines = [""] + code.namespace_open("dds::topic")
+    lines += [f"{keyword}template struct TypeSupportOf<{topic(s)}>;" for s in structs]
+    return lines + code.namespace_close("dds::topic")
+
+
 def emit_topic_traits_header(module):
     lines = code.banner(module, "C sample conversions and topic traits of the operation topic types")
     lines += ["#pragma once", ""]
     local = [output.include(output.traits_header(module)), output.include(output.topic_header(module)),
              _c_header(output.module_idl(module))]
-    lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>"]
+    lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>",
+                                         "#include <pelmo/dds/topic/TypeSupport.hpp>"]
     for namespace, structs in module.topic_namespaces:
         lines += [""] + code.namespace_open(namespace) + _struct_declarations(structs)
         lines += code.namespace_close(namespace)
     lines += _topic_traits(module.topic_structs)
+    lines += _type_supports(module.topic_structs, "extern ")
     return code.text(lines)
 
 
@@ -125,4 +135,5 @@ def emit_topic_traits_source(module):
     for namespace, structs in module.topic_namespaces:
         lines += [""] + code.namespace_open(namespace) + _struct_definitions(structs)
         lines += code.namespace_close(namespace)
+    lines += _type_supports(module.topic_structs, "")
     return code.text(lines)

@@ -3,6 +3,7 @@
 // What every generated observer does around one received sample: the callback information
 // of the sample, and the calls of the callback objects of a callback map.
 
+#include "pelmo/access/ReaderBase.hpp"
 #include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/CallbackInfoScope.hpp"
 #include "pelmo/actors/SharedCallbacks.hpp"
@@ -21,6 +22,13 @@ namespace korvan::support {
 inline bool isListed(const std::vector<std::string>& methods, const char* operationName)
 {
     return std::find(methods.begin(), methods.end(), operationName) != methods.end();
+}
+
+// A reader callback, as the read pool takes it, that hands `handle` the Sample it receives.
+template <typename Sample, typename Handle>
+pelmo::access::ReaderBase::ErasedCallback onSample(Handle handle)
+{
+    return [handle = std::move(handle)](const void* sample) { handle(*static_cast<const Sample*>(sample)); };
 }
 
 // Runs `call` as the program's handling of one sample, with the sample's callback information

@@ -14,6 +14,29 @@ HANDLES = (
     dict(Handle="Client", Recv="IClient", Send="IService", isService="false"),
 )
 
+# Every creation function of a handle makes its actor here, so that the actor and its
+# observer and sender are made by one body per handle.
+ACTOR_MAKER_DEFINITION = '''\
+// The actor of a {Handle} endpoint: an observer for the program's object or for shared callback
+// objects (given neither, none), and the sender of the {Send} operations when asked for.
+::pelmo::actors::SimpleActorPtr make{Handle}Actor(const ::pelmo::actors::SessionImplPtr& session,
+                                                  const std::string& serviceName, {Recv}* program,
+                                                  const ::pelmo::actors::SharedCallbacksPtr& shared,
+                                                  const std::vector<std::string>& methods, bool withSender)
+{{
+    return ::korvan::support::createActor(session, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
+        if (program != nullptr) {{
+            made.createObserver<Observer{Recv}>(*program, methods);
+        }} else if (shared) {{
+            made.createObserver<Observer{Recv}>(shared, methods);
+        }}
+        if (withSender) {{
+            made.createSender<Sender{Send}>(methodsAll{Send}());
+        }}
+    }});
+}}
+'''
+
 HANDLE_DECLARATION = '''\
 // The program's handle of one {Handle} endpoint: holds its actor weakly and the session it was
 // made on; operator-> gives the sender of the {Send} operations. Ending the handle (invalidate,
@@ -155,10 +178,7 @@ HANDLE_DEFINITION = '''\
 {{
     PELMO_TRACE();
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*session);
-    auto actor = ::korvan::support::createActor(impl, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-        made.createObserver<Observer{Recv}>(callbacks, methods);
-        made.createSender<Sender{Send}>(methodsAll{Send}());
-    }});
+    auto actor = make{Handle}Actor(impl, serviceName, &callbacks, nullptr, methods, true);
     return {Handle}(actor, true, true, std::move(session), nullptr);
 }}
 
@@ -168,10 +188,7 @@ HANDLE_DEFINITION = '''\
     PELMO_TRACE();
     const auto shared = ::korvan::support::share(std::move(callbacks));
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*session);
-    auto actor = ::korvan::support::createActor(impl, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-        made.createObserver<Observer{Recv}>(shared, methods);
-        made.createSender<Sender{Send}>(methodsAll{Send}());
-    }});
+    auto actor = make{Handle}Actor(impl, serviceName, nullptr, shared, methods, true);
     return {Handle}(actor, true, true, std::move(session), nullptr);
 }}
 
@@ -185,9 +202,7 @@ HANDLE_DEFINITION = '''\
 {{
     PELMO_TRACE();
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*session);
-    auto actor = ::korvan::support::createActor(impl, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-        made.createSender<Sender{Send}>(methodsAll{Send}());
-    }});
+    auto actor = make{Handle}Actor(impl, serviceName, nullptr, nullptr, {{}}, true);
     return {Handle}(actor, true, false, std::move(session), nullptr);
 }}
 
@@ -196,9 +211,7 @@ HANDLE_DEFINITION = '''\
 {{
     PELMO_TRACE();
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*monitorSession);
-    auto actor = ::korvan::support::createActor(impl, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-        made.createObserver<Observer{Recv}>(callbacks, methods);
-    }});
+    auto actor = make{Handle}Actor(impl, serviceName, &callbacks, nullptr, methods, false);
     return {Handle}(actor, false, true, nullptr, std::move(monitorSession));
 }}
 
@@ -209,9 +222,7 @@ HANDLE_DEFINITION = '''\
     PELMO_TRACE();
     const auto shared = ::korvan::support::share(std::move(callbacks));
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*monitorSession);
-    auto actor = ::korvan::support::createActor(impl, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-        made.createObserver<Observer{Recv}>(shared, methods);
-    }});
+    auto actor = make{Handle}Actor(impl, serviceName, nullptr, shared, methods, false);
     return {Handle}(actor, false, true, nullptr, std::move(monitorSession));
 }}
 
@@ -223,9 +234,7 @@ HANDLE_DEFINITION = '''\
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*monitorSession);
     auto actor = impl->createActorMultiplex({isService}, moduleName,
         [program, methods](const ::pelmo::actors::SessionImplPtr& session, const std::string& serviceName) {{
-            return ::korvan::support::createActor(session, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-                made.createObserver<Observer{Recv}>(*program, methods);
-            }});
+            return make{Handle}Actor(session, serviceName, program, nullptr, methods, false);
         }});
     return {Handle}(actor, false, false, nullptr, std::move(monitorSession));
 }}
@@ -238,9 +247,7 @@ HANDLE_DEFINITION = '''\
     const auto impl = ::pelmo::actors::SessionImpl::getSessionImpl(*monitorSession);
     auto actor = impl->createActorMultiplex({isService}, moduleName,
         [shared, methods](const ::pelmo::actors::SessionImplPtr& session, const std::string& serviceName) {{
-            return ::korvan::support::createActor(session, serviceName, {isService}, moduleName, [&](::pelmo::actors::SimpleActor& made) {{
-                made.createObserver<Observer{Recv}>(shared, methods);
-            }});
+            return make{Handle}Actor(session, serviceName, nullptr, shared, methods, false);
         }});
     return {Handle}(actor, false, false, nullptr, std::move(monitorSession));
 }}
@@ -553,6 +560,8 @@ def emit_api_source(module):
         names = ", ".join(f'"{n}"' for n in module.methods_all(side))
         lines += [f"// The full list without the trace line of getMethodsAll{side}.",
                   f"std::vector<std::string> methodsAll{side}()", "{", f"    return {{{names}}};", "}", ""]
+    for h in HANDLES:
+        lines += [ACTOR_MAKER_DEFINITION.format(**h)]
     lines += ["}  // namespace", ""]
     for side in ("IService", "IClient"):
         lines += [f"std::vector<std::string> getMethodsAll{side}()", "{", "    PELMO_TRACE();",

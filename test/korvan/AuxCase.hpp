@@ -19,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,17 @@ public:
     virtual void check(const SessionPtr& session, const std::string& serviceName,
                        pelmo::test::PeerProcess& peer, const std::string& serviceActor) = 0;
 };
+
+// The case of `module` among `cases`; throws when there is none.
+inline std::shared_ptr<AuxCase> caseOf(const std::vector<std::shared_ptr<AuxCase>>& cases, const std::string& module)
+{
+    for (const auto& c : cases) {
+        if (c->module() == module) {
+            return c;
+        }
+    }
+    throw std::invalid_argument("no case for module " + module);
+}
 
 // The five modules, in the order the test runs them.
 const std::vector<std::shared_ptr<AuxCase>>& auxCases();

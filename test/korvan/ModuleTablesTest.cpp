@@ -2,16 +2,25 @@
 // method lists (inherited names first), the wire names and keys of the operation topic types,
 // and which module's default body an operation runs. A module joins by adding its rows.
 
+#include "korvan/api/BuiltInTest.hpp"
+#include "korvan/api/BuiltInTestCtrl.hpp"
+#include "korvan/api/Device.hpp"
 #include "korvan/api/Effector.hpp"
 #include "korvan/api/FireCtrl.hpp"
 #include "korvan/api/Gun.hpp"
 #include "korvan/api/MissileLauncher.hpp"
 #include "korvan/api/Teleoperation.hpp"
+#include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
+#include "korvan/dds/vendor/BuiltInTestTraits.hpp"
+#include "korvan/dds/vendor/DeviceTraits.hpp"
 #include "korvan/dds/vendor/EffectorTraits.hpp"
 #include "korvan/dds/vendor/FireCtrlTraits.hpp"
 #include "korvan/dds/vendor/GunTraits.hpp"
 #include "korvan/dds/vendor/MissileLauncherTraits.hpp"
 #include "korvan/dds/vendor/TeleoperationTraits.hpp"
+#include "korvan/msg/BuiltInTest.hpp"
+#include "korvan/msg/BuiltInTestCtrl.hpp"
+#include "korvan/msg/Device.hpp"
 #include "korvan/msg/Effector.hpp"
 #include "korvan/msg/FireCtrl.hpp"
 #include "korvan/msg/Gun.hpp"
@@ -90,6 +99,17 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
 
         {"M_FireCtrl", M_FireCtrl::getMethodsAllIService, M_FireCtrl::getMethodsAllIClient, fireCtrlInputs,
          fireCtrlReports},
+
+        {"M_Device", M_Device::getMethodsAllIService, M_Device::getMethodsAllIClient,
+         {"CmdIsDeviceAlive", "CmdEnableDevice", "CmdShutdownDevice", "CmdSetDeviceMode", "CmdSetValue",
+          "CmdSetValueIncrementally", "RequestValue"},
+         {"ReportDeviceSettings", "ReportDeviceStatus", "ReportValue", "ResponseValue"}},
+        {"M_BuiltInTest", M_BuiltInTest::getMethodsAllIService, M_BuiltInTest::getMethodsAllIClient,
+         {"CmdStartIBitRoutine", "CmdCancelIBitRoutine"},
+         {"ReportBitSettings", "ReportIBitRoutineStatus", "ReportIBitStatus", "ReportPBitStatus", "ReportCBitStatus"}},
+        {"M_BuiltInTestCtrl", M_BuiltInTestCtrl::getMethodsAllIService, M_BuiltInTestCtrl::getMethodsAllIClient,
+         {"ConfigAllowTest", "CmdStartTest", "CmdCancelTest", "RequestHistoricalRecords"},
+         {"ReportBitCtrlSettings", "ReportBitCtrlStatus", "ResponseHistoricalRecords"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -134,6 +154,12 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string f = "VendorData::M_FireCtrl::";
     const Names actor = {"pelmo_sending_actor"};
     const Names ammunition = {"pelmo_sending_actor", "KeyAmmunition"};
+    namespace device = VendorData::M_Device;
+    namespace bit = VendorData::M_BuiltInTest;
+    namespace bitCtrl = VendorData::M_BuiltInTestCtrl;
+    const std::string d = "VendorData::M_Device::";
+    const std::string b = "VendorData::M_BuiltInTest::";
+    const std::string bc = "VendorData::M_BuiltInTestCtrl::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -187,6 +213,33 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<fc::IClient::ReportAirburstScenarioData>(f + "IClient::ReportAirburstScenarioData",
                                                            {"pelmo_sending_actor", "KeyAirburstScenario"}),
         topicCase<fc::IClient::ReportMuzzleVelocity>(f + "IClient::ReportMuzzleVelocity", ammunition),
+
+        topicCase<device::IService::CmdIsDeviceAlive>(d + "IService::CmdIsDeviceAlive"),
+        topicCase<device::IService::CmdEnableDevice>(d + "IService::CmdEnableDevice"),
+        topicCase<device::IService::CmdShutdownDevice>(d + "IService::CmdShutdownDevice"),
+        topicCase<device::IService::CmdSetDeviceMode>(d + "IService::CmdSetDeviceMode"),
+        topicCase<device::IService::CmdSetValue>(d + "IService::CmdSetValue"),
+        topicCase<device::IService::CmdSetValueIncrementally>(d + "IService::CmdSetValueIncrementally"),
+        topicCase<device::IService::RequestValue>(d + "IService::RequestValue", actor),
+        topicCase<device::IClient::ReportDeviceSettings>(d + "IClient::ReportDeviceSettings"),
+        topicCase<device::IClient::ReportDeviceStatus>(d + "IClient::ReportDeviceStatus", actor),
+        topicCase<device::IClient::ReportValue>(d + "IClient::ReportValue", actorAndId),
+        topicCase<device::IClient::ResponseValue>(d + "IClient::ResponseValue"),
+        topicCase<bit::IService::CmdStartIBitRoutine>(b + "IService::CmdStartIBitRoutine"),
+        topicCase<bit::IService::CmdCancelIBitRoutine>(b + "IService::CmdCancelIBitRoutine"),
+        topicCase<bit::IClient::ReportBitSettings>(b + "IClient::ReportBitSettings"),
+        topicCase<bit::IClient::ReportIBitRoutineStatus>(b + "IClient::ReportIBitRoutineStatus",
+                                                        {"pelmo_sending_actor", "KeyRoutineName"}),
+        topicCase<bit::IClient::ReportIBitStatus>(b + "IClient::ReportIBitStatus", {"pelmo_sending_actor", "KeyIBitName"}),
+        topicCase<bit::IClient::ReportPBitStatus>(b + "IClient::ReportPBitStatus", {"pelmo_sending_actor", "KeyPBitName"}),
+        topicCase<bit::IClient::ReportCBitStatus>(b + "IClient::ReportCBitStatus", {"pelmo_sending_actor", "KeyCBitName"}),
+        topicCase<bitCtrl::IService::ConfigAllowTest>(bc + "IService::ConfigAllowTest"),
+        topicCase<bitCtrl::IService::CmdStartTest>(bc + "IService::CmdStartTest"),
+        topicCase<bitCtrl::IService::CmdCancelTest>(bc + "IService::CmdCancelTest"),
+        topicCase<bitCtrl::IService::RequestHistoricalRecords>(bc + "IService::RequestHistoricalRecords", actor),
+        topicCase<bitCtrl::IClient::ReportBitCtrlSettings>(bc + "IClient::ReportBitCtrlSettings"),
+        topicCase<bitCtrl::IClient::ReportBitCtrlStatus>(bc + "IClient::ReportBitCtrlStatus", actor),
+        topicCase<bitCtrl::IClient::ResponseHistoricalRecords>(bc + "IClient::ResponseHistoricalRecords"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -227,6 +280,18 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
 
     M_FireCtrl::IService fireCtrlService;
     M_FireCtrl::IClient fireCtrlClient;
+    M_Device::IService deviceService;
+    M_Device::IClient deviceClient;
+    M_BuiltInTest::IClient bitClient;
+    M_BuiltInTestCtrl::IService bitCtrlService;
+    M_BuiltInTestCtrl::IClient bitCtrlClient;
+    const M_BuiltInTest::BitStatusType fatal("r", M_BuiltInTest::TestResult::Fatal_Error, {7u}, "bus", {});
+    const std::string fatalText = "[RoutineName: r, Result: Type::Fatal_Error, ErrorCode: [7], "
+                                  "ErrorCodeDescription: bus, AdditionalInfo: []]";
+    const M_BuiltInTestCtrl::HistoricalBitRecordParamsType params("log", 4294967295u, "");
+    const std::string paramsText = "[RecordListId: log, IndexOfFirstRecord: 4294967295, FilterExpression: ]";
+    const M_BuiltInTestCtrl::BitRecordType record("a", fatal, M_Common::TimeType(5, 6));
+    const std::string recordText = "[RecordName: a, Status: " + fatalText + ", Timestamp: [Seconds: 5, Nanoseconds: 6]]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -272,6 +337,30 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_FireCtrl::IClient::ReportAirburstScenarioData",
          ")  KeyAirburstScenario == b3 AirburstScenario == [NumberOfShots: 3, FuzeTimeSecs: [0.5], MuzzleSpeed: 900] "
          "IsRemoved == false "},
+
+        {[&] { deviceService.CmdIsDeviceAlive(); }, "M_Device::IService::CmdIsDeviceAlive", ")  "},
+        {[&] { deviceService.CmdSetValue("gain", M_Common::PropertyType("g", "", {0.5}, {}, {})); },
+         "M_Device::IService::CmdSetValue",
+         ")  Id == gain Value == [Name: g, StrValue: , DoubleValue: [0.5], LongValue: [], AccessMode: Type::Undefined] "},
+        {[&] { deviceClient.ReportDeviceStatus(M_Device::DeviceStatusType(true, {}), true); },
+         "M_Device::IClient::ReportDeviceStatus",
+         ")  Status == [IsEnabled: 1, OperationStatus: [Mode: [], PermittedModeTransitionList: [], SubmodeList: [], "
+         "Faults: []]] IsRemoved == true "},
+        {[&] { bitClient.ReportIBitRoutineStatus("r", M_BuiltInTest::IBitRoutineState::Aborted, false); },
+         "M_BuiltInTest::IClient::ReportIBitRoutineStatus",
+         ")  KeyRoutineName == r RoutineState == Type::Aborted IsRemoved == false "},
+        {[&] { bitClient.ReportCBitStatus("c", fatal, true); }, "M_BuiltInTest::IClient::ReportCBitStatus",
+         ")  KeyCBitName == c Status == " + fatalText + " IsRemoved == true "},
+        {[&] { bitCtrlService.ConfigAllowTest(true); }, "M_BuiltInTestCtrl::IService::ConfigAllowTest",
+         ")  IsAllowed == true "},
+        {[&] { bitCtrlService.CmdCancelTest(); }, "M_BuiltInTestCtrl::IService::CmdCancelTest", ")  "},
+        {[&] { bitCtrlService.RequestHistoricalRecords(params, 65535); },
+         "M_BuiltInTestCtrl::IService::RequestHistoricalRecords",
+         ")  RecordParams == " + paramsText + " MaxNoRecords == 65535 "},
+        {[&] { bitCtrlClient.ResponseHistoricalRecords(params, {record, record}, 2); },
+         "M_BuiltInTestCtrl::IClient::ResponseHistoricalRecords",
+         ")  RecordParams == " + paramsText + " RecordList == [" + recordText + " , " + recordText +
+             " ]  TotalNoFilteredRecords == 2 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -1,8 +1,11 @@
-// The wire contract of the module seen from outside the libraries: a plain Cyclone C
-// participant reads the built-in discovery topics while a peer process runs a service and a
-// client that have used every operation, and checks each endpoint's topic name, type name and
-// quality of service.
+// The wire contract of the modules seen from outside the libraries: a plain Cyclone C
+// participant reads the built-in discovery topics while a peer process runs, per module, a
+// service and a client that have used every operation, and checks each endpoint's topic name,
+// type name and quality of service.
 
+#include "korvan/api/BuiltInTest.hpp"
+#include "korvan/api/BuiltInTestCtrl.hpp"
+#include "korvan/api/Device.hpp"
 #include "korvan/api/WideAreaScanCtrl.hpp"
 
 #include "pelmo/utils/system.hpp"
@@ -14,29 +17,88 @@
 #include <dds/dds.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-using namespace M_WideAreaScanCtrl;
+namespace {
 
-// A service and a client on the service name "wire", each having written every operation of
-// its side once, so that every topic has a writer and a reader.
+// A service and a client of one module on the service name "wire", which the caller keeps
+// while it writes every operation of each side once, so that every topic has a writer and a
+// reader.
+template <typename Service, typename Client>
+struct WireEndpoints {
+    using Commands = typename decltype(std::declval<Client&>().operator->())::element_type;
+    using Reports = typename decltype(std::declval<Service&>().operator->())::element_type;
+
+    explicit WireEndpoints(const std::shared_ptr<pelmo::actors::Session>& session)
+        : service(Service::createCustom(session, "wire", commands)),
+          client(Client::createCustom(session, "wire", reports))
+    {
+    }
+    Commands commands;
+    Reports reports;
+    Service service;
+    Client client;
+};
+
+}  // namespace
+
 PELMO_PEER_ROLE(wireEndpoints)
 {
     auto session = pelmo::actors::SessionFactory::instance().getSession(pelmo::test::testDomain());
-    IService commands;
-    IClient reports;
-    Service service = Service::createCustom(session, "wire", commands);
-    Client client = Client::createCustom(session, "wire", reports);
-    service->ReportWasSettings(WasSettingsType());
-    service->ReportWasStatus(WasStatusType(), false);
-    service->ReportWasVideoProcessing(WasVideoProcessingType());
-    service->ReportWasRegionOfInterest(WasRegionOfInterestType());
-    client->CmdEnableWideAreaScan(WasParamsType());
-    client->CmdSetRegionOfInterest(WasRegionOfInterestParamsType());
-    client->CmdDisableWideAreaScan();
+    WireEndpoints<M_WideAreaScanCtrl::Service, M_WideAreaScanCtrl::Client> was(session);
+    {
+        using namespace M_WideAreaScanCtrl;
+        was.service->ReportWasSettings(WasSettingsType());
+        was.service->ReportWasStatus(WasStatusType(), false);
+        was.service->ReportWasVideoProcessing(WasVideoProcessingType());
+        was.service->ReportWasRegionOfInterest(WasRegionOfInterestType());
+        was.client->CmdEnableWideAreaScan(WasParamsType());
+        was.client->CmdSetRegionOfInterest(WasRegionOfInterestParamsType());
+        was.client->CmdDisableWideAreaScan();
+    }
+    WireEndpoints<M_Device::Service, M_Device::Client> device(session);
+    {
+        using namespace M_Device;
+        device.service->ReportDeviceSettings(DeviceSettingsType());
+        device.service->ReportDeviceStatus(DeviceStatusType(), false);
+        device.service->ReportValue("id", M_Common::PropertyType(), false);
+        device.service->ResponseValue("id", M_Common::PropertyType());
+        device.client->CmdIsDeviceAlive();
+        device.client->CmdEnableDevice(true);
+        device.client->CmdShutdownDevice();
+        device.client->CmdSetDeviceMode(M_Common::OperationModeType());
+        device.client->CmdSetValue("id", M_Common::PropertyType());
+        device.client->CmdSetValueIncrementally("id", M_Common::PropertyType());
+        device.client->RequestValue("id");
+    }
+    WireEndpoints<M_BuiltInTest::Service, M_BuiltInTest::Client> bit(session);
+    {
+        using namespace M_BuiltInTest;
+        bit.service->ReportBitSettings(BitSettingsType());
+        bit.service->ReportIBitRoutineStatus("r", IBitRoutineState::Go, false);
+        bit.service->ReportIBitStatus("i", BitStatusType(), false);
+        bit.service->ReportPBitStatus("p", BitStatusType(), false);
+        bit.service->ReportCBitStatus("c", BitStatusType(), false);
+        bit.client->CmdStartIBitRoutine("r");
+        bit.client->CmdCancelIBitRoutine("r");
+    }
+    WireEndpoints<M_BuiltInTestCtrl::Service, M_BuiltInTestCtrl::Client> bitCtrl(session);
+    {
+        using namespace M_BuiltInTestCtrl;
+        bitCtrl.service->ReportBitCtrlSettings(BitCtrlSettingsType());
+        bitCtrl.service->ReportBitCtrlStatus(BitCtrlStatusType(), false);
+        bitCtrl.service->ResponseHistoricalRecords(HistoricalBitRecordParamsType(), {}, 0);
+        bitCtrl.client->ConfigAllowTest(true);
+        bitCtrl.client->CmdStartTest("a");
+        bitCtrl.client->CmdCancelTest();
+        bitCtrl.client->RequestHistoricalRecords(HistoricalBitRecordParamsType(), 100);
+    }
     std::cout << "ready" << std::endl;
     for (;;) {
         pelmo::utils::system::sleep(1);
@@ -54,11 +116,11 @@ struct Endpoint {
     std::vector<dds_data_representation_id_t> representations;
 };
 
-// The endpoints of one built-in topic by topic name, for the topics of this module.
+// The endpoints of one built-in topic by topic name, for the topics of the given modules.
 class Discovery {
 public:
-    Discovery(dds_entity_t participant, dds_entity_t builtinTopic)
-        : m_reader(dds_create_reader(participant, builtinTopic, nullptr, nullptr))
+    Discovery(dds_entity_t participant, dds_entity_t builtinTopic, std::vector<std::string> modules)
+        : m_reader(dds_create_reader(participant, builtinTopic, nullptr, nullptr)), m_modules(std::move(modules))
     {
     }
 
@@ -70,7 +132,7 @@ public:
         while ((count = dds_take(m_reader, samples, infos, 16, 16)) > 0) {
             for (int32_t i = 0; i < count; ++i) {
                 const auto* sample = static_cast<const dds_builtintopic_endpoint_t*>(samples[i]);
-                if (infos[i].valid_data && std::string(sample->topic_name).rfind("M_WideAreaScanCtrl_", 0) == 0) {
+                if (infos[i].valid_data && isOfTheModules(sample->topic_name)) {
                     m_endpoints[sample->topic_name] = endpointOf(*sample);
                 }
             }
@@ -80,6 +142,12 @@ public:
     }
 
 private:
+    bool isOfTheModules(const std::string& topic) const
+    {
+        return std::any_of(m_modules.begin(), m_modules.end(),
+                           [&](const std::string& m) { return topic.rfind(m + "_", 0) == 0; });
+    }
+
     static Endpoint endpointOf(const dds_builtintopic_endpoint_t& sample)
     {
         Endpoint e;
@@ -106,6 +174,7 @@ private:
     }
 
     dds_entity_t m_reader;
+    std::vector<std::string> m_modules;
     std::map<std::string, Endpoint> m_endpoints;
 };
 
@@ -118,33 +187,66 @@ TEST(WasWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)
     const dds_entity_t participant = dds_create_participant(static_cast<dds_domainid_t>(pelmo::test::testDomain()),
                                                             nullptr, nullptr);
     ASSERT_GT(participant, 0);
-    Discovery publications(participant, DDS_BUILTIN_TOPIC_DCPSPUBLICATION);
-    Discovery subscriptions(participant, DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION);
+    const std::vector<std::string> modules = {"M_WideAreaScanCtrl", "M_Device", "M_BuiltInTest",
+                                              "M_BuiltInTestCtrl"};
+    Discovery publications(participant, DDS_BUILTIN_TOPIC_DCPSPUBLICATION, modules);
+    Discovery subscriptions(participant, DDS_BUILTIN_TOPIC_DCPSSUBSCRIPTION, modules);
 
     struct Expected {
+        const char* module;
         const char* operation;
         const char* side;
         dds_durability_kind_t durability;
     };
+    constexpr auto volatile_ = DDS_DURABILITY_VOLATILE;
+    constexpr auto transientLocal = DDS_DURABILITY_TRANSIENT_LOCAL;
     const std::vector<Expected> expected = {
-        {"CmdEnableWideAreaScan", "IService", DDS_DURABILITY_VOLATILE},
-        {"CmdSetRegionOfInterest", "IService", DDS_DURABILITY_VOLATILE},
-        {"CmdDisableWideAreaScan", "IService", DDS_DURABILITY_VOLATILE},
-        {"ReportWasSettings", "IClient", DDS_DURABILITY_TRANSIENT_LOCAL},
-        {"ReportWasStatus", "IClient", DDS_DURABILITY_TRANSIENT_LOCAL},
-        {"ReportWasVideoProcessing", "IClient", DDS_DURABILITY_TRANSIENT_LOCAL},
-        {"ReportWasRegionOfInterest", "IClient", DDS_DURABILITY_TRANSIENT_LOCAL},
+        {"M_WideAreaScanCtrl", "CmdEnableWideAreaScan", "IService", volatile_},
+        {"M_WideAreaScanCtrl", "CmdSetRegionOfInterest", "IService", volatile_},
+        {"M_WideAreaScanCtrl", "CmdDisableWideAreaScan", "IService", volatile_},
+        {"M_WideAreaScanCtrl", "ReportWasSettings", "IClient", transientLocal},
+        {"M_WideAreaScanCtrl", "ReportWasStatus", "IClient", transientLocal},
+        {"M_WideAreaScanCtrl", "ReportWasVideoProcessing", "IClient", transientLocal},
+        {"M_WideAreaScanCtrl", "ReportWasRegionOfInterest", "IClient", transientLocal},
+
+        {"M_Device", "CmdIsDeviceAlive", "IService", volatile_},
+        {"M_Device", "CmdEnableDevice", "IService", volatile_},
+        {"M_Device", "CmdShutdownDevice", "IService", volatile_},
+        {"M_Device", "CmdSetDeviceMode", "IService", volatile_},
+        {"M_Device", "CmdSetValue", "IService", volatile_},
+        {"M_Device", "CmdSetValueIncrementally", "IService", volatile_},
+        {"M_Device", "RequestValue", "IService", volatile_},
+        {"M_Device", "ReportDeviceSettings", "IClient", transientLocal},
+        {"M_Device", "ReportDeviceStatus", "IClient", transientLocal},
+        {"M_Device", "ReportValue", "IClient", transientLocal},
+        {"M_Device", "ResponseValue", "IClient", volatile_},
+
+        {"M_BuiltInTest", "CmdStartIBitRoutine", "IService", volatile_},
+        {"M_BuiltInTest", "CmdCancelIBitRoutine", "IService", volatile_},
+        {"M_BuiltInTest", "ReportBitSettings", "IClient", transientLocal},
+        {"M_BuiltInTest", "ReportIBitRoutineStatus", "IClient", transientLocal},
+        {"M_BuiltInTest", "ReportIBitStatus", "IClient", transientLocal},
+        {"M_BuiltInTest", "ReportPBitStatus", "IClient", transientLocal},
+        {"M_BuiltInTest", "ReportCBitStatus", "IClient", transientLocal},
+
+        {"M_BuiltInTestCtrl", "ConfigAllowTest", "IService", transientLocal},
+        {"M_BuiltInTestCtrl", "CmdStartTest", "IService", volatile_},
+        {"M_BuiltInTestCtrl", "CmdCancelTest", "IService", volatile_},
+        {"M_BuiltInTestCtrl", "RequestHistoricalRecords", "IService", volatile_},
+        {"M_BuiltInTestCtrl", "ReportBitCtrlSettings", "IClient", transientLocal},
+        {"M_BuiltInTestCtrl", "ReportBitCtrlStatus", "IClient", transientLocal},
+        {"M_BuiltInTestCtrl", "ResponseHistoricalRecords", "IClient", volatile_},
     };
     ASSERT_TRUE(pelmo::test::waitUntil([&] {
         return publications.take().size() == expected.size() && subscriptions.take().size() == expected.size();
     })) << publications.take().size() << " publications, " << subscriptions.take().size() << " subscriptions";
 
     for (const auto& e : expected) {
-        const std::string topic = std::string("M_WideAreaScanCtrl_") + e.side + "_" + e.operation;
+        const std::string topic = std::string(e.module) + "_" + e.side + "_" + e.operation;
         for (auto* discovery : {&publications, &subscriptions}) {
             SCOPED_TRACE(topic + (discovery == &publications ? " publication" : " subscription"));
             const Endpoint& endpoint = discovery->take().at(topic);
-            EXPECT_EQ(endpoint.typeName, std::string("VendorData::M_WideAreaScanCtrl::") + e.side + "::" + e.operation);
+            EXPECT_EQ(endpoint.typeName, std::string("VendorData::") + e.module + "::" + e.side + "::" + e.operation);
             EXPECT_EQ(endpoint.durability, e.durability);
             EXPECT_EQ(endpoint.reliability, DDS_RELIABILITY_RELIABLE);
             EXPECT_EQ(endpoint.history, DDS_HISTORY_KEEP_ALL);

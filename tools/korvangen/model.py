@@ -65,6 +65,10 @@ class BoundedString(Type):
 class Vector(Type):
     element: Type
     bound: Optional[int]          # None: unbounded
+    # A bound written as "max <n>": a list that a program fills from its data, so one over
+    # the bound is refused with a message that names it before the DDS core sees the sample.
+    # An optional's bound of one is left to the core.
+    checked: bool = False
 
 
 @dataclass(eq=False)
@@ -114,6 +118,7 @@ class Member:
     secret: bool
     # derived
     converted: bool = False       # True: through another conversion overload, else copied
+    length_bound: Optional[int] = None   # the checked bound of a "max <n>" list
 
 
 @dataclass(eq=False)
@@ -133,6 +138,12 @@ def is_by_value(t):
     """Numbers, booleans and enumerations are passed by value, everything else by reference."""
     r = t.resolved()
     return isinstance(r, Enum) or (isinstance(r, Primitive) and not r.is_string)
+
+
+def checked_bound(t):
+    """The bound that the conversion to the C sample checks: that of a "max <n>" list."""
+    r = t.resolved()
+    return r.bound if isinstance(r, Vector) and r.checked else None
 
 
 def needs_conversion(t):
@@ -375,7 +386,8 @@ class _ModuleBuilder:
         words = decl.target.split()
         if words[0] == "vector":
             bound = 1 if decl.name.endswith(OPTIONAL_SUFFIX) else None
-            if len(words) == 4 and words[2] == "max" and words[3].isdigit():
+            checked = len(words) == 4 and words[2] == "max" and words[3].isdigit()
+            if checked:
                 bound = int(words[3])
             elif len(words) != 2:
                 self.fail(decl.where, f"alias '{decl.name}': expected 'vector <type> [max <n>]'")
@@ -384,7 +396,7 @@ class _ModuleBuilder:
             if isinstance(inner, Vector) and isinstance(inner.element.resolved(), (Enum, Struct)):
                 self.fail(decl.where, f"alias '{decl.name}': a vector of vectors of structures or "
                                       f"enumerations is not supported")
-            return Vector(element, bound)
+            return Vector(element, bound, checked)
         if words[0] == "string" and len(words) == 2:
             if not words[1].isdigit() or int(words[1]) == 0:
                 self.fail(decl.where, f"alias '{decl.name}': a string bound must be a positive number")
@@ -411,6 +423,7 @@ class _ModuleBuilder:
                 self.fail(md.where, f"{item}: only byte sequences can be secret")
             member = Member(md.name, t, md.secret)
             member.converted = needs_conversion(t)
+            member.length_bound = checked_bound(t)
             s.members.append(member)
         return s
 
@@ -478,6 +491,7 @@ class _ModuleBuilder:
         for p in op.sample_parameters:
             member = Member(p.name, p.type, False)
             member.converted = needs_conversion(p.type)
+            member.length_bound = checked_bound(p.type)
             op.topic_struct.members.append(member)
         for p in parameters:
             op.record.members.append(Member(p.name, p.type, False))

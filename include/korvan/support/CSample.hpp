@@ -2,6 +2,7 @@
 
 #include <pelmo/dds/topic/TopicTraits.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -14,6 +15,11 @@
 // bounded strings and sequences, and pass structures and enumerations on to their own
 // toC/fromC, found by argument-dependent lookup in the twin's namespace.
 namespace korvan::csample {
+
+// Throws std::length_error naming the topic type, the member and the bound when a list holds
+// more than `bound` elements. The DDS core would refuse such a sample as well, but with a
+// return code that names nothing.
+void checkLength(std::size_t length, std::size_t bound, const char* typeName, const char* member);
 
 template <typename T>
 struct IsVector : std::false_type {};

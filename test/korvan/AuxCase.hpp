@@ -9,16 +9,19 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionFactory.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/utils/containerOutput.hpp"
 
 #include <PeerProcess.hpp>
+#include <TestEnv.hpp>
 
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,23 @@ public:
     virtual void check(const SessionPtr& session, const std::string& serviceName,
                        pelmo::test::PeerProcess& peer, const std::string& serviceActor) = 0;
 };
+
+// The case of `module` among `cases`.
+inline std::shared_ptr<AuxCase> caseOf(const std::vector<std::shared_ptr<AuxCase>>& cases, const std::string& module)
+{
+    for (const auto& c : cases) {
+        if (c->module() == module) {
+            return c;
+        }
+    }
+    throw std::invalid_argument("no case for module " + module);
+}
+
+// The session of this test program's own domain.
+inline SessionPtr testSession()
+{
+    return pelmo::actors::SessionFactory::instance().getSession(pelmo::test::testDomain());
+}
 
 // The five modules, in the order the test runs them.
 const std::vector<std::shared_ptr<AuxCase>>& auxCases();

@@ -407,12 +407,7 @@ const std::vector<std::shared_ptr<AuxCase>>& auxCases()
 
 std::shared_ptr<AuxCase> auxCase(const std::string& module)
 {
-    for (const auto& c : auxCases()) {
-        if (c->module() == module) {
-            return c;
-        }
-    }
-    throw std::invalid_argument("no case for module " + module);
+    return caseOf(auxCases(), module);
 }
 
 }  // namespace korvan::test::aux

@@ -359,6 +359,11 @@ struct AnalogueIo {
                           {ScaledSignalType({50.0}, {}, {})});
     }
 
+    static M_AnalogueIo::SignalType scaled(double level)
+    {
+        return M_AnalogueIo::SignalType({}, {M_AnalogueIo::ScaledSignalType({level}, {}, {})});
+    }
+
     static void reports(M_AnalogueIo::IClient& c)
     {
         c.ReportSignal("A", {corridor(0.25)}, {signal()}, false);

@@ -33,7 +33,6 @@ const std::vector<std::shared_ptr<AuxCase>>& ioCases()
     return cases;
 }
 
-
 }  // namespace
 
 // Serves the module args[0] under the service name args[1] until it is killed.
@@ -70,7 +69,7 @@ PELMO_PEER_ROLE(analogueNotifier)
         return 1;
     }
     std::cout << "notifier " << actor->actorId() << std::endl;
-    client->NotifySignal("A", M_AnalogueIo::SignalType({}, {M_AnalogueIo::ScaledSignalType({std::stod(args.at(1))}, {}, {})}));
+    client->NotifySignal("A", AnalogueIo::scaled(std::stod(args.at(1))));
     return 0;
 }
 
@@ -198,13 +197,10 @@ TEST(AnalogueIoEndToEnd, NotificationsOfOneChannelArriveAlsoWhenTheirClientsHave
     HeldNotifications service;
     auto session = testSession();
     auto endpoint = M_AnalogueIo::Service::createCustom(session, name, service);
-    const auto signal = [](double level) {
-        return M_AnalogueIo::SignalType({}, {M_AnalogueIo::ScaledSignalType({level}, {}, {})});
-    };
 
     PeerProcess one("analogueNotifier", {name, "25"});
     const std::string oneActor = lineAfter(one, "notifier ");
-    EXPECT_TRUE(service.lines.waitFor(delivered(say("NotifySignal", "A", signal(25.0)), oneActor)))
+    EXPECT_TRUE(service.lines.waitFor(delivered(say("NotifySignal", "A", AnalogueIo::scaled(25.0)), oneActor)))
         << ::testing::PrintToString(service.lines.all());
     PeerProcess two("analogueNotifier", {name, "75"});
     const std::string twoActor = lineAfter(two, "notifier ");
@@ -213,7 +209,7 @@ TEST(AnalogueIoEndToEnd, NotificationsOfOneChannelArriveAlsoWhenTheirClientsHave
     service.released = true;
 
     EXPECT_NE(oneActor, twoActor);
-    EXPECT_TRUE(service.lines.waitFor(delivered(say("NotifySignal", "A", signal(75.0)), twoActor)))
+    EXPECT_TRUE(service.lines.waitFor(delivered(say("NotifySignal", "A", AnalogueIo::scaled(75.0)), twoActor)))
         << ::testing::PrintToString(service.lines.all());
     EXPECT_EQ(service.lines.countStarting("NotifySignal "), 2u);
 }

@@ -9,11 +9,13 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionFactory.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/utils/containerOutput.hpp"
 
 #include <PeerProcess.hpp>
+#include <TestEnv.hpp>
 
 #include <iomanip>
 #include <iostream>
@@ -104,6 +106,12 @@ inline std::shared_ptr<AuxCase> caseOf(const std::vector<std::shared_ptr<AuxCase
         }
     }
     throw std::invalid_argument("no case for module " + module);
+}
+
+// The session of this test program's own domain.
+inline SessionPtr testSession()
+{
+    return pelmo::actors::SessionFactory::instance().getSession(pelmo::test::testDomain());
 }
 
 // The five modules, in the order the test runs them.

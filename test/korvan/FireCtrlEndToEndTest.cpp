@@ -4,8 +4,6 @@
 
 #include "FireCtrlCase.hpp"
 
-#include "pelmo/actors/SessionFactory.hpp"
-
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
@@ -18,15 +16,9 @@
 #include <utility>
 
 using namespace korvan::test::firectrl;
-using pelmo::actors::SessionFactory;
 using pelmo::test::PeerProcess;
 
 namespace {
-
-SessionPtr testSession()
-{
-    return SessionFactory::instance().getSession(pelmo::test::testDomain());
-}
 
 std::string lineAfter(PeerProcess& peer, const std::string& start)
 {

@@ -5,26 +5,38 @@
 #include "korvan/api/BuiltInTest.hpp"
 #include "korvan/api/BuiltInTestCtrl.hpp"
 #include "korvan/api/Device.hpp"
+#include "korvan/api/AnalogueIo.hpp"
 #include "korvan/api/Effector.hpp"
 #include "korvan/api/FireCtrl.hpp"
+#include "korvan/api/GenericInputOutput.hpp"
 #include "korvan/api/Gun.hpp"
 #include "korvan/api/MissileLauncher.hpp"
+#include "korvan/api/SignalGenerator.hpp"
+#include "korvan/api/SignalProcessing.hpp"
 #include "korvan/api/Teleoperation.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
+#include "korvan/dds/vendor/AnalogueIoTraits.hpp"
 #include "korvan/dds/vendor/EffectorTraits.hpp"
 #include "korvan/dds/vendor/FireCtrlTraits.hpp"
+#include "korvan/dds/vendor/GenericInputOutputTraits.hpp"
 #include "korvan/dds/vendor/GunTraits.hpp"
 #include "korvan/dds/vendor/MissileLauncherTraits.hpp"
+#include "korvan/dds/vendor/SignalGeneratorTraits.hpp"
+#include "korvan/dds/vendor/SignalProcessingTraits.hpp"
 #include "korvan/dds/vendor/TeleoperationTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
+#include "korvan/msg/AnalogueIo.hpp"
 #include "korvan/msg/Effector.hpp"
 #include "korvan/msg/FireCtrl.hpp"
+#include "korvan/msg/GenericInputOutput.hpp"
 #include "korvan/msg/Gun.hpp"
 #include "korvan/msg/MissileLauncher.hpp"
+#include "korvan/msg/SignalGenerator.hpp"
+#include "korvan/msg/SignalProcessing.hpp"
 #include "korvan/msg/Teleoperation.hpp"
 
 #include <LogCapture.hpp>
@@ -110,6 +122,21 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
         {"M_BuiltInTestCtrl", M_BuiltInTestCtrl::getMethodsAllIService, M_BuiltInTestCtrl::getMethodsAllIClient,
          {"ConfigAllowTest", "CmdStartTest", "CmdCancelTest", "RequestHistoricalRecords"},
          {"ReportBitCtrlSettings", "ReportBitCtrlStatus", "ResponseHistoricalRecords"}},
+        {"M_SignalProcessing", M_SignalProcessing::getMethodsAllIService, M_SignalProcessing::getMethodsAllIClient,
+         {"ConfigHfComponent", "ConfigSoi", "ConfigBandScanSubscription"},
+         {"ReportSignalProcessingSettings", "ReportHfComponent", "ReportSoi"}},
+        {"M_SignalGenerator", M_SignalGenerator::getMethodsAllIService, M_SignalGenerator::getMethodsAllIClient,
+         {"ConfigGeneratorState", "ConfigControllerOperationMode", "ConfigControlMode", "ConfigTestSetup",
+          "ConfigWaveform", "ConfigAmplitudeScaling"},
+         {"ReportGeneratorState", "ReportControllerOperationMode", "ReportControlMode", "ReportTestMode",
+          "ReportTestAxis", "ReportTestSource", "EventSensorOutput"}},
+        {"M_GenericInputOutput", M_GenericInputOutput::getMethodsAllIService,
+         M_GenericInputOutput::getMethodsAllIClient,
+         {"ConfigInterfaceProperties", "CmdRead", "CmdWriteData", "CmdReadRegister", "CmdWriteRegister"},
+         {"ReportInputOutputSettings", "ReportInputOutputStatus", "ReportRegister", "ReportActiveErrors",
+          "EventDataReceived"}},
+        {"M_AnalogueIo", M_AnalogueIo::getMethodsAllIService, M_AnalogueIo::getMethodsAllIClient,
+         {"ConfigSignalCorridor", "NotifySignal"}, {"ReportSignal"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -160,6 +187,15 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string d = "VendorData::M_Device::";
     const std::string b = "VendorData::M_BuiltInTest::";
     const std::string bc = "VendorData::M_BuiltInTestCtrl::";
+
+    namespace sp = VendorData::M_SignalProcessing;
+    namespace sg = VendorData::M_SignalGenerator;
+    namespace io = VendorData::M_GenericInputOutput;
+    namespace aio = VendorData::M_AnalogueIo;
+    const std::string p = "VendorData::M_SignalProcessing::";
+    const std::string s = "VendorData::M_SignalGenerator::";
+    const std::string i = "VendorData::M_GenericInputOutput::";
+    const std::string a = "VendorData::M_AnalogueIo::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -240,6 +276,45 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<bitCtrl::IClient::ReportBitCtrlSettings>(bc + "IClient::ReportBitCtrlSettings"),
         topicCase<bitCtrl::IClient::ReportBitCtrlStatus>(bc + "IClient::ReportBitCtrlStatus", actor),
         topicCase<bitCtrl::IClient::ResponseHistoricalRecords>(bc + "IClient::ResponseHistoricalRecords"),
+        topicCase<sp::IService::ConfigHfComponent>(p + "IService::ConfigHfComponent", actorAndId),
+        topicCase<sp::IService::ConfigSoi>(p + "IService::ConfigSoi", actorAndId),
+        topicCase<sp::IService::ConfigBandScanSubscription>(p + "IService::ConfigBandScanSubscription", actorAndId),
+        topicCase<sp::IClient::ReportSignalProcessingSettings>(p + "IClient::ReportSignalProcessingSettings"),
+        topicCase<sp::IClient::ReportHfComponent>(p + "IClient::ReportHfComponent", actorAndId),
+        topicCase<sp::IClient::ReportSoi>(p + "IClient::ReportSoi", actorAndId),
+
+        topicCase<sg::IService::ConfigGeneratorState>(s + "IService::ConfigGeneratorState"),
+        topicCase<sg::IService::ConfigControllerOperationMode>(s + "IService::ConfigControllerOperationMode"),
+        topicCase<sg::IService::ConfigControlMode>(s + "IService::ConfigControlMode"),
+        topicCase<sg::IService::ConfigTestSetup>(s + "IService::ConfigTestSetup"),
+        topicCase<sg::IService::ConfigWaveform>(s + "IService::ConfigWaveform"),
+        topicCase<sg::IService::ConfigAmplitudeScaling>(s + "IService::ConfigAmplitudeScaling"),
+        topicCase<sg::IClient::ReportGeneratorState>(s + "IClient::ReportGeneratorState"),
+        topicCase<sg::IClient::ReportControllerOperationMode>(s + "IClient::ReportControllerOperationMode"),
+        topicCase<sg::IClient::ReportControlMode>(s + "IClient::ReportControlMode"),
+        topicCase<sg::IClient::ReportTestMode>(s + "IClient::ReportTestMode"),
+        topicCase<sg::IClient::ReportTestAxis>(s + "IClient::ReportTestAxis"),
+        topicCase<sg::IClient::ReportTestSource>(s + "IClient::ReportTestSource"),
+        topicCase<sg::IClient::EventSensorOutput>(s + "IClient::EventSensorOutput"),
+
+        topicCase<io::IService::ConfigInterfaceProperties>(i + "IService::ConfigInterfaceProperties",
+                                                           {"pelmo_sending_actor", "KeySource"}),
+        topicCase<io::IService::CmdRead>(i + "IService::CmdRead"),
+        topicCase<io::IService::CmdWriteData>(i + "IService::CmdWriteData"),
+        // Named like a key, yet a command: keyless.
+        topicCase<io::IService::CmdReadRegister>(i + "IService::CmdReadRegister"),
+        topicCase<io::IService::CmdWriteRegister>(i + "IService::CmdWriteRegister"),
+        topicCase<io::IClient::ReportInputOutputSettings>(i + "IClient::ReportInputOutputSettings"),
+        topicCase<io::IClient::ReportInputOutputStatus>(i + "IClient::ReportInputOutputStatus", actor),
+        topicCase<io::IClient::ReportRegister>(i + "IClient::ReportRegister", actorAndId),
+        topicCase<io::IClient::ReportActiveErrors>(i + "IClient::ReportActiveErrors", actor),
+        topicCase<io::IClient::EventDataReceived>(i + "IClient::EventDataReceived"),
+
+        topicCase<aio::IService::ConfigSignalCorridor>(a + "IService::ConfigSignalCorridor",
+                                                      {"pelmo_sending_actor", "KeyName"}),
+        // One instance per channel, whoever notifies it.
+        topicCase<aio::IService::NotifySignal>(a + "IService::NotifySignal", {"KeyName"}),
+        topicCase<aio::IClient::ReportSignal>(a + "IClient::ReportSignal", {"pelmo_sending_actor", "KeyName"}),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -292,6 +367,17 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     const std::string paramsText = "[RecordListId: log, IndexOfFirstRecord: 4294967295, FilterExpression: ]";
     const M_BuiltInTestCtrl::BitRecordType record("a", fatal, M_Common::TimeType(5, 6));
     const std::string recordText = "[RecordName: a, Status: " + fatalText + ", Timestamp: [Seconds: 5, Nanoseconds: 6]]";
+
+    M_SignalProcessing::IService signalProcessingService;
+    M_SignalProcessing::IClient signalProcessingClient;
+    M_SignalGenerator::IService signalGeneratorService;
+    M_SignalGenerator::IClient signalGeneratorClient;
+    M_GenericInputOutput::IService inputOutputService;
+    M_GenericInputOutput::IClient inputOutputClient;
+    M_AnalogueIo::IService analogueService;
+    M_AnalogueIo::IClient analogueClient;
+    M_GenericInputOutput::InputOutputData ok;
+    ok.Data = {'O', 'K'};
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -361,6 +447,29 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_BuiltInTestCtrl::IClient::ResponseHistoricalRecords",
          ")  RecordParams == " + paramsText + " RecordList == [" + recordText + " , " + recordText +
              " ]  TotalNoFilteredRecords == 2 "},
+        {[&] { signalProcessingService.ConfigSoi("s1", M_SignalProcessing::SoiType(), false); },
+         "M_SignalProcessing::IService::ConfigSoi",
+         ")  KeyId == s1 Soi == [Id: , Frequency: 0, DetectionBandwidth: 0, Demodulation: [Type: Type::FM, "
+         "IsAlcActive: []], Thresholding: [Type: Type::Manual, Threshold: [], CorrelatedNoiseFloorOffset: []]] "
+         "IsRemoved == false "},
+        {[&] { signalProcessingClient.ReportSignalProcessingSettings(M_SignalProcessing::SignalProcessingSettingsType()); },
+         "M_SignalProcessing::IClient::ReportSignalProcessingSettings", ")  Settings == [HfComponentList: []] "},
+        {[&] { signalGeneratorService.ConfigTestSetup(7, 8, 9, {}); }, "M_SignalGenerator::IService::ConfigTestSetup",
+         ")  TestMode == 7 AxisCode == 8 SourceId == 9 SensorIdList == []  "},
+        {[&] { signalGeneratorService.ConfigControlMode(4294967295u); },
+         "M_SignalGenerator::IService::ConfigControlMode", ")  Mode == 4294967295 "},
+        {[&] { signalGeneratorClient.EventSensorOutput({1.5, 2.0}); }, "M_SignalGenerator::IClient::EventSensorOutput",
+         ")  Values == [1.5 , 2 ]  "},
+        {[&] { inputOutputService.CmdRead(); }, "M_GenericInputOutput::IService::CmdRead", ")  "},
+        {[&] { inputOutputService.CmdWriteData(ok); }, "M_GenericInputOutput::IService::CmdWriteData",
+         ")  Data == [Data: [O, K], Timestamp: [], AdditionalInfo: []] "},
+        {[&] { inputOutputClient.ReportActiveErrors({"e1", "e2"}, true); },
+         "M_GenericInputOutput::IClient::ReportActiveErrors", ")  ActiveErrors == [e1 , e2 ]  IsRemoved == true "},
+        {[&] { analogueService.NotifySignal("A", M_AnalogueIo::SignalType()); }, "M_AnalogueIo::IService::NotifySignal",
+         ")  KeyName == A Signal == [Absolute: [], Scaled: []] "},
+        {[&] { analogueClient.ReportSignal("A", {M_AnalogueIo::SignalCorridorType()}, {}, true); },
+         "M_AnalogueIo::IClient::ReportSignal",
+         ")  KeyName == A Corridor == [[Absolute: [], Scaled: []] ]  Signal == []  IsRemoved == true "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

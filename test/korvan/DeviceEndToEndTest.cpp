@@ -27,11 +27,6 @@ using pelmo::test::PeerProcess;
 
 namespace {
 
-SessionPtr testSession()
-{
-    return SessionFactory::instance().getSession(pelmo::test::testDomain());
-}
-
 const std::vector<std::shared_ptr<AuxCase>>& deviceCases()
 {
     static const std::vector<std::shared_ptr<AuxCase>> cases = {std::make_shared<ModuleCase<Device>>(),

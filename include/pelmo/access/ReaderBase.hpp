@@ -33,6 +33,12 @@ public:
 
     IConnectCheck& connectState() { return *m_connectState; }
 
+    // Whether the calling thread is inside this reader's delivery, in one of its callbacks.
+    bool isDeliveringOnThisThread() const;
+    // Keeps the reader until its delivery in progress has returned: closed from inside its
+    // own callback, it must not end under the delivery that called it.
+    void releaseAfterDelivery(std::shared_ptr<ReaderBase> self);
+
 protected:
     // The samples of one take, seen without their type.
     struct TakeView {
@@ -55,6 +61,7 @@ protected:
     void destroyed();
 
 private:
+    void deliverEach(const TakeView& take);
     void deliverOne(const TakeView& take, std::size_t index, bool isData);
     bool isLastOfInstanceInTake(const TakeView& take, std::size_t index) const;
 
@@ -67,6 +74,7 @@ private:
     ErasedCallback m_funcWrite;
     ErasedCallback m_funcDispose;
     dds::sub::cond::ReadCondition m_readCondition{dds::core::null};
+    std::shared_ptr<ReaderBase> m_releaseAfterDelivery;
 };
 
 }  // namespace pelmo::access

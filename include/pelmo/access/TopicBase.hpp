@@ -54,7 +54,7 @@ protected:
     void created() const;
 
 private:
-    dds::domain::DomainParticipant& m_domainParticipant;
+    dds::domain::DomainParticipant m_domainParticipant;
     const char* m_typeName;
     const std::string m_topicName;
     const std::string m_topicNameModule;

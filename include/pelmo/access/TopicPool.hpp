@@ -21,7 +21,7 @@ namespace pelmo::access {
 // calls: every caller holds the outer mutex of its read or write pool.
 class TopicPool {
 public:
-    TopicPool(dds::domain::DomainParticipant& domainParticipant, const IQosStrategyPtr& qosStrategy,
+    TopicPool(std::weak_ptr<dds::domain::DomainParticipant> domainParticipant, const IQosStrategyPtr& qosStrategy,
               const ITopicStrategyPtr& topicStrategy);
     TopicPool(const TopicPool&) = delete;
     TopicPool& operator=(const TopicPool&) = delete;
@@ -75,7 +75,7 @@ private:
         return std::make_shared<Topic<T>>(participant, topicName, topicNameModule, topicNameTopic, topicQos);
     }
 
-    dds::domain::DomainParticipant& m_domainParticipant;
+    std::weak_ptr<dds::domain::DomainParticipant> m_domainParticipant;
     IQosStrategyPtr m_qosStrategy;
     ITopicStrategyPtr m_topicStrategy;
     std::recursive_mutex m_mutex;

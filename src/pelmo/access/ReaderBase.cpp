@@ -4,10 +4,18 @@
 #include "pelmo/utils/Logger.hpp"
 
 #include <exception>
+#include <utility>
 
 namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
+
+namespace {
+
+// The reader whose delivery the calling thread is in, if any.
+thread_local const ReaderBase* t_delivering = nullptr;
+
+}  // namespace
 
 ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, ErasedCallback funcWrite,
                        ErasedCallback funcDispose)
@@ -53,7 +61,40 @@ void ReaderBase::handlerEntered() const
     PELMO_TRACE() << m_typeName;
 }
 
+bool ReaderBase::isDeliveringOnThisThread() const
+{
+    return t_delivering == this;
+}
+
+void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
+{
+    m_releaseAfterDelivery = std::move(self);
+}
+
 void ReaderBase::deliver(const TakeView& take)
+{
+    // Ends the delivery on every way out; the reader may be released right there, so nothing
+    // of it is used after this object's destruction.
+    class Delivering {
+    public:
+        explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering) { t_delivering = &reader; }
+        ~Delivering()
+        {
+            t_delivering = m_outer;
+            std::shared_ptr<ReaderBase> closed = std::move(m_reader.m_releaseAfterDelivery);
+        }
+        Delivering(const Delivering&) = delete;
+        Delivering& operator=(const Delivering&) = delete;
+
+    private:
+        ReaderBase& m_reader;
+        const ReaderBase* m_outer;
+    };
+    Delivering delivering(*this);
+    deliverEach(take);
+}
+
+void ReaderBase::deliverEach(const TakeView& take)
 {
     for (std::size_t i = 0; i < take.count; ++i) {
         if (m_shutdownRequest) {

@@ -328,17 +328,13 @@ TEST_F(ConfigLoaderDdsFile, DocumentThatIsNotAnObjectIsRefused)
     }
 }
 
-TEST(ConfigLoaderDdsWithoutFile, RunsOnDefaultsAndRefusesKeyRegistration)
+TEST(ConfigLoaderDdsWithoutFile, RunsOnDefaultsAndTakesKeyRegistrationWithNothingToCheck)
 {
     ConfigLoaderDds loader;
     EXPECT_FALSE(loader.config().hasKey("pelmo.timeoutSecsWaitUntilConnected"));
     EXPECT_FALSE(loader.config().hasKey("pelmo.isCheckMostDerivedClassType"));
-    try {
-        loader.registerKnownConfigKey("other", "y");
-        FAIL() << "no exception";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "entry with key  is not object");
-    }
+    EXPECT_NO_THROW(loader.registerKnownConfigKey("other", "y"));
+    EXPECT_NO_THROW(loader.registerKnownConfigKey("pelmo", "z"));
 }
 
 }  // namespace

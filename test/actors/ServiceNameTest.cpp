@@ -73,6 +73,13 @@ TEST(ApiServiceName, LengthFailureNamesTheRuleWithoutTheAsteriskNote)
     EXPECT_TRUE(log.contains(expected)) << pelmo::test::logText(log);
 }
 
+TEST(ApiServiceName, ZeroByteIsRefusedWithTheRuleAndShown)
+{
+    const std::string name("ab\0cd", 5);
+    EXPECT_THROW(checkApiServiceName(name), std::logic_error);
+    EXPECT_EQ(thrownText(checkApiServiceName, name), "ServiceName \"ab\\0cd" + kLengthText);
+}
+
 TEST(ApiServiceName, AsteriskAddsTheNote)
 {
     EXPECT_EQ(thrownText(checkApiServiceName, "a*b"), "ServiceName \"a*b" + kLengthText + kAsteriskNote);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -105,6 +108,49 @@ TEST_F(ConfigLoaderTest, InvalidJsonNamesTheFileAndLeavesTheSinks)
     // the empty sink list was never applied: the capture sink still receives lines
     pelmo::utils::log::warn() << "still here";
     EXPECT_TRUE(m_log.hasLine("still here "));
+}
+
+TEST_F(ConfigLoaderTest, RefusedContentNamesTheFile)
+{
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"loader-deep-arrays.json", std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 512"},
+        {"loader-deep-objects.json", [] {
+             std::string text;
+             for (int i = 0; i < 20000; ++i) {
+                 text += "{\"a\":";
+             }
+             return text + "1" + std::string(20000, '}');
+         }(), "nesting deeper than 512"},
+        {"loader-zero-byte.json", std::string("{\"pelmo\": {}}\0{\"ignored\": 1}", 30), "a zero byte"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = write(c.name, c.text);
+        try {
+            ConfigLoader loader(file);
+            ADD_FAILURE() << "loaded " << c.name;
+        } catch (const Json::parse_error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("configuration file \"" + c.name + "\""), std::string::npos) << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        }
+    }
+    // 512 levels are still taken
+    EXPECT_NO_THROW(ConfigLoader(write("loader-512.json", std::string(512, '[') + std::string(512, ']'))));
+}
+
+TEST_F(ConfigLoaderTest, ADirectoryNamedByPelmoCfgIsRefusedNamingIt)
+{
+    const std::string dir = "./loader-dir.json";
+    ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+    ::setenv("PELMO_CFG", dir.c_str(), 1);
+    EXPECT_EQ(errorOf([] { ConfigLoader loader("unused.json"); }),
+              "could not read configuration file \"./loader-dir.json\": it is a directory");
+    ::rmdir(dir.c_str());
 }
 
 TEST_F(ConfigLoaderTest, BadLogSectionsThrowTheirTextsAndKeepWhatTheySay)

@@ -123,6 +123,17 @@ TEST(Thread, SecondStartRunsTheBodyAgain)
     ASSERT_TRUE(waitFor([&] { return thread.runs == 2; }));
 }
 
+TEST(Thread, SecondStartWhileTheFirstRunGoesIsRefused)
+{
+    Blocking thread("twice");
+    thread.start();
+    ASSERT_TRUE(waitFor([&] { return thread.runs == 1; }));
+    EXPECT_THROW(thread.start(), std::logic_error);
+    EXPECT_TRUE(thread.isActive());
+    thread.stopAndJoin();
+    EXPECT_EQ(thread.runs, 1);
+}
+
 TEST(Thread, WaitForStopCommandedReturnsAfterStop)
 {
     std::atomic<bool> waited{false};

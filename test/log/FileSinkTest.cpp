@@ -107,6 +107,22 @@ TEST_F(FileSinkTest, ConfigurationErrors)
     EXPECT_TRUE(present().empty());
 }
 
+TEST_F(FileSinkTest, ADirectoryInPlaceOfTheFileIsReportedAndLeftAlone)
+{
+    fs::create_directory(file);
+    for (const std::string settings : {"", R"(,"rotate":{"onStartup":true})", R"(,"rotate":{"onStartup":false})"}) {
+        try {
+            sink(settings);
+            ADD_FAILURE() << "took a directory" << settings;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + file + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("is a directory"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(fs::is_directory(file));
+        EXPECT_FALSE(fs::exists(history(1)));
+    }
+}
+
 TEST_F(FileSinkTest, WritesPrefixedLinesAppendedToAnExistingFile)
 {
     put(file, 2);

@@ -7,11 +7,13 @@
 #include "pelmo/dds/core/cond/WaitSet.hpp"
 #include "pelmo/dds/sub/cond/ReadCondition.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace pelmo::access {
 
@@ -36,6 +38,10 @@ public:
     // any reader to receive.
     void requestCleanup();
 
+    // Whether the calling thread is this dispatcher's, which runs every handler and cleanup
+    // of its readers: a wait for the dispatcher from here would never end.
+    bool isDispatcherThread() const;
+
 private:
     void run() override;
     void onStop() override;
@@ -56,6 +62,7 @@ private:
     std::condition_variable m_wakeUpDone;
     uint64_t m_wakeUpsRaised = 0;
     uint64_t m_wakeUpsDone = 0;
+    std::atomic<std::thread::id> m_threadId{};
 };
 
 using DispatcherPtr = std::shared_ptr<Dispatcher>;

@@ -2,6 +2,8 @@
 
 #include "pelmo/dds/domain/DomainParticipant.hpp"
 
+#include <memory>
+
 namespace pelmo::access {
 
 // The kit's handle on one DDS domain: owns the domain participant for the life of its owner
@@ -16,6 +18,8 @@ public:
 
     int domain() const;
     dds::domain::DomainParticipant& domainParticipant();
+    // Empty once this object is gone: endpoints that outlive their session find out here.
+    std::weak_ptr<dds::domain::DomainParticipant> domainParticipantWeak() const;
 
 private:
     dds::domain::qos::DomainParticipantQos getParticipantQos();
@@ -24,7 +28,7 @@ private:
 
     bool m_connextExtensibleCompliant;
     int m_domainId;
-    dds::domain::DomainParticipant m_domainParticipant;
+    std::shared_ptr<dds::domain::DomainParticipant> m_domainParticipant;
 };
 
 }  // namespace pelmo::access

@@ -36,6 +36,12 @@ public:
     IConnectCheck& connectState() { return *m_connectState; }
     const std::shared_ptr<dds::detail::ReaderCore>& readerCore() const { return m_reader; }
 
+    // Whether the calling thread is inside this reader's delivery, in one of its callbacks.
+    bool isDeliveringOnThisThread() const;
+    // Keeps the reader until its delivery in progress has returned: closed from inside its
+    // own callback, it must not end under the delivery that called it.
+    void releaseAfterDelivery(std::shared_ptr<ReaderBase> self);
+
 protected:
     ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
                const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose);
@@ -74,6 +80,7 @@ private:
     ErasedCallback m_funcDispose;
     std::shared_ptr<dds::detail::ReaderCore> m_reader;
     dds::sub::cond::ReadCondition m_readCondition{dds::core::null};
+    std::shared_ptr<ReaderBase> m_releaseAfterDelivery;
 };
 
 }  // namespace pelmo::access

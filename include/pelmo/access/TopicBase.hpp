@@ -57,7 +57,7 @@ protected:
 private:
     std::shared_ptr<dds::detail::TopicCore> createTopicCore(const dds::topic::qos::TopicQos& topicQos);
 
-    dds::domain::DomainParticipant& m_domainParticipant;
+    dds::domain::DomainParticipant m_domainParticipant;
     const dds::topic::TypeSupport& m_type;
     const std::string m_topicName;
     const std::string m_topicNameModule;

@@ -22,7 +22,7 @@ namespace pelmo::access {
 // calls: every caller holds the outer mutex of its read or write pool.
 class TopicPool {
 public:
-    TopicPool(dds::domain::DomainParticipant& domainParticipant, const IQosStrategyPtr& qosStrategy,
+    TopicPool(std::weak_ptr<dds::domain::DomainParticipant> domainParticipant, const IQosStrategyPtr& qosStrategy,
               const ITopicStrategyPtr& topicStrategy);
     TopicPool(const TopicPool&) = delete;
     TopicPool& operator=(const TopicPool&) = delete;
@@ -62,7 +62,7 @@ private:
     bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
     void forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)());
 
-    dds::domain::DomainParticipant& m_domainParticipant;
+    std::weak_ptr<dds::domain::DomainParticipant> m_domainParticipant;
     IQosStrategyPtr m_qosStrategy;
     ITopicStrategyPtr m_topicStrategy;
     std::recursive_mutex m_mutex;

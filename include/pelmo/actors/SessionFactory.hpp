@@ -14,10 +14,12 @@ namespace pelmo::actors {
 // the last one destroys it on its own thread, outside the factory's mutex.
 class SessionFactory {
 public:
+    // Never destroyed: the sessions it hands out clean its maps up when they end, which for
+    // a session kept in an object of static storage is after every function-local static.
     static SessionFactory& instance()
     {
-        static SessionFactory factory;
-        return factory;
+        static SessionFactory* const factory = new SessionFactory;
+        return *factory;
     }
 
     std::shared_ptr<Session> getSession(int domain);

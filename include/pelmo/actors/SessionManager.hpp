@@ -14,7 +14,9 @@ class SessionImpl;
 
 // The process-wide keeper behind the sessions: the kit's configuration, the registry of live
 // sessions by session id (it never owns one), and each thread's current callback
-// information. Made on the first instance() call, destroyed at process exit.
+// information. Made on the first instance() call and kept for the whole process: it says
+// its farewell at process exit, where a function-local static made with it would end, but
+// stays usable for sessions that objects of static storage still hold.
 class SessionManager {
 public:
     static SessionManager& instance();

@@ -97,6 +97,9 @@ private:
     void announceWriting(const SessionImplPtr& session, const std::vector<std::string>& methods);
     void announceReading(const SessionImplPtr& session, const std::vector<std::string>& methods, bool isCallbackMap);
     ISenderPtr installedSender();
+    // Announces the actor's current state unless shutdown has withdrawn it. The caller holds
+    // m_mutex, which shutdown takes to withdraw, so no announcement follows the withdrawal.
+    void republish(SessionImpl& session);
 
     pelmo_intern::ActorInfo m_actorInfo;
     access::IQosStrategyPtr m_qosStrategy;
@@ -108,6 +111,8 @@ private:
     ISenderPtr m_sender;
     CallbackInfo m_callbackInfoBase;
     std::atomic<bool> m_shutdownRequested{false};
+    // Under m_mutex: set by shutdown as it withdraws the announcement, for good.
+    bool m_withdrawn{false};
 };
 
 using SimpleActorPtr = std::shared_ptr<SimpleActor>;

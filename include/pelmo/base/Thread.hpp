@@ -27,6 +27,7 @@ public:
     Thread(Thread&&) = delete;
     Thread& operator=(Thread&&) = delete;
 
+    // Throws std::logic_error while an earlier run still goes.
     void start();
     void stopAndJoin();
     bool isActive() const;

@@ -85,7 +85,10 @@ void ConfigLoaderDds::registerKnownConfigKey(const std::string& section, const s
 {
     PELMO_TRACE();
     m_configRw.registerKnownConfigKey(section, key);
-    m_configRw.checkConfig();
+    // Without a configuration file there is no document, so nothing to check.
+    if (m_configLoader) {
+        m_configRw.checkConfig();
+    }
 }
 
 void ConfigLoaderDds::reloadConfig(const std::string& configFile)

@@ -107,9 +107,15 @@ void Dispatcher::requestCleanup()
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
 }
 
+bool Dispatcher::isDispatcherThread() const
+{
+    return m_threadId.load() == std::this_thread::get_id();
+}
+
 void Dispatcher::run()
 {
     PELMO_TRACE();
+    m_threadId = std::this_thread::get_id();
     do {
         try {
             log::trace() << "dispatch starting ...";
@@ -132,6 +138,7 @@ void Dispatcher::run()
         callCleanupIf();
         letCallersThrough();
     } while (!stopCommanded());
+    m_threadId = std::thread::id();
 }
 
 void Dispatcher::onStop()

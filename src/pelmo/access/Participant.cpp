@@ -32,7 +32,7 @@ dds::domain::DomainParticipant createParticipant(int domainId, const dds::domain
 Participant::Participant(int domainId, bool connextExtensibleCompliant)
     : m_connextExtensibleCompliant(connextExtensibleCompliant)
     , m_domainId(domainId)
-    , m_domainParticipant(createParticipant(domainId, getParticipantQos()))
+    , m_domainParticipant(std::make_shared<dds::domain::DomainParticipant>(createParticipant(domainId, getParticipantQos())))
 {
     log::info() << "Created Participant on domain " << m_domainId;
 }
@@ -43,6 +43,11 @@ int Participant::domain() const
 }
 
 dds::domain::DomainParticipant& Participant::domainParticipant()
+{
+    return *m_domainParticipant;
+}
+
+std::weak_ptr<dds::domain::DomainParticipant> Participant::domainParticipantWeak() const
 {
     return m_domainParticipant;
 }

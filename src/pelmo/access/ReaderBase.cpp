@@ -8,10 +8,18 @@
 #include "pelmo/utils/Logger.hpp"
 
 #include <exception>
+#include <utility>
 
 namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
+
+namespace {
+
+// The reader whose delivery the calling thread is in, if any.
+thread_local const ReaderBase* t_delivering = nullptr;
+
+}  // namespace
 
 ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
                        const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite,
@@ -57,6 +65,16 @@ void ReaderBase::unload()
     }
 }
 
+bool ReaderBase::isDeliveringOnThisThread() const
+{
+    return t_delivering == this;
+}
+
+void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
+{
+    m_releaseAfterDelivery = std::move(self);
+}
+
 void ReaderBase::handle()
 {
     PELMO_TRACE() << m_type.typeName;
@@ -70,6 +88,24 @@ void ReaderBase::handle()
             into.take.emplace_back(&into.type, into.type.newFromC(sample), dds::sub::SampleInfo(info));
         },
         &target);
+    // Ends the delivery on every way out; the reader may be released right there, so nothing
+    // of it is used after this object's destruction (the taken values belong to `target`).
+    class Delivering {
+    public:
+        explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering) { t_delivering = &reader; }
+        ~Delivering()
+        {
+            t_delivering = m_outer;
+            std::shared_ptr<ReaderBase> closed = std::move(m_reader.m_releaseAfterDelivery);
+        }
+        Delivering(const Delivering&) = delete;
+        Delivering& operator=(const Delivering&) = delete;
+
+    private:
+        ReaderBase& m_reader;
+        const ReaderBase* m_outer;
+    };
+    Delivering delivering(*this);
     deliver(target.take);
 }
 

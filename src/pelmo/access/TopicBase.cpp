@@ -75,9 +75,18 @@ void TopicBase::closeReader()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     log::debug() << "closeReader (" << m_type.typeName << ")";
-    if (hasReader()) {
-        m_reader.reset();
+    if (!hasReader()) {
+        return;
     }
+    if (m_reader->isDeliveringOnThisThread()) {
+        // Closed from inside its own callback: it takes no further sample and ends once the
+        // delivery that runs the callback has returned.
+        m_reader->unload();
+        std::shared_ptr<ReaderBase> reader = std::move(m_reader);
+        reader->releaseAfterDelivery(reader);
+        return;
+    }
+    m_reader.reset();
 }
 
 void TopicBase::closeWriter()

@@ -5,6 +5,8 @@
 #include "pelmo/utils/string.hpp"
 
 #include <cstring>
+#include <stdexcept>
+#include <utility>
 
 namespace pelmo::access {
 
@@ -29,9 +31,9 @@ TopicNameParts splitTypeName(std::string typeName)
 
 }  // namespace
 
-TopicPool::TopicPool(dds::domain::DomainParticipant& domainParticipant, const IQosStrategyPtr& qosStrategy,
-                     const ITopicStrategyPtr& topicStrategy)
-    : m_domainParticipant(domainParticipant), m_qosStrategy(qosStrategy), m_topicStrategy(topicStrategy)
+TopicPool::TopicPool(std::weak_ptr<dds::domain::DomainParticipant> domainParticipant,
+                     const IQosStrategyPtr& qosStrategy, const ITopicStrategyPtr& topicStrategy)
+    : m_domainParticipant(std::move(domainParticipant)), m_qosStrategy(qosStrategy), m_topicStrategy(topicStrategy)
 {
     PELMO_TRACE();
 }
@@ -80,10 +82,19 @@ std::shared_ptr<TopicBase> TopicPool::topicOf(const TopicKind& kind)
 {
     const char* typeName = kind.type->typeName;
     const std::string name = topicNameOf(typeName);
+    // Every write, removal and reader creation comes here: an endpoint kept after its session
+    // ended must not reach the participant the session took with it.
+    const std::shared_ptr<dds::domain::DomainParticipant> participant = m_domainParticipant.lock();
+    if (!participant) {
+        const std::string text = "TopicPool: the session of this endpoint has ended; topic " + name +
+                                 " cannot be used any more";
+        pelmo::utils::log::error() << text;
+        throw std::runtime_error(text);
+    }
     if (!hasTopic(name)) {
         const TopicNameParts parts = splitTypeName(typeName);
         QosPattern pattern = m_qosStrategy->selectQosPattern(parts.stripped);
-        auto topic = kind.makeTopic(m_domainParticipant, name, parts.module, parts.topic, pattern.qosTopic());
+        auto topic = kind.makeTopic(*participant, name, parts.module, parts.topic, pattern.qosTopic());
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_name2topic.emplace(name, std::move(topic));
     }

@@ -8,7 +8,7 @@ namespace log = pelmo::utils::log;
 
 TopicPoolRead::TopicPoolRead(Participant& participant, const IQosStrategyPtr& qosStrategy,
                              const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher)
-    : m_topicPool(participant.domainParticipant(), qosStrategy, topicStrategy), m_dispatcher(std::move(dispatcher))
+    : m_topicPool(participant.domainParticipantWeak(), qosStrategy, topicStrategy), m_dispatcher(std::move(dispatcher))
 {
     PELMO_TRACE();
 }

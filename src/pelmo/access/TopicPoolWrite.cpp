@@ -9,7 +9,7 @@ namespace log = pelmo::utils::log;
 
 TopicPoolWrite::TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,
                                const ITopicStrategyPtr& topicStrategy)
-    : m_topicPool(participant.domainParticipant(), qosStrategy, topicStrategy)
+    : m_topicPool(participant.domainParticipantWeak(), qosStrategy, topicStrategy)
 {
     PELMO_TRACE();
 }

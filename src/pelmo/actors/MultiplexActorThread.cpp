@@ -78,7 +78,7 @@ void MultiplexActorThread::refresh()
     // announcement is not to decide whether a monitoring program lives.
     try {
         const SessionImplPtr session = m_sessionImpl.lock();
-        if (!session) {
+        if (!session || session->isShutdownRequested()) {
             return;
         }
         const std::vector<ActorInfo> current =
@@ -117,12 +117,21 @@ void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, c
         if (isHeld) {
             continue;
         }
+        // A creation takes a while: a shutdown requested meanwhile must not wait for the rest.
+        if (stopCommanded() || session->isShutdownRequested()) {
+            return;
+        }
         log::info() << "Found new actor:" << entry;
         // One service name that cannot be followed leaves the others followed; it is tried
         // again at the next refresh.
         try {
             m_actors.push_back(m_createActor(session, entry.config.serviceName));
         } catch (const std::exception& e) {
+            if (session->isShutdownRequested()) {
+                log::debug() << "MultiplexActor: no actor for " << entry.config.serviceName
+                             << ", the session shuts down: " << e.what();
+                return;
+            }
             log::error() << "MultiplexActor could not create actor for " << entry.config.serviceName << ": "
                          << e.what();
         }

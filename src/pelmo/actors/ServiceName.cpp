@@ -33,6 +33,20 @@ bool hasOnlyPartitionChars(const std::string& name)
     return true;
 }
 
+// The name as an error text can carry it: an exception's text ends at a zero byte.
+std::string printable(const std::string& name)
+{
+    std::string shown;
+    for (char c : name) {
+        if (c == '\0') {
+            shown += "\\0";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 [[noreturn]] void refuse(const std::string& message)
 {
     utils::log::error() << message;
@@ -44,8 +58,11 @@ bool hasOnlyPartitionChars(const std::string& name)
 void checkApiServiceName(const std::string& serviceName)
 {
     const bool asterisk = hasAsterisk(serviceName);
-    if (serviceName.size() < kMinLength || serviceName.size() > kMaxLength || asterisk) {
-        std::string message = "ServiceName \"" + serviceName + "\" is invalid." + " Expected: "
+    // The name travels as a C string (partition, announcement): a zero byte would cut it
+    // there, and the endpoint would never meet its peers.
+    const bool zeroByte = serviceName.find('\0') != std::string::npos;
+    if (serviceName.size() < kMinLength || serviceName.size() > kMaxLength || asterisk || zeroByte) {
+        std::string message = "ServiceName \"" + printable(serviceName) + "\" is invalid." + " Expected: "
             + std::to_string(kMinLength) + " to " + std::to_string(kMaxLength)
             + " characters [a-zA-Z0-9_]";
         if (asterisk) {

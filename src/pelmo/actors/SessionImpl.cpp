@@ -112,6 +112,16 @@ SimpleActorPtr SessionImpl::createActor(const std::string& serviceName, bool isS
                   << "module" << "==" << module;
     checkApiServiceName(serviceName);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Checked under the mutex that the shutdown's copy of the actor list takes after setting
+    // the flag: an actor is either in that copy, and shut down and released with the others,
+    // or not made at all. One made later would never be released (the dispatcher's last
+    // cleanup has passed), and whoever waits for its release would wait for ever.
+    if (m_shutdownRequested) {
+        const std::string text = "SessionImpl::createActor: the session is shutting down; no actor is created for " +
+                                 serviceName;
+        log::debug() << text;
+        throw std::runtime_error(text);
+    }
     log::debug() << "Create Actor: " << "serviceName" << "==" << serviceName << ", " << "isService" << "=="
                  << isService << ", " << "module" << "==" << module;
     PELMO_ASSERT_MSG(!(isService && hasActor(serviceName, isService, module)), "Created " + serviceName + " twice?");
@@ -140,8 +150,10 @@ SimpleActorPtr SessionImpl::findActor(const std::string& serviceName, bool isSer
     checkApiServiceName(serviceName);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const ActorConfiguration wanted(module, isService, m_domain, serviceName);
+    // A shut-down actor waits only for the next cleanup to release it; it is never handed
+    // out again, and a new actor of its configuration may take its place.
     for (const auto& actor : m_simpleActors) {
-        if (actor && actor->config() == wanted) {
+        if (actor && !actor->shutdownRequested() && actor->config() == wanted) {
             return actor;
         }
     }
@@ -235,7 +247,9 @@ int SessionImpl::timeoutSecsWaitUntilConnected() const
 
 bool SessionImpl::isInOwnCallback() const
 {
-    return t_callbackSession == this;
+    // Any callback the dispatcher runs counts, not only those that set callback information:
+    // a reader made directly on a topic pool runs on the same thread.
+    return t_callbackSession == this || (m_dispatcher && m_dispatcher->isDispatcherThread());
 }
 
 void SessionImpl::checkNotInOwnCallback(const std::string& operation) const

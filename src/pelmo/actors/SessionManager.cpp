@@ -9,11 +9,31 @@ namespace pelmo::actors {
 
 namespace log = pelmo::utils::log;
 
+namespace {
+
+// Writes the manager's farewell at the point of process exit where a function-local static
+// made together with the manager is destroyed.
+class FarewellAtExit {
+public:
+    ~FarewellAtExit()
+    {
+        log::info() << "+---------------------------------------------------------------+";
+        log::info() << "| Shutdown done / SessionManager did end / Termination succeeds |";
+        log::info() << "+---------------------------------------------------------------+";
+    }
+};
+
+}  // namespace
+
 SessionManager& SessionManager::instance()
 {
     PELMO_TRACE();
-    static SessionManager manager;
-    return manager;
+    // Never destroyed: a session or endpoint kept in an object of static storage made before
+    // the first call ends after every function-local static, and it still needs the registry
+    // and the callback records then.
+    static SessionManager* const manager = new SessionManager;
+    static const FarewellAtExit farewell;
+    return *manager;
 }
 
 SessionManager::SessionManager() : m_configLoaderDds(access::ConfigLoaderDds::instance())
@@ -24,9 +44,6 @@ SessionManager::SessionManager() : m_configLoaderDds(access::ConfigLoaderDds::in
 SessionManager::~SessionManager()
 {
     PELMO_TRACE();
-    log::info() << "+---------------------------------------------------------------+";
-    log::info() << "| Shutdown done / SessionManager did end / Termination succeeds |";
-    log::info() << "+---------------------------------------------------------------+";
 }
 
 void SessionManager::setCallbackInfo(const CallbackInfo& callbackInfo)

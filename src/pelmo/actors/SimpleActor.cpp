@@ -67,12 +67,13 @@ void SimpleActor::shutdown()
     discardSender();
     discardObserver();
     m_topicPoolRead.unloadReaders();
+    pelmo_intern::ActorInfo actorInfo;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        actorInfo = m_actorInfo;
+        m_withdrawn = true;
+    }
     if (SessionImplPtr session = m_sessionImplWeak.lock()) {
-        pelmo_intern::ActorInfo actorInfo;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_mutex);
-            actorInfo = m_actorInfo;
-        }
         session->disposeActorInfo(actorInfo);
         session->requestCleanup();
     }
@@ -159,7 +160,7 @@ void SimpleActor::discardSender()
     }
     m_actorInfo.isWriting(false);
     if (SessionImplPtr session = m_sessionImplWeak.lock()) {
-        session->publishActorInfo(m_actorInfo);
+        republish(*session);
     }
     m_sender.reset();
 }
@@ -173,8 +174,17 @@ void SimpleActor::discardObserver()
     }
     m_actorInfo.isReading(false);
     if (SessionImplPtr session = m_sessionImplWeak.lock()) {
-        session->publishActorInfo(m_actorInfo);
+        republish(*session);
     }
+}
+
+void SimpleActor::republish(SessionImpl& session)
+{
+    if (m_withdrawn) {
+        log::debug() << "actor " << m_actorInfo.actorId() << " was shut down; its announcement stays withdrawn";
+        return;
+    }
+    session.publishActorInfo(m_actorInfo);
 }
 
 void SimpleActor::addConnectCheck(std::shared_ptr<access::IConnectCheck> connectCheck)
@@ -228,7 +238,7 @@ void SimpleActor::setClientName(const std::string& clientName)
     }
     m_callbackInfoBase.clientName = clientName;
     m_actorInfo.clientName(clientName);
-    sessionImpl()->publishActorInfo(m_actorInfo);
+    republish(*sessionImpl());
 }
 
 void SimpleActor::waitUntilConnected()

@@ -38,37 +38,29 @@ ISenderPtr SimpleActor::installedSender()
 
 void SimpleActor::announceWriting(const SessionImplPtr& session, const std::vector<std::string>& methods)
 {
-    pelmo_intern::ActorInfo actorInfo;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (m_actorInfo.isWriting()) {
-            log::warn() << "SimpleActor::createSender: " << "actor is already writing";
-        }
-        m_actorInfo.isWriting(true);
-        m_actorInfo.openWriters(methods);
-        actorInfo = m_actorInfo;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_actorInfo.isWriting()) {
+        log::warn() << "SimpleActor::createSender: " << "actor is already writing";
     }
-    session->publishActorInfo(actorInfo);
+    m_actorInfo.isWriting(true);
+    m_actorInfo.openWriters(methods);
+    republish(*session);
 }
 
 void SimpleActor::announceReading(const SessionImplPtr& session, const std::vector<std::string>& methods,
                                   bool isCallbackMap)
 {
-    pelmo_intern::ActorInfo actorInfo;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (m_actorInfo.isReading()) {
-            if (isCallbackMap) {
-                log::warn() << "SimpleActor::createObserver: actor is already reading";
-            } else {
-                log::warn() << "SimpleActor::createObserver: " << "actor is already reading";
-            }
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_actorInfo.isReading()) {
+        if (isCallbackMap) {
+            log::warn() << "SimpleActor::createObserver: actor is already reading";
+        } else {
+            log::warn() << "SimpleActor::createObserver: " << "actor is already reading";
         }
-        m_actorInfo.isReading(true);
-        m_actorInfo.openReaders(methods);
-        actorInfo = m_actorInfo;
     }
-    session->publishActorInfo(actorInfo);
+    m_actorInfo.isReading(true);
+    m_actorInfo.openReaders(methods);
+    republish(*session);
 }
 
 }  // namespace pelmo::actors

@@ -3,6 +3,7 @@
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/string.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -52,8 +53,61 @@ std::string parseDetail(const Json::parse_error& error)
     return colon == std::string::npos ? text : text.substr(colon + 2);
 }
 
+// Deeper documents are refused: copying and walking a document recurse once per level.
+constexpr std::size_t kMaxNesting = 512;
+
+// Offset of the bracket that opens a level beyond kMaxNesting, or npos. Strings and comments
+// are skipped; a text the parser would refuse anyway may be misjudged.
+std::size_t tooDeepAt(const std::string& text)
+{
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                }
+            }
+        } else if (c == '/' && next == '/') {
+            i = text.find('\n', i);
+            if (i == std::string::npos) {
+                return std::string::npos;
+            }
+        } else if (c == '/' && next == '*') {
+            i = text.find("*/", i + 2);
+            if (i == std::string::npos) {
+                return std::string::npos;
+            }
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+[[noreturn]] void refuseText(const std::string& text, std::size_t offset, const std::string& origin,
+                             const std::string& reason)
+{
+    throw Json::parse_error::create(101, positionOf(text, offset + 1), (origin.empty() ? "" : origin + ": ") + reason,
+                                    nullptr);
+}
+
 Json parseText(const std::string& text, const std::string& origin)
 {
+    // The parser would stop at a zero byte and take what comes after it for nothing.
+    if (const std::size_t zero = text.find('\0'); zero != std::string::npos) {
+        refuseText(text, zero, origin, "a zero byte is not allowed in a configuration");
+    }
+    if (const std::size_t deep = tooDeepAt(text); deep != std::string::npos) {
+        refuseText(text, deep, origin, "nesting deeper than " + std::to_string(kMaxNesting) + " levels is refused");
+    }
     try {
         return Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& error) {
@@ -67,11 +121,19 @@ Json parseText(const std::string& text, const std::string& origin)
 
 std::string fileContents(const std::string& filename)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(filename, error)) {
+        throw std::runtime_error("could not read configuration file \"" + filename + "\": it is a directory");
+    }
     std::ifstream file(filename, std::ios::binary);
     if (!file.is_open()) {
         throw Config::FileNotFound(filename);
     }
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        throw std::runtime_error("could not read configuration file \"" + filename + "\": " + e.what());
+    }
 }
 
 std::string keyOrigin(const std::string& key)

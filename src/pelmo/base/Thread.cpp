@@ -51,6 +51,13 @@ Thread::~Thread()
 void Thread::start()
 {
     PELMO_TRACE();
+    if (m_thread && m_threadExecutionActive) {
+        // Joining a run that goes on would wait for ever (or, on the thread itself, start a
+        // second run beside the first).
+        const std::string text = "Thread::start: [" + m_name + "] is still running; stop it before starting it again";
+        log::error() << text;
+        throw std::logic_error(text);
+    }
     if (m_thread) {
         log::warn() << "Thread::start: m_thread already exists and will be overwritten";
         // A joinable handle may not be dropped (that ends the process); join it, or let it go

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <pthread.h>
@@ -149,7 +150,8 @@ std::string filename(std::string path)
     if (pos != std::string::npos) {
         path.erase(0, pos + 1);
     }
-    static const std::string cpp = ".cpp";
+    // No static string: trace lines of objects that end at process exit still come here.
+    const std::string_view cpp = ".cpp";
     if (path.size() > cpp.size() && path.compare(path.size() - cpp.size(), cpp.size(), cpp) == 0) {
         path.erase(path.size() - cpp.size());
     }

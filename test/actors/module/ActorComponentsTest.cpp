@@ -215,6 +215,41 @@ TEST_F(ActorComponents, ShutDownActorStillTakesSenderAndObserver)
     EXPECT_TRUE(actor->hasObserver());
 }
 
+TEST_F(ActorComponents, ShutDownActorTakingASenderOrObserverStaysWithdrawn)
+{
+    auto other = std::make_unique<pelmo::actors::Session>(pelmo::test::testDomain());
+    SimpleActorPtr service = impl->createActor("cmpWithdrawn", true, M_Probe::moduleName);
+    SimpleActorPtr client = impl->createActor("cmpWithdrawn", false, M_Probe::moduleName);
+    const pelmo::actors::ActorConfiguration config = service->config();
+    service->shutdown();
+    client->shutdown();
+
+    pelmo::test::CommandRecorder commands;
+    service->createSender<M_Probe::SenderIClient>(M_Probe::getMethodsAllIClient());
+    service->createObserver<M_Probe::ObserverIService>(commands, M_Probe::getMethodsAllIService());
+    client->createSender<M_Probe::SenderIService>(M_Probe::getMethodsAllIService());
+    client->setClientName("cmpLateName");
+    EXPECT_FALSE(impl->isLocalService(config));
+
+    // One writer carries every announcement of this session, in order: once the marker has
+    // arrived, a re-announcement made before it would have arrived as well.
+    SimpleActorPtr marker = impl->createActor("cmpMarker", true, M_Probe::moduleName);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& info : other->findServices(M_Probe::moduleName)) {
+            if (info.actorId == marker->actorId()) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    for (const auto& info : other->findServices(M_Probe::moduleName)) {
+        EXPECT_NE(info.actorId, service->actorId());
+    }
+    for (const auto& info : other->findClients(M_Probe::moduleName)) {
+        EXPECT_NE(info.actorId, client->actorId());
+    }
+}
+
 TEST_F(ActorComponents, SenderCreatedAgainAfterDiscardAnnouncesTheNewList)
 {
     SimpleActorPtr actor = impl->createActor("cmpAgain", true, M_Probe::moduleName);

@@ -15,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -157,6 +161,47 @@ TEST_F(MultiplexActorTest, EndsWithItsSessionAndThenCannotLeaveIt)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Failure locking std::weak_ptr<SessionImpl> in IActor");
     }
+}
+
+TEST_F(MultiplexActorTest, ReleasingItsSessionWhileItCreatesActorsEnds)
+{
+    pelmo::test::CommandRecorder commands;
+    SimpleActorPtr first = M_Probe::createServiceActor(impl, "mxSlow1", commands);
+    SimpleActorPtr second = M_Probe::createServiceActor(impl, "mxSlow2", commands);
+    for (int round = 0; round < 3; ++round) {
+        auto ownMonitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+        auto creating = std::make_shared<std::promise<void>>();
+        auto once = std::make_shared<std::atomic<bool>>(false);
+        SessionImpl::getSessionImpl(*ownMonitor)
+            ->createActorMultiplex(false, M_Probe::moduleName,
+                                   [this, creating, once](const std::shared_ptr<SessionImpl>& monitorSession,
+                                                          const std::string& serviceName) {
+                                       if (!once->exchange(true)) {
+                                           creating->set_value();
+                                       }
+                                       // a creation function that does some work first
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                       SimpleActorPtr actor =
+                                           monitorSession->createActor(serviceName, false, M_Probe::moduleName);
+                                       actor->createObserver<M_Probe::ObserverIClient>(
+                                           replies, M_Probe::getMethodsAllIClient());
+                                       return actor;
+                                   });
+        ASSERT_EQ(creating->get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+
+        auto released = std::make_shared<std::promise<void>>();
+        std::thread releasing([&ownMonitor, released] {
+            ownMonitor.reset();
+            released->set_value();
+        });
+        if (released->get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "releasing the monitor session hangs (round " << round << ")";
+            std::_Exit(1);  // the hung thread cannot be joined
+        }
+        releasing.join();
+    }
+    M_Probe::releaseActor(std::move(first));
+    M_Probe::releaseActor(std::move(second));
 }
 
 // A report handler that tries to end its own multiplexed endpoint.

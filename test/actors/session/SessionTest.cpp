@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <initializer_list>
@@ -313,33 +314,133 @@ TEST_F(SessionTest, AHandleReleasedWhileAnotherThreadShutsAnEndpointDownComplete
     endpoints.join();
 }
 
-TEST_F(SessionTest, ACallbackMayCreateAnActorWhileItsSessionShutsDown)
+TEST_F(SessionTest, ACallbackMayTryToCreateAnActorWhileItsSessionShutsDown)
 {
     LogCapture log(Level::Info);
     std::promise<void> inCallback;
-    std::atomic<bool> created{false};
+    std::promise<std::string> attempt;
     CallbackRig rig(*impl, "rig", [&](const pelmo_intern::ActorInfo&) {
         inCallback.set_value();
         // hold the dispatcher until the shutdown has begun on the other thread
         log.waitFor("Requested shutdown for session ");
-        impl->createActor("late", false, "M_Camera");
-        created = true;
+        try {
+            impl->createActor("late", false, "M_Camera");
+            attempt.set_value("created");
+        } catch (const std::runtime_error& e) {
+            attempt.set_value(e.what());
+        }
     });
     rig.fire("go");
     ASSERT_EQ(inCallback.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     auto shutdown = std::async(std::launch::async, [&] { impl->requestShutdown(); });
     EXPECT_EQ(shutdown.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_TRUE(waitUntil([&] { return created.load(); }));
+    auto outcome = attempt.get_future();
+    ASSERT_EQ(outcome.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    // Made before the shutdown took its list of actors, or refused after it; never in between.
+    const std::string result = outcome.get();
+    EXPECT_TRUE(result == "created" || result.find("the session is shutting down") != std::string::npos) << result;
     EXPECT_TRUE(impl->isShutdownRequested());
 }
 
-TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHanging)
+TEST_F(SessionTest, NoActorIsCreatedOnceTheShutdownWasRequested)
+{
+    impl->requestShutdown();
+    for (const bool isService : {true, false}) {
+        try {
+            impl->createOrFindActor("afterShutdown", isService, "M_Camera");
+            ADD_FAILURE() << "created after the shutdown request";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("the session is shutting down"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(impl->findActor("afterShutdown", true, "M_Camera"), nullptr);
+}
+
+TEST_F(SessionTest, AShutDownActorIsNeverHandedOutAndItsServiceMayBeMadeAgainAtOnce)
+{
+    // Inside a callback the dispatcher cannot run its cleanup, so the shut-down actor is
+    // still in the session's list throughout.
+    std::promise<std::string> outcome;
+    CallbackRig rig(*impl, "again", [&](const pelmo_intern::ActorInfo&) {
+        try {
+            SimpleActorPtr first = impl->createOrFindActor("again", true, "M_Camera");
+            first->shutdown();
+            const bool found = impl->findActor("again", true, "M_Camera") != nullptr;
+            SimpleActorPtr second = impl->createOrFindActor("again", true, "M_Camera");
+            const bool fresh = second != first && !second->shutdownRequested();
+            const bool kept = impl->createOrFindActor("again", true, "M_Camera") == second;
+            second->shutdown();
+            impl->createActor("again", true, "M_Camera");
+            outcome.set_value(std::string(found ? "found " : "") + (fresh ? "" : "stale ") + (kept ? "" : "lost"));
+        } catch (const std::exception& e) {
+            outcome.set_value(e.what());
+        }
+    });
+    rig.fire("go");
+    auto result = outcome.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(result.get(), "");
+}
+
+TEST_F(SessionTest, AShutDownActorStaysWithdrawnWhateverItIsGivenLater)
+{
+    Session other(domain());
+    SimpleActorPtr client = impl->createActor("withdrawn", false, "M_Camera");
+    SimpleActorPtr service = impl->createActor("withdrawn", true, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return lists(other.findClients("M_Camera"), client->actorId()); }));
+    const ActorConfiguration serviceConfig = service->config();
+    client->shutdown();
+    service->shutdown();
+    EXPECT_FALSE(impl->isLocalService(serviceConfig));
+
+    client->setClientName("lateName");
+    client->discardSender();
+    service->discardObserver();
+    EXPECT_FALSE(impl->isLocalService(serviceConfig));
+
+    // Announcements travel in order on one writer: once the marker is seen, a re-announcement
+    // made before it would have been seen too.
+    SimpleActorPtr marker = impl->createActor("marker", true, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return lists(other.findServices("M_Camera"), marker->actorId()); }));
+    EXPECT_FALSE(lists(other.findClients("M_Camera"), client->actorId()));
+    EXPECT_FALSE(lists(other.findServices("M_Camera"), service->actorId()));
+}
+
+TEST_F(SessionTest, AReaderCallbackMayCloseTheReadersOfItsOwnPool)
+{
+    std::atomic<int> calls{0};
+    std::promise<void> closed;
+    std::shared_ptr<pelmo::actors::SimpleActor> receiver;
+    CallbackRig rig(*impl, "closing", [&](const pelmo_intern::ActorInfo&) {
+        if (++calls == 1) {
+            receiver->topicPoolRead().closeReaders();
+            closed.set_value();
+        }
+    });
+    receiver = rig.receiver;
+    rig.fire("first");
+    rig.fire("second");
+    ASSERT_EQ(closed.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(waitUntil([&] { return !receiver->topicPoolRead().hasReaders(); }));
+    // The pool takes a reader of the type again.
+    receiver->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
+    EXPECT_TRUE(receiver->topicPoolRead().hasReaders());
+    EXPECT_EQ(calls.load(), 1);
+    receiver.reset();
+}
+
+// Releases the only handle of a session inside a callback of its own dispatcher; the text of
+// the exception, or "no exception".
+std::string releaseInsideOwnCallback(bool withCallbackInformation)
 {
     auto* own = new Session(domain());
     SessionImplPtr ownImpl = SessionImpl::getSessionImpl(*own);
     std::promise<std::string> outcome;
     CallbackRig rig(*ownImpl, "own", [&](const pelmo_intern::ActorInfo&) {
-        CallbackInfoScope scope(*rig.receiver, rig.receiver->callbackInfoBase());
+        std::unique_ptr<CallbackInfoScope> scope;
+        if (withCallbackInformation) {
+            scope = std::make_unique<CallbackInfoScope>(*rig.receiver, rig.receiver->callbackInfoBase());
+        }
         try {
             delete own;
             outcome.set_value("no exception");
@@ -349,8 +450,10 @@ TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHangin
     });
     rig.fire("go");
     auto result = outcome.get_future();
-    ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    EXPECT_NE(result.get().find("dispatcher thread"), std::string::npos);
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the release hangs";
+        std::_Exit(1);  // the dispatcher thread is stuck for good
+    }
 
     // the session was left running; a holder outside the callback ends it
     ownImpl->requestShutdown();
@@ -359,6 +462,17 @@ TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHangin
     SessionImpl::waitUntilSoleOwner(ownImpl, "test");
     SessionManager::instance().removeSession(ownImpl->sessionId());
     ownImpl.reset();
+    return result.get();
+}
+
+TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHanging)
+{
+    // With callback information set, as a generated observer does, and without it, as
+    // around a reader made on a topic pool directly.
+    for (const bool withCallbackInformation : {true, false}) {
+        EXPECT_NE(releaseInsideOwnCallback(withCallbackInformation).find("dispatcher thread"), std::string::npos)
+            << withCallbackInformation;
+    }
 }
 
 TEST(SessionGone, AnActorOutlivingItsSessionIsInvalidAndOnlyItsOwnStateChanges)
@@ -380,6 +494,29 @@ TEST(SessionGone, AnActorOutlivingItsSessionIsInvalidAndOnlyItsOwnStateChanges)
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "Failure locking std::weak_ptr<SessionImpl> in IActor");
+        }
+    }
+}
+
+TEST(SessionGone, WritingThroughAnActorOutlivingItsSessionThrowsAClearError)
+{
+    SimpleActorPtr client;
+    {
+        Session session(domain());
+        client = SessionImpl::getSessionImpl(session)->createActor("orphanWriter", false, "M_Camera");
+    }
+    pelmo_intern::ActorInfo sample;
+    sample.actorId("late");
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { client->topicPoolWrite().write(sample); },
+             [&] { client->topicPoolWrite().dispose(sample); },
+             [&] { client->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>({}, {}); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("the session of this endpoint has ended"), std::string::npos)
+                << e.what();
         }
     }
 }

@@ -21,8 +21,11 @@ std::mutex s_prefixMutex;
 
 Logger& Logger::instance()
 {
-    static Logger logger;
-    return logger;
+    // Never destroyed: sessions and endpoints kept in objects of static storage still log
+    // while they end, after every function-local static. Every sink writes through at once,
+    // so nothing is left to flush at exit.
+    static Logger* const logger = new Logger;
+    return *logger;
 }
 
 void Logger::registerSinkType(const std::string& id, const SinkFactoryFunction& factory)

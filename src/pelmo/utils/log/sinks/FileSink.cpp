@@ -4,6 +4,7 @@
 #include "pelmo/utils/system.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <stdexcept>
 
@@ -11,12 +12,27 @@ namespace pelmo::utils::log::sinks {
 
 namespace sys = pelmo::utils::system;
 
+namespace {
+
+bool isDirectory(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+}  // namespace
+
 FileSink::FileSink(const pelmo::base::IConfig& config) : Sink(config)
 {
     if (!config.hasKey("file")) {
         throw std::runtime_error("Invalid Config: file not specified for log.sinks[<file>]");
     }
     m_filename = config.getStringValue("file");
+    // Rotation would rename the directory away and put an empty file in its place.
+    if (isDirectory(m_filename)) {
+        throw std::runtime_error("Invalid Config: log file \"" + m_filename +
+                                 "\" of log.sinks[<file>] is a directory, not usable as a log file");
+    }
     if (config.hasKey("rotate")) {
         m_rotateOnStartup = config.getBoolValue("rotate.onStartup", true);
         m_rotateOnFileSize = static_cast<uint64_t>(
@@ -90,6 +106,9 @@ void FileSink::openFile()
 
 void FileSink::rotateLog()
 {
+    if (isDirectory(m_filename)) {
+        return;
+    }
     incrementFileRecursive(1);
     sys::renameFile(m_filename, m_filename + ".1");
     std::lock_guard<std::mutex> lock(m_writeMutex);
@@ -106,7 +125,7 @@ void FileSink::incrementFileRecursive(uint64_t n)
     }
     // Only the unbroken run from ".1" upward moves: a missing file stops the shift, so files
     // above a gap are not pushed towards deletion for nothing.
-    if (!sys::isFileReadable(from)) {
+    if (!sys::isFileReadable(from) || isDirectory(from)) {
         return;
     }
     if (sys::isFileReadable(to)) {

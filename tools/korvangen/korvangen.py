@@ -66,7 +66,8 @@ def files_of(module):
 
 
 def describe(module):
-    """The derived rules of every operation, for checking a definition against its tables."""
+    """The derived rules of every operation and the vector conversions, for checking a definition
+    against its tables."""
     lines = []
     for op in module.service + module.client:
         keys = ", ".join(op.key_members) or "none"
@@ -75,6 +76,8 @@ def describe(module):
                      f"{', removable' if op.removable else ''}")
     for side in ("IService", "IClient"):
         lines.append(f"getMethodsAll{side}: {', '.join(module.methods_all(side))}")
+    lists = [d.name for d in module.vector_overloads]
+    lines.append(f"vector conversions: {', '.join(lists) or 'none'}")
     return "\n".join(lines) + "\n"
 
 

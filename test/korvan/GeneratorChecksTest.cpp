@@ -104,6 +104,11 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "enumeration 'ModeKind': enumerator 'On' must have the value 1"},
         {"a structure declared twice", "struct ValueType\n  X  double\nstruct ValueType\n  Y  double\n",
          "'ValueType' is declared twice"},
+        {"a list of another module's structure that has no list conversion",
+         "alias RegionListType vector M_Common::ImageRegionType\n",
+         "alias 'RegionListType': M_Common has no list conversion of 'ImageRegionType'"},
+        {"a structure marked other than listed", "struct ValueType hidden\n  X  double\n",
+         "cannot read the line 'struct ValueType hidden'"},
     };
     for (const Case& c : cases) {
         define("M_Bad", c.body);
@@ -152,7 +157,8 @@ TEST_F(Generator, DerivesKindsKeysDurabilityTopicsAndMethodLists)
               "M_Scan_IClient_EventAlarm: kind Event, keys none, volatile\n"
               "M_Scan_IClient_ResponseState: kind Response, keys none, volatile\n"
               "getMethodsAllIService: CmdBase, CmdEnable, ConfigLimits, NotifyChange, RequestState\n"
-              "getMethodsAllIClient: ReportStatus, ReportSettings, EventAlarm, ResponseState\n");
+              "getMethodsAllIClient: ReportStatus, ReportSettings, EventAlarm, ResponseState\n"
+              "vector conversions: none\n");
 }
 
 TEST_F(Generator, CommonDefinitionIsAccepted)
@@ -178,4 +184,54 @@ TEST_F(Generator, InterfaceFilesOnlyForModulesWithOperations)
     for (const char* folder : {"/msg/", "/impl/", "/api/", "CommonTraits"}) {
         EXPECT_EQ(common.output.find(folder), std::string::npos) << folder;
     }
+}
+
+// Only a list the module declares, or the keyword, gives a type its vector conversions.
+TEST_F(Generator, VectorConversionsOnlyWhereTheModuleListsTheType)
+{
+    const std::string types = "enum AlphaKind\n  Off  0\n"
+                              "enum BetaKind listed\n  Off  0\n"
+                              "enum GammaKind\n  Off  0\n"
+                              "struct PlainType\n  X  double\n"
+                              "struct AliasedType\n  X  double\n"
+                              "struct MarkedType listed\n  X  double\n"
+                              "struct RenamedType\n  X  double\n"
+                              "alias RenamedAliasType  RenamedType\n"
+                              "alias AlphaListType     vector AlphaKind::Type\n"
+                              "alias AliasedListType   vector AliasedType\n"
+                              "alias AliasedOptionalType vector AliasedType max 1\n"
+                              "alias RenamedOptionalType vector RenamedAliasType\n"
+                              "alias NumberListType    vector double\n"
+                              // another module's listed structure converts through that module
+                              "alias OffsetListType    vector M_Common::DegreeOffsetType\n";
+    struct Case {
+        const char* what;
+        std::string header;
+        std::string conversions;
+    };
+    const std::vector<Case> cases = {
+        {"declared lists and the keyword", "",
+         "vector conversions: AlphaKind, BetaKind, AliasedType, MarkedType, RenamedType\n"},
+        {"every structure of the module", "lists every struct\n",
+         "vector conversions: AlphaKind, BetaKind, PlainType, AliasedType, MarkedType, RenamedType\n"},
+    };
+    for (const Case& c : cases) {
+        define("M_Lists", c.header + types);
+        const Result run = generate("M_Lists", "--describe");
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.conversions), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
+// Every M_Common structure converts as a list, except ImageRegionType.
+TEST_F(Generator, CommonListsEveryStructureButTheImageRegion)
+{
+    const Result run = generate("M_Common", "--describe");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto line = run.output.substr(run.output.find("vector conversions: "));
+    for (const char* listed : {" DurationType,", " PixelPoint2DType,", " DegreeOffsetType,", " MagneticFluxDensityType",
+                               " EulerAttitudeSelectionType,", " PositionType,"}) {
+        EXPECT_NE(line.find(listed), std::string::npos) << listed << "\n" << line;
+    }
+    EXPECT_EQ(line.find("ImageRegionType"), std::string::npos) << line;
 }

@@ -59,6 +59,7 @@ class StructDef:
     name: str
     where: Where
     members: List[MemberDef] = field(default_factory=list)
+    listed: bool = False     # "struct <Name> listed": converts as a list too, though no alias declares one
 
 
 @dataclass
@@ -83,6 +84,7 @@ class ModuleDef:
     version: str = ""
     topic_version: str = ""
     bases: List[str] = field(default_factory=list)
+    lists_every_struct: bool = False   # "lists every struct": each structure converts as a list too
     # declarations in file order: EnumDef, AliasDef and StructDef records
     declarations: list = field(default_factory=list)
     operations: List[OperationDef] = field(default_factory=list)
@@ -124,11 +126,13 @@ def parse_definition(text, path="<definition>"):
                 module.topic_version = rest[0]
             elif keyword == "base" and len(rest) == 1:
                 module.bases.append(rest[0])
+            elif keyword == "lists" and rest == ["every", "struct"]:
+                module.lists_every_struct = True
             elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] in ("open", "listed"))):
                 block = EnumDef(rest[0], where, open=rest[1:] == ["open"], listed=rest[1:] == ["listed"])
                 module.declarations.append(block)
-            elif keyword == "struct" and len(rest) == 1:
-                block = StructDef(rest[0], where)
+            elif keyword == "struct" and (len(rest) == 1 or rest[1:] == ["listed"]):
+                block = StructDef(rest[0], where, listed=rest[1:] == ["listed"])
                 module.declarations.append(block)
             elif keyword == "alias" and len(rest) >= 2:
                 module.declarations.append(AliasDef(rest[0], " ".join(rest[1:]), where))

@@ -4,6 +4,7 @@
     korvangen.py --definitions DIR... --module M_Common --output DIR     writes the files
     korvangen.py --definitions DIR... --module M_Common --list           names them, one a line
     korvangen.py --definitions DIR... --module M_Common --describe       prints the derived operations
+    korvangen.py --definitions DIR... --module M_Common --counts         prints the sizes build cost follows
 
 Parse (definition.py), model with every rule derived and checked (model.py), then one
 emitter per file kind. A definition error names the file, line, module and item, and the
@@ -65,7 +66,8 @@ def files_of(module):
 
 
 def describe(module):
-    """The derived rules of every operation, for checking a definition against its tables."""
+    """The derived rules of every operation and the vector conversions, for checking a definition
+    against its tables."""
     lines = []
     for op in module.service + module.client:
         keys = ", ".join(op.key_members) or "none"
@@ -74,7 +76,22 @@ def describe(module):
                      f"{', removable' if op.removable else ''}")
     for side in ("IService", "IClient"):
         lines.append(f"getMethodsAll{side}: {', '.join(module.methods_all(side))}")
+    lists = [d.name for d in module.vector_overloads]
+    lines.append(f"vector conversions: {', '.join(lists) or 'none'}")
     return "\n".join(lines) + "\n"
+
+
+def counts(module):
+    """What the cost of compiling a module grows with, one "name value" pair a word: its own
+    operations, the inherited ones its senders and observers handle as well, the members of
+    its value types plus the parameters of its own operations, and its conversion overloads."""
+    own = len(module.service) + len(module.client)
+    handled = sum(len(module.all_operations(side)) for side in ("IService", "IClient"))
+    members = sum(len(s.members) for s in module.structs)
+    members += sum(len(op.parameters) for op in module.service + module.client)
+    overloads = len(module.enums) + len(module.structs) + len(module.vector_overloads)
+    return (f"module {module.name} operations {own} inherited {handled - own} members {members} "
+            f"conversions {overloads}\n")
 
 
 def write_if_changed(path, content):
@@ -96,6 +113,8 @@ def main(argv):
     parser.add_argument("--list", action="store_true", help="print the generated paths and stop")
     parser.add_argument("--describe", action="store_true",
                         help="print what the rules derive for each operation and stop")
+    parser.add_argument("--counts", action="store_true",
+                        help="print the operation, member and conversion counts and stop")
     args = parser.parse_args(argv)
     try:
         module = ModelBuilder(args.definitions).module(args.module)
@@ -104,6 +123,9 @@ def main(argv):
         return 1
     if args.describe:
         print(describe(module), end="")
+        return 0
+    if args.counts:
+        print(counts(module), end="")
         return 0
     if args.list:
         for path, _ in files_of(module):

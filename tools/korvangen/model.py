@@ -127,6 +127,7 @@ class Struct(Type):
     name: str
     members: List[Member] = field(default_factory=list)
     scope: str = ""               # a namespace inside the module's: "IService" for operation topic types
+    listed: bool = False          # has a vector conversion overload without a vector alias of its own
 
     @property
     def path(self):
@@ -213,6 +214,7 @@ class Module:
     topic_version: str = ""
     bases: List["Module"] = field(default_factory=list)
     uses: List["Module"] = field(default_factory=list)   # modules whose types this one names
+    lists_every_struct: bool = False
     declarations: List[Type] = field(default_factory=list)
     service: List[Operation] = field(default_factory=list)
     client: List[Operation] = field(default_factory=list)
@@ -331,7 +333,8 @@ class _ModuleBuilder:
     def __init__(self, builder, definition):
         self.builder = builder
         self.d = definition
-        self.m = Module(definition.name, definition.path, definition.version, definition.topic_version)
+        self.m = Module(definition.name, definition.path, definition.version, definition.topic_version,
+                        lists_every_struct=definition.lists_every_struct)
         self.local: Dict[str, Type] = {}
 
     def fail(self, where, message):
@@ -364,10 +367,21 @@ class _ModuleBuilder:
             t = self._enum(decl)
         elif isinstance(decl, AliasDef):
             t = Alias(self.m, decl.name, self._alias_target(decl))
+            self._check_foreign_list(decl, t)
         else:
             t = self._struct(decl)
         self.local[decl.name] = t
         self.m.declarations.append(t)
+
+    def _check_foreign_list(self, decl, alias):
+        """A vector of another module's type converts through that module's vector overload."""
+        if not isinstance(alias.target, Vector):
+            return
+        element = alias.target.element.resolved()
+        if isinstance(element, (Enum, Struct)) and element.module is not self.m \
+                and element not in element.module.vector_overloads:
+            self.fail(decl.where, f"alias '{decl.name}': {element.module.name} has no list conversion of "
+                                  f"'{element.name}'; it must declare a list of it or mark it listed")
 
     def _enum(self, decl):
         if not decl.enumerators:
@@ -406,7 +420,7 @@ class _ModuleBuilder:
         return self._type(words[0], decl.where, f"alias '{decl.name}'")
 
     def _struct(self, decl):
-        s = Struct(self.m, decl.name)
+        s = Struct(self.m, decl.name, listed=decl.listed)
         seen = set()
         for md in decl.members:
             item = f"struct '{decl.name}' member '{md.name}'"
@@ -516,18 +530,22 @@ class _ModuleBuilder:
     # -- conversions
 
     def _derive_vector_overloads(self):
-        """Every structure has a vector overload; an enumeration has one where a vector of it is
-        declared or its definition lists it. Keyed on the element type, so two aliases of one
-        vector give one overload."""
-        listed = set()
+        """A structure or enumeration has a vector overload where this module declares a vector
+        of it, where its definition lists it, or, for a structure, where the module lists every
+        structure. Keyed on the element type, so two aliases of one vector give one overload."""
+        aliased = set()
         for alias in self.m.aliases:
-            r = alias.target
-            if isinstance(r, Vector):
-                element = r.element.resolved()
-                if isinstance(element, Enum):
-                    listed.add(id(element))
-        self.m.vector_overloads = [d for d in self.m.declarations
-                                   if isinstance(d, Struct) or (isinstance(d, Enum) and (d.listed or id(d) in listed))]
+            if not isinstance(alias.target, Vector):
+                continue
+            element = alias.target.element.resolved()
+            if not isinstance(element, (Enum, Struct)):
+                continue
+            if element.module is self.m:
+                aliased.add(id(element))
+        self.m.vector_overloads = [
+            d for d in self.m.declarations
+            if isinstance(d, (Enum, Struct))
+            and (d.listed or id(d) in aliased or (isinstance(d, Struct) and self.m.lists_every_struct))]
 
 
 def _is_byte_vector(t):

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/access/ICleanup.hpp"
 #include "pelmo/base/Thread.hpp"
 #include "pelmo/dds/core/cond/GuardCondition.hpp"
@@ -16,6 +15,8 @@
 #include <thread>
 
 namespace pelmo::access {
+
+class ConfigLoaderDds;
 
 // The thread on which a session receives: runs a wait set to which every reader of the
 // session attaches its read condition, so all handlers run here, one after another. After
@@ -53,7 +54,7 @@ private:
     void changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
                        void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
 
-    ConfigLoaderDdsPtr m_configLoaderDds;
+    std::shared_ptr<ConfigLoaderDds> m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;
     std::recursive_mutex m_addRemoveMutex;
     dds::core::cond::WaitSet m_waitset;

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/actors/CallbackInfo.hpp"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+
+namespace pelmo::access {
+class ConfigLoaderDds;
+}
 
 namespace pelmo::actors {
 
@@ -48,7 +51,7 @@ private:
     bool hasSession(const std::string& sessionId);
     bool hasSessions();
 
-    access::ConfigLoaderDdsPtr m_configLoaderDds;
+    std::shared_ptr<access::ConfigLoaderDds> m_configLoaderDds;
     mutable std::mutex m_sessionMutex;
     std::map<std::string, std::weak_ptr<SessionImpl>> m_sessionId2sessionImpl;
     mutable std::mutex m_callbackMutex;

@@ -1,5 +1,6 @@
 #include "pelmo/access/Dispatcher.hpp"
 
+#include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/dds/core/Exception.hpp"
 #include "pelmo/utils/Logger.hpp"
 

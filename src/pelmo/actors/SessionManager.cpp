@@ -1,5 +1,6 @@
 #include "pelmo/actors/SessionManager.hpp"
 
+#include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/actors/Assertion.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/utils/Logger.hpp"

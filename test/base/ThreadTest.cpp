@@ -3,6 +3,8 @@
 #include "pelmo/base/ThreadSync.hpp"
 #include "pelmo/utils/system.hpp"
 
+#include <WaitUntil.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -305,6 +307,8 @@ TEST(ThreadLog, SecondStartWarns)
 {
     Quick thread;
     thread.start();
+    // Only a run that has ended may be started again.
+    ASSERT_TRUE(pelmo::test::waitUntil([&] { return !thread.isActive(); }));
     pelmo::test::LogCapture log;
     thread.start();
     EXPECT_TRUE(log.hasLine("Thread::start: m_thread already exists and will be overwritten "));

@@ -14,6 +14,7 @@
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,11 +86,24 @@ public:
     template <typename Sender>
     std::shared_ptr<Sender> sender();
 
+    // What the templates above do for every type: `make` makes the sender or observer, which
+    // is installed and announced with the operations it writes or reads.
+    using SenderMaker = ISenderPtr (*)(SimpleActor& actor, access::TopicPoolWrite& topicPoolWrite);
+    using ObserverMaker = std::function<IObserverPtr(SimpleActor& actor, access::TopicPoolRead& topicPoolRead)>;
+    ISenderPtr createSenderWith(SenderMaker make, const std::vector<std::string>& methods);
+    IObserverPtr createObserverWith(const ObserverMaker& make, const std::vector<std::string>& methods,
+                                    bool isCallbackMap);
+
 private:
     // The steps every form of createObserver takes; `callbacks` is what the observer's
     // constructor takes after the operation names.
     template <typename Observer, typename Callbacks>
     IObserverPtr installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods, bool isCallbackMap);
+    template <typename Sender>
+    static ISenderPtr makeSender(SimpleActor& actor, access::TopicPoolWrite& topicPoolWrite)
+    {
+        return std::make_shared<Sender>(actor, topicPoolWrite);
+    }
     // The non-template halves of the installing templates.
     SessionImplPtr lockSessionForComponent();
     void installSender(ISenderPtr sender);

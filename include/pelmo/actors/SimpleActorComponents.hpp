@@ -18,20 +18,11 @@ namespace pelmo::actors {
 template <typename Sender>
 ISenderPtr SimpleActor::createSender(const std::vector<std::string>& methods)
 {
-    utils::log::info() << "Create sender";
-    // Held to the end, so that the session outlives the announcement.
-    const SessionImplPtr session = lockSessionForComponent();
     checkSenderType<Sender>();
-    PELMO_ASSERT_MSG(!hasSender(),
-                     "Inserting a sender to an actor already containing one. Called Factory::create() twice? (same "
-                     "serviceName + domain)");
-    installSender(std::make_shared<Sender>(*this, m_topicPoolWrite));
-    const ISenderPtr installed = installedSender();
+    const ISenderPtr installed = createSenderWith(&makeSender<Sender>, methods);
     Sender* sender2 = dynamic_cast<Sender*>(installed.get());
     PELMO_ASSERT(sender2);
     checkTypeOfSender(sender2);
-    PELMO_ASSERT(hasSender());
-    announceWriting(session, methods);
     return installed;
 }
 
@@ -39,19 +30,12 @@ template <typename Observer, typename Callbacks>
 IObserverPtr SimpleActor::installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods,
                                              bool isCallbackMap)
 {
-    utils::log::info() << "Create observer";
-    const SessionImplPtr session = lockSessionForComponent();
     checkObserverType<Observer>();
-    PELMO_ASSERT_MSG(!hasObserver(),
-                     "Inserting an observer to an actor already containing one.Called ObsFactory::add() twice? (same "
-                     "serviceName + domain)");
-    // Made outside the actor mutex: the observer's readers are added on the dispatcher,
-    // whose handlers take that mutex.
-    IObserverPtr observer = std::make_shared<Observer>(*this, m_topicPoolRead, methods, std::move(callbacks));
-    installObserver(observer);
-    PELMO_ASSERT_MSG(hasObserver(), "creation of observer failed");
-    announceReading(session, methods, isCallbackMap);
-    return observer;
+    return createObserverWith(
+        [&](SimpleActor& actor, access::TopicPoolRead& topicPoolRead) -> IObserverPtr {
+            return std::make_shared<Observer>(actor, topicPoolRead, methods, std::move(callbacks));
+        },
+        methods, isCallbackMap);
 }
 
 template <typename Observer>

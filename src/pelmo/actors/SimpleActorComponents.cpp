@@ -1,3 +1,4 @@
+#include "pelmo/actors/Assertion.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/utils/Logger.hpp"
@@ -8,6 +9,38 @@
 namespace pelmo::actors {
 
 namespace log = pelmo::utils::log;
+
+ISenderPtr SimpleActor::createSenderWith(SenderMaker make, const std::vector<std::string>& methods)
+{
+    log::info() << "Create sender";
+    // Held to the end, so that the session outlives the announcement.
+    const SessionImplPtr session = lockSessionForComponent();
+    PELMO_ASSERT_MSG(!hasSender(),
+                     "Inserting a sender to an actor already containing one. Called Factory::create() twice? (same "
+                     "serviceName + domain)");
+    installSender(make(*this, m_topicPoolWrite));
+    const ISenderPtr installed = installedSender();
+    PELMO_ASSERT(hasSender());
+    announceWriting(session, methods);
+    return installed;
+}
+
+IObserverPtr SimpleActor::createObserverWith(const ObserverMaker& make, const std::vector<std::string>& methods,
+                                             bool isCallbackMap)
+{
+    log::info() << "Create observer";
+    const SessionImplPtr session = lockSessionForComponent();
+    PELMO_ASSERT_MSG(!hasObserver(),
+                     "Inserting an observer to an actor already containing one.Called ObsFactory::add() twice? (same "
+                     "serviceName + domain)");
+    // Made outside the actor mutex: the observer's readers are added on the dispatcher,
+    // whose handlers take that mutex.
+    IObserverPtr observer = make(*this, m_topicPoolRead);
+    installObserver(observer);
+    PELMO_ASSERT_MSG(hasObserver(), "creation of observer failed");
+    announceReading(session, methods, isCallbackMap);
+    return observer;
+}
 
 SessionImplPtr SimpleActor::lockSessionForComponent()
 {

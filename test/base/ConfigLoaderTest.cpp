@@ -117,6 +117,8 @@ TEST_F(ConfigLoaderTest, RefusedContentNamesTheFile)
         std::string text;
         std::string says;
     };
+    const char zeroByte[] = "{\"pelmo\": {}}\0{\"ignored\": 1}";
+    const std::string zeroByteText(zeroByte, sizeof zeroByte - 1);
     const std::vector<Case> cases = {
         {"loader-deep-arrays.json", std::string(100000, '[') + std::string(100000, ']'), "nesting deeper than 512"},
         {"loader-deep-objects.json", [] {
@@ -126,7 +128,7 @@ TEST_F(ConfigLoaderTest, RefusedContentNamesTheFile)
              }
              return text + "1" + std::string(20000, '}');
          }(), "nesting deeper than 512"},
-        {"loader-zero-byte.json", std::string("{\"pelmo\": {}}\0{\"ignored\": 1}", 30), "a zero byte"},
+        {"loader-zero-byte.json", zeroByteText, "a zero byte"},
     };
     for (const Case& c : cases) {
         const std::string file = write(c.name, c.text);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <memory>
@@ -226,8 +227,16 @@ TEST_F(ModuleEndToEnd, MultiplexClientFollowsServicesThatAppearAndLeave)
         EXPECT_TRUE(log.waitFor("\"e2eBeta\")", std::chrono::seconds(20)));
         EXPECT_TRUE(log.waitFor("Remove actor DONE"));
     }
+    // Only beta's actor went. (A previous test's alpha may still be announced for the length of
+    // its lease, which the registry warns about; that names alpha too.)
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Remove actor: ") != std::string::npos &&
+                                       line.find("\"e2eBeta\"") != std::string::npos;
+                            }),
+              1);
     EXPECT_EQ(log.count("Remove actor: "), 1u);
-    EXPECT_EQ(log.count("\"e2eAlpha\""), 0u);
 
     // A service that comes back is followed again.
     PeerProcess betaAgain("probeService", {"e2eBeta"});

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,21 @@ public:
             for (int32_t i = 0; i < count; ++i) {
                 const auto* sample = static_cast<const dds_builtintopic_endpoint_t*>(samples[i]);
                 if (infos[i].valid_data && isOfTheModules(sample->topic_name)) {
-                    m_endpoints[sample->topic_name] = endpointOf(*sample);
+                    const WireEndpoint& endpoint = m_endpoints[sample->topic_name] = endpointOf(*sample);
+                    m_partitions.insert(endpoint.partitions.begin(), endpoint.partitions.end());
                 }
             }
             dds_return_loan(m_reader, samples, count);
         }
         return m_endpoints;
+    }
+
+    // Every partition of an endpoint of the modules taken so far, also of endpoints whose
+    // topic another endpoint took later: one per service name.
+    const std::set<std::string>& partitions()
+    {
+        take();
+        return m_partitions;
     }
 
 private:
@@ -98,6 +108,7 @@ private:
     dds_entity_t m_reader;
     std::vector<std::string> m_modules;
     std::map<std::string, WireEndpoint> m_endpoints;
+    std::set<std::string> m_partitions;
 };
 
 // Waits until every operation of `expected` has a publication and a subscription, then

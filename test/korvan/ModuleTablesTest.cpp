@@ -14,6 +14,10 @@
 #include "korvan/api/SignalGenerator.hpp"
 #include "korvan/api/SignalProcessing.hpp"
 #include "korvan/api/Teleoperation.hpp"
+#include "korvan/api/TerminalCtrl.hpp"
+#include "korvan/api/Dialogue.hpp"
+#include "korvan/api/LanguageManager.hpp"
+#include "korvan/api/Auth.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -26,6 +30,10 @@
 #include "korvan/dds/vendor/SignalGeneratorTraits.hpp"
 #include "korvan/dds/vendor/SignalProcessingTraits.hpp"
 #include "korvan/dds/vendor/TeleoperationTraits.hpp"
+#include "korvan/dds/vendor/TerminalCtrlTraits.hpp"
+#include "korvan/dds/vendor/DialogueTraits.hpp"
+#include "korvan/dds/vendor/LanguageManagerTraits.hpp"
+#include "korvan/dds/vendor/AuthTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -38,6 +46,10 @@
 #include "korvan/msg/SignalGenerator.hpp"
 #include "korvan/msg/SignalProcessing.hpp"
 #include "korvan/msg/Teleoperation.hpp"
+#include "korvan/msg/TerminalCtrl.hpp"
+#include "korvan/msg/Dialogue.hpp"
+#include "korvan/msg/LanguageManager.hpp"
+#include "korvan/msg/Auth.hpp"
 
 #include <LogCapture.hpp>
 
@@ -137,6 +149,16 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
           "EventDataReceived"}},
         {"M_AnalogueIo", M_AnalogueIo::getMethodsAllIService, M_AnalogueIo::getMethodsAllIClient,
          {"ConfigSignalCorridor", "NotifySignal"}, {"ReportSignal"}},
+
+        {"M_TerminalCtrl", M_TerminalCtrl::getMethodsAllIService, M_TerminalCtrl::getMethodsAllIClient,
+         {"ConfigTerminalState", "ConfigMenuLanguage", "CmdExitMenu", "CmdIsTerminalAlive", "CmdSetBlackoutMode"},
+         {"ReportTerminalSettings", "ReportTerminalState"}},
+        {"M_Dialogue", M_Dialogue::getMethodsAllIService, M_Dialogue::getMethodsAllIClient,
+         {"ConfigLogLevel", "CmdSelectInputChoice", "NotifyTextMessage"}, {"EventTextMessage", "ReportInputChoice"}},
+        {"M_LanguageManager", M_LanguageManager::getMethodsAllIService, M_LanguageManager::getMethodsAllIClient,
+         {"ConfigLanguage"}, {"ReportLanguageManagerSettings", "ReportLanguageManagerStatus", "ReportTranslations"}},
+        {"M_Auth", M_Auth::getMethodsAllIService, M_Auth::getMethodsAllIClient, {"CmdLogoutUser"},
+         {"EventLogin", "ReportAuthStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -196,6 +218,14 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string s = "VendorData::M_SignalGenerator::";
     const std::string i = "VendorData::M_GenericInputOutput::";
     const std::string a = "VendorData::M_AnalogueIo::";
+    namespace tc = VendorData::M_TerminalCtrl;
+    namespace dl = VendorData::M_Dialogue;
+    namespace lm = VendorData::M_LanguageManager;
+    namespace au = VendorData::M_Auth;
+    const std::string tcn = "VendorData::M_TerminalCtrl::";
+    const std::string dln = "VendorData::M_Dialogue::";
+    const std::string lmn = "VendorData::M_LanguageManager::";
+    const std::string aun = "VendorData::M_Auth::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -315,6 +345,30 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         // One instance per channel, whoever notifies it.
         topicCase<aio::IService::NotifySignal>(a + "IService::NotifySignal", {"KeyName"}),
         topicCase<aio::IClient::ReportSignal>(a + "IClient::ReportSignal", {"pelmo_sending_actor", "KeyName"}),
+
+        topicCase<tc::IService::ConfigTerminalState>(tcn + "IService::ConfigTerminalState", actor),
+        topicCase<tc::IService::ConfigMenuLanguage>(tcn + "IService::ConfigMenuLanguage"),
+        topicCase<tc::IService::CmdExitMenu>(tcn + "IService::CmdExitMenu"),
+        topicCase<tc::IService::CmdIsTerminalAlive>(tcn + "IService::CmdIsTerminalAlive"),
+        topicCase<tc::IService::CmdSetBlackoutMode>(tcn + "IService::CmdSetBlackoutMode"),
+        topicCase<tc::IClient::ReportTerminalSettings>(tcn + "IClient::ReportTerminalSettings"),
+        topicCase<tc::IClient::ReportTerminalState>(tcn + "IClient::ReportTerminalState", actor),
+        topicCase<dl::IService::ConfigLogLevel>(dln + "IService::ConfigLogLevel"),
+        topicCase<dl::IService::CmdSelectInputChoice>(dln + "IService::CmdSelectInputChoice"),
+        topicCase<dl::IService::NotifyTextMessage>(dln + "IService::NotifyTextMessage"),
+        topicCase<dl::IClient::EventTextMessage>(dln + "IClient::EventTextMessage"),
+        topicCase<dl::IClient::ReportInputChoice>(dln + "IClient::ReportInputChoice",
+                                                  {"pelmo_sending_actor", "KeyDialogueId"}),
+        topicCase<lm::IService::ConfigLanguage>(lmn + "IService::ConfigLanguage", {"pelmo_sending_actor", "KeySubsystem"}),
+        topicCase<lm::IClient::ReportLanguageManagerSettings>(lmn + "IClient::ReportLanguageManagerSettings"),
+        topicCase<lm::IClient::ReportLanguageManagerStatus>(lmn + "IClient::ReportLanguageManagerStatus", actor),
+        topicCase<lm::IClient::ReportTranslations>(lmn + "IClient::ReportTranslations",
+                                                   {"pelmo_sending_actor", "KeyDefaultLanguageText"}),
+        // Named like a key, yet a command: keyless.
+        topicCase<au::IService::CmdLogoutUser>(aun + "IService::CmdLogoutUser"),
+        // The one keyed event: one instance per user, whichever service sends it.
+        topicCase<au::IClient::EventLogin>(aun + "IClient::EventLogin", {"KeyUserId"}),
+        topicCase<au::IClient::ReportAuthStatus>(aun + "IClient::ReportAuthStatus", {"pelmo_sending_actor", "KeyUserId"}),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -378,6 +432,14 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_AnalogueIo::IClient analogueClient;
     M_GenericInputOutput::InputOutputData ok;
     ok.Data = {'O', 'K'};
+    M_TerminalCtrl::IService terminalService;
+    M_TerminalCtrl::IClient terminalClient;
+    M_Dialogue::IService dialogueService;
+    M_Dialogue::IClient dialogueClient;
+    M_LanguageManager::IService languageService;
+    M_LanguageManager::IClient languageClient;
+    M_Auth::IService authService;
+    M_Auth::IClient authClient;
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -470,6 +532,68 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { analogueClient.ReportSignal("A", {M_AnalogueIo::SignalCorridorType()}, {}, true); },
          "M_AnalogueIo::IClient::ReportSignal",
          ")  KeyName == A Corridor == [[Absolute: [], Scaled: []] ]  Signal == []  IsRemoved == true "},
+        {[&] { terminalService.CmdExitMenu(); }, "M_TerminalCtrl::IService::CmdExitMenu", ")  "},
+        {[&] { terminalService.CmdSetBlackoutMode(true); }, "M_TerminalCtrl::IService::CmdSetBlackoutMode",
+         ")  Enable == true "},
+        {[&] { terminalService.ConfigMenuLanguage("de"); }, "M_TerminalCtrl::IService::ConfigMenuLanguage",
+         ")  MenuLanguage == de "},
+        {[&] { terminalService.ConfigTerminalState(M_TerminalCtrl::TerminalRequiredStateType(), true); },
+         "M_TerminalCtrl::IService::ConfigTerminalState",
+         ")  State == [BrightnessLevel: [], LightMode: [], VideoChannelName: , AllowedView: Type::Free_Choice, "
+         "EnableTracking: [], AimingMarkCenterOffset: [], IsOfflineModeEnabled: [], IsMenuLocked: []] IsRemoved == true "},
+        {[&] { terminalClient.ReportTerminalSettings(M_TerminalCtrl::TerminalSettingsType(false, true, false, {"de", "en"})); },
+         "M_TerminalCtrl::IClient::ReportTerminalSettings",
+         ")  Settings == [IsConfigTerminalStateSupported: 0, IsExitMenuSupported: 1, IsSetBlackoutModeSupported: 0, "
+         "SupportedMenuLanguages: [de, en]] "},
+        {[&] {
+             M_TerminalCtrl::TerminalStateType state;
+             state.LightMode = {M_TerminalCtrl::LightMode::Lamp_Test};
+             state.SelectedMenuLanguage = "fr";
+             terminalClient.ReportTerminalState(state, false);
+         },
+         "M_TerminalCtrl::IClient::ReportTerminalState",
+         ")  State == [OperationStatus: [Mode: [], PermittedModeTransitionList: [], SubmodeList: [], Faults: []], "
+         "BrightnessLevel: [], LightMode: [Type::Lamp_Test], IsBlackoutModeEnabled: [], VideoChannelName: , "
+         "AllowedView: Type::Free_Choice, EnableTracking: [], AimingMarkCenterOffset: [], IsOfflineModeEnabled: [], "
+         "IsMenuLocked: [], IsMenuShown: [], SelectedMenuLanguage: fr] IsRemoved == false "},
+        {[&] { dialogueService.ConfigLogLevel(M_Dialogue::DialogueCategoryKind::Question); },
+         "M_Dialogue::IService::ConfigLogLevel", ")  Level == Type::Question "},
+        {[&] { dialogueService.CmdSelectInputChoice("d1", {"yes", "no"}); },
+         "M_Dialogue::IService::CmdSelectInputChoice", ")  DialogueId == d1 SelectedInput == [yes , no ]  "},
+        {[&] { dialogueService.NotifyTextMessage("hi", {M_Dialogue::DialogueCategoryKind::Warning}); },
+         "M_Dialogue::IService::NotifyTextMessage", ")  Text == hi MessageType == [Type::Warning ]  "},
+        {[&] { dialogueClient.EventTextMessage("", {}); }, "M_Dialogue::IClient::EventTextMessage",
+         ")  Text ==  MessageType == []  "},
+        {[&] { dialogueClient.ReportInputChoice("d1", M_Dialogue::InputChoiceType(), false); },
+         "M_Dialogue::IClient::ReportInputChoice",
+         ")  KeyDialogueId == d1 InputChoice == [Text: , InputSelectionList: [], Category: Type::Off, "
+         "InitiatedByClientId: ] IsRemoved == false "},
+        {[&] { languageService.ConfigLanguage("turret", "de", false); }, "M_LanguageManager::IService::ConfigLanguage",
+         ")  KeySubsystem == turret Language == de IsRemoved == false "},
+        {[&] { languageClient.ReportLanguageManagerSettings(M_LanguageManager::LanguageManagerSettingsType()); },
+         "M_LanguageManager::IClient::ReportLanguageManagerSettings",
+         ")  Settings == [DefaultLanguage: , SupportedLanguages: []] "},
+        {[&] { languageClient.ReportLanguageManagerStatus(M_LanguageManager::LanguageManagerStatusType("en"), true); },
+         "M_LanguageManager::IClient::ReportLanguageManagerStatus", ")  Status == [SelectedLanguage: en] IsRemoved == true "},
+        {[&] { languageClient.ReportTranslations("Fire", {M_LanguageManager::TextType("de", "Feuer")}, false); },
+         "M_LanguageManager::IClient::ReportTranslations",
+         ")  KeyDefaultLanguageText == Fire Translations == [[Language: de, Text: Feuer] ]  IsRemoved == false "},
+        {[&] { authService.CmdLogoutUser("u1"); }, "M_Auth::IService::CmdLogoutUser", ")  KeyUserId == u1 "},
+        {[&] {
+             authClient.EventLogin("u1", M_Auth::LoginEventType(M_Auth::AuthStateKind::Authenticated,
+                                                                {M_Auth::FailureReasonType(M_Auth::LoginFailureKind::Locked)}));
+         },
+         "M_Auth::IClient::EventLogin",
+         ")  KeyUserId == u1 LoginEvent == [Result: Type::Authenticated, FailureReason: [[Reason: Type::Locked]]] "},
+        {[&] { authClient.ReportAuthStatus("u1", M_Auth::AuthStatusType(), true); }, "M_Auth::IClient::ReportAuthStatus",
+         ")  KeyUserId == u1 Status == [State: Type::Unauthenticated, UserIdentity: []] IsRemoved == true "},
+        {[&] {
+             authClient.ReportAuthStatus("u2", M_Auth::AuthStatusType(M_Auth::AuthStateKind::Authenticated,
+                                                                      {M_Auth::UserIdentityType("Bob", {3u, 7u})}), false);
+         },
+         "M_Auth::IClient::ReportAuthStatus",
+         ")  KeyUserId == u2 Status == [State: Type::Authenticated, UserIdentity: [[Username: Bob, Roles: [3, 7]]]] "
+         "IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

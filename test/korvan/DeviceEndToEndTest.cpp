@@ -22,6 +22,7 @@
 
 using namespace korvan::test::device;
 using korvan::test::lineAfter;
+using korvan::test::sendUntil;
 using pelmo::actors::SessionFactory;
 using pelmo::test::PeerProcess;
 
@@ -33,16 +34,6 @@ const std::vector<std::shared_ptr<AuxCase>>& deviceCases()
                                                                 std::make_shared<ModuleCase<BuiltInTest>>(),
                                                                 std::make_shared<ModuleCase<BuiltInTestCtrl>>()};
     return cases;
-}
-
-// Responses are volatile and their writer is made with the first one, which may come before
-// the requester's reader has met it: repeat `send` until `arrived` holds.
-bool sendUntil(const std::function<bool()>& arrived, const std::function<void()>& send)
-{
-    return pelmo::test::waitUntil([&] {
-        send();
-        return pelmo::test::waitUntil(arrived, std::chrono::milliseconds(500));
-    }, std::chrono::seconds(30), std::chrono::milliseconds(1));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -88,6 +89,16 @@ bool waitForReader(const pelmo::actors::SimpleActorPtr& actor,
         auto writer = actor->topicPoolWrite().template writer<T>();
         return writer && writer->connectState().isConnected();
     }, timeout);
+}
+
+// A volatile sample whose writer is made with the first one may come before the receiver's
+// reader has met that writer: repeat `send` until `arrived` holds.
+inline bool sendUntil(const std::function<bool()>& arrived, const std::function<void()>& send)
+{
+    return pelmo::test::waitUntil([&] {
+        send();
+        return pelmo::test::waitUntil(arrived, std::chrono::milliseconds(500));
+    }, std::chrono::seconds(30), std::chrono::milliseconds(1));
 }
 
 // What follows `word` in the first line of the peer that begins with it, such as the actor id

@@ -6,6 +6,8 @@
 #include "korvan/api/BuiltInTestCtrl.hpp"
 #include "korvan/api/Device.hpp"
 #include "korvan/api/AnalogueIo.hpp"
+#include "korvan/api/Camera.hpp"
+#include "korvan/api/CameraManager.hpp"
 #include "korvan/api/Effector.hpp"
 #include "korvan/api/FireCtrl.hpp"
 #include "korvan/api/GenericInputOutput.hpp"
@@ -22,6 +24,8 @@
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
 #include "korvan/dds/vendor/AnalogueIoTraits.hpp"
+#include "korvan/dds/vendor/CameraManagerTraits.hpp"
+#include "korvan/dds/vendor/CameraTraits.hpp"
 #include "korvan/dds/vendor/EffectorTraits.hpp"
 #include "korvan/dds/vendor/FireCtrlTraits.hpp"
 #include "korvan/dds/vendor/GenericInputOutputTraits.hpp"
@@ -38,6 +42,8 @@
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
 #include "korvan/msg/AnalogueIo.hpp"
+#include "korvan/msg/Camera.hpp"
+#include "korvan/msg/CameraManager.hpp"
 #include "korvan/msg/Effector.hpp"
 #include "korvan/msg/FireCtrl.hpp"
 #include "korvan/msg/GenericInputOutput.hpp"
@@ -87,6 +93,17 @@ const Names fireCtrlReports = {"ReportFireCtrlSettings",     "ReportFireCtrlStat
                                "ReportSightSystemAttitude",  "ReportTargetRate",        "ReportCoincidenceWindow",
                                "ReportJumpError",            "ReportJumpErrorBasic",    "ReportAirburstScenarioData",
                                "ReportMuzzleVelocity"};
+
+const Names cameraInputs = {
+    "ConfigOperationMode", "ConfigAutoFocus", "ConfigFocusLevel", "CmdSetFocusByStep", "ConfigDigitalZoom",
+    "ConfigZoomLevel", "CmdSetZoomByStep", "ConfigPredefinedZoomFov", "CmdSetPredefinedZoomFovByStep",
+    "ConfigAutoBrightness", "ConfigBrightnessLevel", "CmdSetBrightnessByStep", "ConfigAutoContrast",
+    "ConfigContrastLevel", "CmdSetContrastByStep", "ConfigHdrMode", "ConfigPolarity", "ConfigEconomyMode",
+    "ConfigCooler", "ConfigAutoGain", "ConfigGainLevel", "CmdSetGainByStep", "ConfigExposureTime",
+    "ConfigAutoExposure", "ConfigAperture", "CmdSetRegionOfInterest", "CmdClearRegionOfInterest",
+    "ConfigExternalTriggerMode", "ConfigGrabbing", "CmdCalibrateNuc", "ConfigAutoCalibrateNuc",
+    "ConfigAlphaBlendingLevel", "CmdSetFalseColour", "ConfigInfraredDynamicMode", "ConfigSelectCameraPreset",
+    "CmdStartFocusEngine", "CmdStopFocusEngine", "CmdStartZoomEngine", "CmdStopZoomEngine", "CmdFreezeImage"};
 
 Names joined(Names first, const Names& second)
 {
@@ -159,6 +176,10 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"ConfigLanguage"}, {"ReportLanguageManagerSettings", "ReportLanguageManagerStatus", "ReportTranslations"}},
         {"M_Auth", M_Auth::getMethodsAllIService, M_Auth::getMethodsAllIClient, {"CmdLogoutUser"},
          {"EventLogin", "ReportAuthStatus"}},
+        {"M_Camera", M_Camera::getMethodsAllIService, M_Camera::getMethodsAllIClient, cameraInputs,
+         {"ReportCameraSettings", "ReportCameraStatus", "EventSafetyCode"}},
+        {"M_CameraManager", M_CameraManager::getMethodsAllIService, M_CameraManager::getMethodsAllIClient,
+         {"CmdCreateCamera", "CmdUpdateCamera", "CmdDeleteCamera"}, {"ReportCameraSettings", "ReportCameraStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -226,6 +247,11 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string dln = "VendorData::M_Dialogue::";
     const std::string lmn = "VendorData::M_LanguageManager::";
     const std::string aun = "VendorData::M_Auth::";
+
+    namespace cam = VendorData::M_Camera;
+    namespace cm = VendorData::M_CameraManager;
+    const std::string c = "VendorData::M_Camera::";
+    const std::string m = "VendorData::M_CameraManager::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -369,6 +395,24 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         // The one keyed event: one instance per user, whichever service sends it.
         topicCase<au::IClient::EventLogin>(aun + "IClient::EventLogin", {"KeyUserId"}),
         topicCase<au::IClient::ReportAuthStatus>(aun + "IClient::ReportAuthStatus", {"pelmo_sending_actor", "KeyUserId"}),
+        // No camera configuration has IsRemoved: every service-side camera topic is keyless.
+        topicCase<cam::IService::ConfigOperationMode>(c + "IService::ConfigOperationMode"),
+        topicCase<cam::IService::ConfigAutoFocus>(c + "IService::ConfigAutoFocus"),
+        topicCase<cam::IService::ConfigPolarity>(c + "IService::ConfigPolarity"),
+        topicCase<cam::IService::ConfigSelectCameraPreset>(c + "IService::ConfigSelectCameraPreset"),
+        topicCase<cam::IService::CmdSetRegionOfInterest>(c + "IService::CmdSetRegionOfInterest"),
+        topicCase<cam::IService::CmdSetFalseColour>(c + "IService::CmdSetFalseColour"),
+        topicCase<cam::IService::CmdFreezeImage>(c + "IService::CmdFreezeImage"),
+        topicCase<cam::IClient::ReportCameraSettings>(c + "IClient::ReportCameraSettings"),
+        topicCase<cam::IClient::ReportCameraStatus>(c + "IClient::ReportCameraStatus", actor),
+        topicCase<cam::IClient::EventSafetyCode>(c + "IClient::EventSafetyCode"),
+        // The manager's commands name a camera by KeyId, yet stay keyless; its reports repeat
+        // the camera's report names in a namespace of their own.
+        topicCase<cm::IService::CmdCreateCamera>(m + "IService::CmdCreateCamera"),
+        topicCase<cm::IService::CmdUpdateCamera>(m + "IService::CmdUpdateCamera"),
+        topicCase<cm::IService::CmdDeleteCamera>(m + "IService::CmdDeleteCamera"),
+        topicCase<cm::IClient::ReportCameraSettings>(m + "IClient::ReportCameraSettings", actorAndId),
+        topicCase<cm::IClient::ReportCameraStatus>(m + "IClient::ReportCameraStatus", actorAndId),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -440,6 +484,51 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_LanguageManager::IClient languageClient;
     M_Auth::IService authService;
     M_Auth::IClient authClient;
+
+    M_Camera::IService cameraService;
+    M_Camera::IClient cameraClient;
+    M_CameraManager::IService managerService;
+    M_CameraManager::IClient managerClient;
+    // Every one of the 41 members, in declaration order, the first without a separator.
+    const std::string defaultStatusText =
+        "[OperationStatus: [Mode: [], PermittedModeTransitionList: [], SubmodeList: [], Faults: []], "
+        "IsAutoFocusEnabled: [], IsAutoFocusChangeInProgress: 0, FocusLevel: [], IsFocusLevelChangeInProgress: 0, "
+        "IsFocusEngineRunning: [], IsFocusEngineChangeInProgress: 0, "
+        "ZoomState: [Level: 0, Fov: [Offset: [Azimuth: 0, Elevation: 0], Size: [Width: 0, Height: 0]]], "
+        "IsDigitalZoomEnabled: [], IsDigitalZoomChangeInProgress: 0, IsZoomLevelChangeInProgress: 0, "
+        "PredefinedZoomFov: [], IsPredefinedZoomFovChangeInProgress: 0, IsZoomFovRegionChangeInProgress: 0, "
+        "IsZoomEngineRunning: [], IsZoomEngineChangeInProgress: 0, IsAutoBrightnessEnabled: [], BrightnessLevel: [], "
+        "IsAutoContrastEnabled: [], ContrastLevel: [], PolarityHotIs: [], IsEconomyModeEnabled: [], "
+        "IsCoolerEnabled: [], Temperature: [], IsCommunicationActive: 0, IsAutoGainEnabled: [], GainLevel: [], "
+        "IsAutoExposureEnabled: [], ShutterSpeedPerSec: [], Aperture: [], IsExternalTriggerModeEnabled: [], "
+        "IsGrabbingRunning: [], RegionOfInterest: [], CoolerOperatingHoursCountTotal: [], "
+        "ElectronicOperatingHoursCountTotal: [], SensorResolution: [], IsFalseColorEnabled: [], "
+        "IsInfraredDynamicModeEnabled: [], HdrMode: 0, FalseColorAlgorithmName: , Preset: ]";
+    M_Camera::CameraSettingsType settings;
+    settings.RenderSettings = {M_Camera::RenderSettingsType(640, 480, 0, -1)};
+    settings.IsHdrSupported = true;
+    const std::string settingsText =
+        "[ZoomStateList: [], FocusStepSize: 0, BrightnessStepSize: 0, ContrastStepSize: 0, GainStepSize: 0, "
+        "AlphaBlendingStepSize: 0, AvailableApertures: [], IsAutoFocusSupported: 0, IsFocusSupported: 0, "
+        "IsFocusEngineSupported: 0, IsDigitalZoomSupported: 0, IsZoomSupported: 0, IsZoomEngineSupported: 0, "
+        "IsAutoBrightnessSupported: 0, IsBrightnessSupported: 0, IsAutoContrastSupported: 0, "
+        "IsContrastSupported: 0, IsPolaritySupported: 0, "
+        "SupportedHotColors: [IsWhiteSupported: 0, IsBlackSupported: 0, IsRedSupported: 0], "
+        "IsEconomyModeSupported: 0, IsCoolerSupported: 0, IsAutoGainSupported: 0, IsGainSupported: 0, "
+        "IsExposureSupported: 0, IsAutoExposureSupported: 0, IsSetApertureSupported: 0, "
+        "IsExternalTriggerModeSupported: 0, IsGrabbingSupported: 0, IsRegionOfInterestSupported: 0, "
+        "IsCalibrateNucSupported: 0, IsAbortCalibrateNucSupported: 0, IsFalseColorSupported: 0, "
+        "SupportedFalseColorAlgorithms: [], IsOperationModeSupported: 0, IsAlphaBlendingSupported: 0, "
+        "IsInfraredDynamicModeSupported: 0, IsFreezeImageSupported: 0, IsHdrSupported: 1, "
+        "SupportedCameraPresets: [], "
+        "RenderSettings: [[renderWidth: 640, renderHeight: 480, renderPosX: 0, renderPosY: -1]], Position: [], "
+        "Rotation: [], AdditionalInfo: []]";
+    M_Camera::SafetyCodeType code;
+    code.SourceId = {'A'};
+    code.DisplayMask = {'z'};
+    code.StartBuffer = {65535};
+    const std::string codeText = "[StartBuffer: [65535], SourceId: [A], TimeStamp: [], Checksum: [], "
+                                 "DisplayMask: [z], RegionOfInterest: []]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -594,6 +683,43 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_Auth::IClient::ReportAuthStatus",
          ")  KeyUserId == u2 Status == [State: Type::Authenticated, UserIdentity: [[Username: Bob, Roles: [3, 7]]]] "
          "IsRemoved == false "},
+
+        {[&] { cameraService.ConfigPolarity(M_Camera::PolarityHotColor::Red); }, "M_Camera::IService::ConfigPolarity",
+         ")  HotIs == Type::Red "},
+        {[&] { cameraService.ConfigAutoFocus(M_Camera::AutoFocusKind::Infinity); },
+         "M_Camera::IService::ConfigAutoFocus", ")  State == Type::Infinity "},
+        {[&] { cameraService.CmdStartZoomEngine(M_Camera::ScaleDirection::Decrease); },
+         "M_Camera::IService::CmdStartZoomEngine", ")  Direction == Type::Decrease "},
+        {[&] { cameraService.ConfigZoomLevel(1e6); }, "M_Camera::IService::ConfigZoomLevel", ")  Level == 1e+06 "},
+        {[&] { cameraService.ConfigPredefinedZoomFov(65535); }, "M_Camera::IService::ConfigPredefinedZoomFov",
+         ")  PredefinedLevel == 65535 "},
+        {[&] { cameraService.ConfigHdrMode(-1); }, "M_Camera::IService::ConfigHdrMode", ")  Mode == -1 "},
+        {[&] { cameraService.CmdSetFalseColour(true, "iron"); }, "M_Camera::IService::CmdSetFalseColour",
+         ")  Enable == true Name == iron "},
+        {[&] { cameraService.ConfigSelectCameraPreset(""); }, "M_Camera::IService::ConfigSelectCameraPreset",
+         ")  Name ==  "},
+        {[&] { cameraService.CmdSetRegionOfInterest(M_Common::PixelRegionType({-2, 3}, {640, 480})); },
+         "M_Camera::IService::CmdSetRegionOfInterest",
+         ")  Rectangle == [Offset: [X: -2, Y: 3], Size: [Width: 640, Height: 480]] "},
+        {[&] { cameraService.CmdFreezeImage(); }, "M_Camera::IService::CmdFreezeImage", ")  "},
+        {[&] { cameraClient.ReportCameraSettings(settings); }, "M_Camera::IClient::ReportCameraSettings",
+         ")  Settings == " + settingsText + " "},
+        {[&] { cameraClient.ReportCameraStatus(M_Camera::CameraStatusType(), true); },
+         "M_Camera::IClient::ReportCameraStatus", ")  Status == " + defaultStatusText + " IsRemoved == true "},
+        {[&] { cameraClient.EventSafetyCode({}); }, "M_Camera::IClient::EventSafetyCode", ")  SafetyCodeList == []  "},
+        {[&] { cameraClient.EventSafetyCode({code, M_Camera::SafetyCodeType()}); }, "M_Camera::IClient::EventSafetyCode",
+         ")  SafetyCodeList == [" + codeText + " , [StartBuffer: [], SourceId: [], TimeStamp: [], Checksum: [], "
+         "DisplayMask: [], RegionOfInterest: []] ]  "},
+        {[&] { managerService.CmdCreateCamera("cam1", settings); }, "M_CameraManager::IService::CmdCreateCamera",
+         ")  KeyId == cam1 CameraSettings == " + settingsText + " "},
+        {[&] { managerService.CmdDeleteCamera("cam1"); }, "M_CameraManager::IService::CmdDeleteCamera",
+         ")  KeyId == cam1 "},
+        {[&] { managerClient.ReportCameraStatus("", M_Camera::CameraStatusType(), true); },
+         "M_CameraManager::IClient::ReportCameraStatus",
+         ")  KeyId ==  Status == " + defaultStatusText + " IsRemoved == true "},
+        {[&] { managerClient.ReportCameraSettings("cam2", settings, false); },
+         "M_CameraManager::IClient::ReportCameraSettings",
+         ")  KeyId == cam2 Settings == " + settingsText + " IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -14,6 +14,8 @@
 #include "korvan/api/SignalGenerator.hpp"
 #include "korvan/api/SignalProcessing.hpp"
 #include "korvan/api/Teleoperation.hpp"
+#include "korvan/api/LaserRangeFinder.hpp"
+#include "korvan/api/Sensor.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -26,6 +28,8 @@
 #include "korvan/dds/vendor/SignalGeneratorTraits.hpp"
 #include "korvan/dds/vendor/SignalProcessingTraits.hpp"
 #include "korvan/dds/vendor/TeleoperationTraits.hpp"
+#include "korvan/dds/vendor/LaserRangeFinderTraits.hpp"
+#include "korvan/dds/vendor/SensorTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -38,6 +42,8 @@
 #include "korvan/msg/SignalGenerator.hpp"
 #include "korvan/msg/SignalProcessing.hpp"
 #include "korvan/msg/Teleoperation.hpp"
+#include "korvan/msg/LaserRangeFinder.hpp"
+#include "korvan/msg/Sensor.hpp"
 
 #include <LogCapture.hpp>
 
@@ -75,6 +81,9 @@ const Names fireCtrlReports = {"ReportFireCtrlSettings",     "ReportFireCtrlStat
                                "ReportSightSystemAttitude",  "ReportTargetRate",        "ReportCoincidenceWindow",
                                "ReportJumpError",            "ReportJumpErrorBasic",    "ReportAirburstScenarioData",
                                "ReportMuzzleVelocity"};
+
+const Names sensorCommands = {"CmdIsSensorAlive", "CmdDeleteTracks", "CmdDeleteAllTracks", "CmdDeactivateSensor"};
+const Names sensorReports = {"ReportSensorSettings", "ReportSensorStatus", "EventSensorDetection", "ReportSensorTrack"};
 
 Names joined(Names first, const Names& second)
 {
@@ -137,6 +146,12 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
           "EventDataReceived"}},
         {"M_AnalogueIo", M_AnalogueIo::getMethodsAllIService, M_AnalogueIo::getMethodsAllIClient,
          {"ConfigSignalCorridor", "NotifySignal"}, {"ReportSignal"}},
+
+        {"M_Sensor", M_Sensor::getMethodsAllIService, M_Sensor::getMethodsAllIClient, sensorCommands, sensorReports},
+        {"M_LaserRangeFinder", M_LaserRangeFinder::getMethodsAllIService, M_LaserRangeFinder::getMethodsAllIClient,
+         joined(sensorCommands, {"CmdMultiFireLaser", "CmdSingleFireLaser", "ConfigSetFirstOrLastMeasurement",
+                                 "ConfigSetUserRange", "ConfigInhibitLaserFiring", "ConfigMultiFireFrequency"}),
+         joined(sensorReports, {"ReportLrfSettings", "ReportLrfStatus"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -196,6 +211,11 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string s = "VendorData::M_SignalGenerator::";
     const std::string i = "VendorData::M_GenericInputOutput::";
     const std::string a = "VendorData::M_AnalogueIo::";
+
+    namespace sensor = VendorData::M_Sensor;
+    namespace lrf = VendorData::M_LaserRangeFinder;
+    const std::string se = "VendorData::M_Sensor::";
+    const std::string r = "VendorData::M_LaserRangeFinder::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -315,6 +335,25 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         // One instance per channel, whoever notifies it.
         topicCase<aio::IService::NotifySignal>(a + "IService::NotifySignal", {"KeyName"}),
         topicCase<aio::IClient::ReportSignal>(a + "IClient::ReportSignal", {"pelmo_sending_actor", "KeyName"}),
+
+        topicCase<sensor::IService::CmdIsSensorAlive>(se + "IService::CmdIsSensorAlive"),
+        // Named like a key, yet a command: keyless.
+        topicCase<sensor::IService::CmdDeleteTracks>(se + "IService::CmdDeleteTracks"),
+        topicCase<sensor::IService::CmdDeleteAllTracks>(se + "IService::CmdDeleteAllTracks"),
+        topicCase<sensor::IService::CmdDeactivateSensor>(se + "IService::CmdDeactivateSensor"),
+        topicCase<sensor::IClient::ReportSensorSettings>(se + "IClient::ReportSensorSettings"),
+        topicCase<sensor::IClient::ReportSensorStatus>(se + "IClient::ReportSensorStatus", actor),
+        topicCase<sensor::IClient::EventSensorDetection>(se + "IClient::EventSensorDetection"),
+        topicCase<sensor::IClient::ReportSensorTrack>(se + "IClient::ReportSensorTrack", actorAndId),
+        topicCase<lrf::IService::CmdMultiFireLaser>(r + "IService::CmdMultiFireLaser"),
+        topicCase<lrf::IService::CmdSingleFireLaser>(r + "IService::CmdSingleFireLaser"),
+        topicCase<lrf::IService::ConfigSetFirstOrLastMeasurement>(r + "IService::ConfigSetFirstOrLastMeasurement"),
+        topicCase<lrf::IService::ConfigSetUserRange>(r + "IService::ConfigSetUserRange"),
+        topicCase<lrf::IService::ConfigInhibitLaserFiring>(r + "IService::ConfigInhibitLaserFiring",
+                                                          {"pelmo_sending_actor", "KeyComponentId"}),
+        topicCase<lrf::IService::ConfigMultiFireFrequency>(r + "IService::ConfigMultiFireFrequency"),
+        topicCase<lrf::IClient::ReportLrfSettings>(r + "IClient::ReportLrfSettings"),
+        topicCase<lrf::IClient::ReportLrfStatus>(r + "IClient::ReportLrfStatus", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -378,6 +417,15 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_AnalogueIo::IClient analogueClient;
     M_GenericInputOutput::InputOutputData ok;
     ok.Data = {'O', 'K'};
+
+    M_LaserRangeFinder::IService rangeFinderService;
+    M_LaserRangeFinder::IClient rangeFinderClient;
+    M_Sensor::SensorDetectionType designator;
+    designator.LwsClassification = {M_Sensor::LwsClassification::Designator};
+    const std::string designatorText =
+        "[TypeOfDetection: 0, Identity: 0, Classification: [], ObjectPositionList: [], ObjectVelocityList: [], "
+        "ObjectDimensions: [], RangeMeasurementList: [], AcousticDetection: [], FlashDetection: [], "
+        "LwsClassification: [Type::Designator], VideoTrackedObject: [], AdditionalInfo: []]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -470,6 +518,19 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { analogueClient.ReportSignal("A", {M_AnalogueIo::SignalCorridorType()}, {}, true); },
          "M_AnalogueIo::IClient::ReportSignal",
          ")  KeyName == A Corridor == [[Absolute: [], Scaled: []] ]  Signal == []  IsRemoved == true "},
+
+        {[&] { rangeFinderService.CmdDeleteTracks({}); }, "M_Sensor::IService::CmdDeleteTracks", ")  KeyIdList == []  "},
+        {[&] { rangeFinderClient.ReportSensorTrack("t1", designator, true); }, "M_Sensor::IClient::ReportSensorTrack",
+         ")  KeyId == t1 Track == " + designatorText + " IsRemoved == true "},
+        {[&] { rangeFinderService.ConfigInhibitLaserFiring("c1", false); },
+         "M_LaserRangeFinder::IService::ConfigInhibitLaserFiring", ")  KeyComponentId == c1 IsRemoved == false "},
+        {[&] { rangeFinderService.ConfigSetFirstOrLastMeasurement(M_LaserRangeFinder::FirstOrLast::Last); },
+         "M_LaserRangeFinder::IService::ConfigSetFirstOrLastMeasurement", ")  StrongestMeasurement == Type::Last "},
+        {[&] { rangeFinderClient.ReportLrfStatus(M_LaserRangeFinder::LrfStatusType(), false); },
+         "M_LaserRangeFinder::IClient::ReportLrfStatus",
+         ")  Status == [State: Type::Unknown, UserDefinedMinimumRange: [], UserDefinedMaximumRange: [], "
+         "StrongestMeasurement: Type::Undefined, MultiFireFrequency: [], LaserFireCountTotal: [], "
+         "FiringInhibitingComponentIds: []] IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

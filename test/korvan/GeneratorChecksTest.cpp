@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,4 +235,75 @@ TEST_F(Generator, CommonListsEveryStructureButTheImageRegion)
         EXPECT_NE(line.find(listed), std::string::npos) << listed << "\n" << line;
     }
     EXPECT_EQ(line.find("ImageRegionType"), std::string::npos) << line;
+}
+
+// A base module may carry types of a module derived from it: a type reference loads only the
+// named module's types, and the type-level files include the modules whose types they name,
+// never the bases. Either module may be loaded first; a cycle of types or of bases is refused.
+TEST_F(Generator, BaseModuleUsesTypesOfItsDerivedModule)
+{
+    define("M_Probe", "struct ProbeType\n  Hit  M_Ranger::HitListType\n"
+                      "client\n  ReportProbe(Probe: ProbeType)\n");
+    define("M_Ranger", "base M_Probe\n"
+                       "struct HitType\n  Range  double\n"
+                       "alias HitListType  vector HitType\n"
+                       "service\n  CmdRange(Hit: HitType)\n");
+    struct Order {
+        const char* first;
+        std::string describe;
+    };
+    const std::vector<Order> orders = {
+        {"M_Probe", "getMethodsAllIClient: ReportProbe\n"},
+        {"M_Ranger", "getMethodsAllIService: CmdRange\ngetMethodsAllIClient: ReportProbe\n"},
+    };
+    const auto read = [this](const std::string& path) {
+        std::ifstream in(dir_ / "out" / path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Order& order : orders) {
+        const Result described = generate(order.first, "--describe");
+        ASSERT_EQ(described.status, 0) << order.first << "\n" << described.output;
+        EXPECT_NE(described.output.find(order.describe), std::string::npos) << order.first << "\n" << described.output;
+        const Result written = generate(order.first, "--output " + (dir_ / "out").string());
+        ASSERT_EQ(written.status, 0) << order.first << "\n" << written.output;
+    }
+    struct Include {
+        const char* file;
+        const char* derived;     // the derived module's file that the base's names
+        const char* base;        // the base's file that the derived one's must not name
+    };
+    for (const Include& i : std::vector<Include>{
+             {"intern/korvan/type/%s.hpp", "korvan/type/Ranger.hpp", "korvan/type/Probe.hpp"},
+             {"intern/korvan/convert/%s.hpp", "korvan/convert/Ranger.hpp", "korvan/convert/Probe.hpp"},
+             {"extern/korvan/dds/vendor/%sTypes.hpp", "korvan/dds/vendor/RangerTypes.hpp", "vendor/ProbeTypes.hpp"},
+             {"extern/korvan/dds/vendor/%sTypesTraits.hpp", "vendor/RangerTypesTraits.hpp", "vendor/ProbeTypesTraits.hpp"},
+             {"extern/korvan/dds/vendor/%sTypes.idl", "\"RangerTypes.idl\"", "\"ProbeTypes.idl\""}}) {
+        const std::string pattern = i.file;
+        const auto at = pattern.find("%s");
+        const std::string probe = read(std::string(pattern).replace(at, 2, "Probe"));
+        const std::string ranger = read(std::string(pattern).replace(at, 2, "Ranger"));
+        ASSERT_FALSE(probe.empty() || ranger.empty()) << i.file;
+        EXPECT_NE(probe.find(i.derived), std::string::npos) << i.file << "\n" << probe;
+        EXPECT_EQ(ranger.find(i.base), std::string::npos) << i.file << "\n" << ranger;
+    }
+    EXPECT_NE(read("intern/korvan/msg/Ranger.hpp").find("korvan/msg/Probe.hpp"), std::string::npos);
+
+    struct Cycle {
+        const char* what;
+        std::string first;
+        std::string second;
+        std::string message;
+    };
+    const std::vector<Cycle> cycles = {
+        {"types", "struct OneType\n  Other  M_Two::TwoType\n", "struct TwoType\n  Other  M_One::OneType\n",
+         "M_One: module depends on itself through its types"},
+        {"bases", "base M_Two\n", "base M_One\n", "M_One: module depends on itself through its bases"},
+    };
+    for (const Cycle& c : cycles) {
+        define("M_One", c.first);
+        define("M_Two", c.second);
+        const Result run = generate("M_One", "--list");
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << "\n" << run.output;
+    }
 }

@@ -20,6 +20,8 @@
 #include "korvan/api/Dialogue.hpp"
 #include "korvan/api/LanguageManager.hpp"
 #include "korvan/api/Auth.hpp"
+#include "korvan/api/LaserRangeFinder.hpp"
+#include "korvan/api/Sensor.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -38,6 +40,8 @@
 #include "korvan/dds/vendor/DialogueTraits.hpp"
 #include "korvan/dds/vendor/LanguageManagerTraits.hpp"
 #include "korvan/dds/vendor/AuthTraits.hpp"
+#include "korvan/dds/vendor/LaserRangeFinderTraits.hpp"
+#include "korvan/dds/vendor/SensorTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -56,6 +60,8 @@
 #include "korvan/msg/Dialogue.hpp"
 #include "korvan/msg/LanguageManager.hpp"
 #include "korvan/msg/Auth.hpp"
+#include "korvan/msg/LaserRangeFinder.hpp"
+#include "korvan/msg/Sensor.hpp"
 
 #include <LogCapture.hpp>
 
@@ -104,6 +110,8 @@ const Names cameraInputs = {
     "ConfigExternalTriggerMode", "ConfigGrabbing", "CmdCalibrateNuc", "ConfigAutoCalibrateNuc",
     "ConfigAlphaBlendingLevel", "CmdSetFalseColour", "ConfigInfraredDynamicMode", "ConfigSelectCameraPreset",
     "CmdStartFocusEngine", "CmdStopFocusEngine", "CmdStartZoomEngine", "CmdStopZoomEngine", "CmdFreezeImage"};
+const Names sensorCommands = {"CmdIsSensorAlive", "CmdDeleteTracks", "CmdDeleteAllTracks", "CmdDeactivateSensor"};
+const Names sensorReports = {"ReportSensorSettings", "ReportSensorStatus", "EventSensorDetection", "ReportSensorTrack"};
 
 Names joined(Names first, const Names& second)
 {
@@ -180,6 +188,11 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"ReportCameraSettings", "ReportCameraStatus", "EventSafetyCode"}},
         {"M_CameraManager", M_CameraManager::getMethodsAllIService, M_CameraManager::getMethodsAllIClient,
          {"CmdCreateCamera", "CmdUpdateCamera", "CmdDeleteCamera"}, {"ReportCameraSettings", "ReportCameraStatus"}},
+        {"M_Sensor", M_Sensor::getMethodsAllIService, M_Sensor::getMethodsAllIClient, sensorCommands, sensorReports},
+        {"M_LaserRangeFinder", M_LaserRangeFinder::getMethodsAllIService, M_LaserRangeFinder::getMethodsAllIClient,
+         joined(sensorCommands, {"CmdMultiFireLaser", "CmdSingleFireLaser", "ConfigSetFirstOrLastMeasurement",
+                                 "ConfigSetUserRange", "ConfigInhibitLaserFiring", "ConfigMultiFireFrequency"}),
+         joined(sensorReports, {"ReportLrfSettings", "ReportLrfStatus"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -252,6 +265,11 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     namespace cm = VendorData::M_CameraManager;
     const std::string c = "VendorData::M_Camera::";
     const std::string m = "VendorData::M_CameraManager::";
+
+    namespace sensor = VendorData::M_Sensor;
+    namespace lrf = VendorData::M_LaserRangeFinder;
+    const std::string se = "VendorData::M_Sensor::";
+    const std::string r = "VendorData::M_LaserRangeFinder::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -413,6 +431,24 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<cm::IService::CmdDeleteCamera>(m + "IService::CmdDeleteCamera"),
         topicCase<cm::IClient::ReportCameraSettings>(m + "IClient::ReportCameraSettings", actorAndId),
         topicCase<cm::IClient::ReportCameraStatus>(m + "IClient::ReportCameraStatus", actorAndId),
+        topicCase<sensor::IService::CmdIsSensorAlive>(se + "IService::CmdIsSensorAlive"),
+        // Named like a key, yet a command: keyless.
+        topicCase<sensor::IService::CmdDeleteTracks>(se + "IService::CmdDeleteTracks"),
+        topicCase<sensor::IService::CmdDeleteAllTracks>(se + "IService::CmdDeleteAllTracks"),
+        topicCase<sensor::IService::CmdDeactivateSensor>(se + "IService::CmdDeactivateSensor"),
+        topicCase<sensor::IClient::ReportSensorSettings>(se + "IClient::ReportSensorSettings"),
+        topicCase<sensor::IClient::ReportSensorStatus>(se + "IClient::ReportSensorStatus", actor),
+        topicCase<sensor::IClient::EventSensorDetection>(se + "IClient::EventSensorDetection"),
+        topicCase<sensor::IClient::ReportSensorTrack>(se + "IClient::ReportSensorTrack", actorAndId),
+        topicCase<lrf::IService::CmdMultiFireLaser>(r + "IService::CmdMultiFireLaser"),
+        topicCase<lrf::IService::CmdSingleFireLaser>(r + "IService::CmdSingleFireLaser"),
+        topicCase<lrf::IService::ConfigSetFirstOrLastMeasurement>(r + "IService::ConfigSetFirstOrLastMeasurement"),
+        topicCase<lrf::IService::ConfigSetUserRange>(r + "IService::ConfigSetUserRange"),
+        topicCase<lrf::IService::ConfigInhibitLaserFiring>(r + "IService::ConfigInhibitLaserFiring",
+                                                          {"pelmo_sending_actor", "KeyComponentId"}),
+        topicCase<lrf::IService::ConfigMultiFireFrequency>(r + "IService::ConfigMultiFireFrequency"),
+        topicCase<lrf::IClient::ReportLrfSettings>(r + "IClient::ReportLrfSettings"),
+        topicCase<lrf::IClient::ReportLrfStatus>(r + "IClient::ReportLrfStatus", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -529,6 +565,15 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     code.StartBuffer = {65535};
     const std::string codeText = "[StartBuffer: [65535], SourceId: [A], TimeStamp: [], Checksum: [], "
                                  "DisplayMask: [z], RegionOfInterest: []]";
+
+    M_LaserRangeFinder::IService rangeFinderService;
+    M_LaserRangeFinder::IClient rangeFinderClient;
+    M_Sensor::SensorDetectionType designator;
+    designator.LwsClassification = {M_Sensor::LwsClassification::Designator};
+    const std::string designatorText =
+        "[TypeOfDetection: 0, Identity: 0, Classification: [], ObjectPositionList: [], ObjectVelocityList: [], "
+        "ObjectDimensions: [], RangeMeasurementList: [], AcousticDetection: [], FlashDetection: [], "
+        "LwsClassification: [Type::Designator], VideoTrackedObject: [], AdditionalInfo: []]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -720,6 +765,19 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { managerClient.ReportCameraSettings("cam2", settings, false); },
          "M_CameraManager::IClient::ReportCameraSettings",
          ")  KeyId == cam2 Settings == " + settingsText + " IsRemoved == false "},
+
+        {[&] { rangeFinderService.CmdDeleteTracks({}); }, "M_Sensor::IService::CmdDeleteTracks", ")  KeyIdList == []  "},
+        {[&] { rangeFinderClient.ReportSensorTrack("t1", designator, true); }, "M_Sensor::IClient::ReportSensorTrack",
+         ")  KeyId == t1 Track == " + designatorText + " IsRemoved == true "},
+        {[&] { rangeFinderService.ConfigInhibitLaserFiring("c1", false); },
+         "M_LaserRangeFinder::IService::ConfigInhibitLaserFiring", ")  KeyComponentId == c1 IsRemoved == false "},
+        {[&] { rangeFinderService.ConfigSetFirstOrLastMeasurement(M_LaserRangeFinder::FirstOrLast::Last); },
+         "M_LaserRangeFinder::IService::ConfigSetFirstOrLastMeasurement", ")  StrongestMeasurement == Type::Last "},
+        {[&] { rangeFinderClient.ReportLrfStatus(M_LaserRangeFinder::LrfStatusType(), false); },
+         "M_LaserRangeFinder::IClient::ReportLrfStatus",
+         ")  Status == [State: Type::Unknown, UserDefinedMinimumRange: [], UserDefinedMaximumRange: [], "
+         "StrongestMeasurement: Type::Undefined, MultiFireFrequency: [], LaserFireCountTotal: [], "
+         "FiringInhibitingComponentIds: []] IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

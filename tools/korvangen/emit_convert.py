@@ -28,7 +28,7 @@ def _signatures(module, function, source, target):
 def emit_convert_header(module):
     lines = code.banner(module, "Conversions between interface and topic form")
     lines += ["#pragma once", ""]
-    local = [output.include(output.convert_header(m)) for m in module.imports]
+    local = [output.include(output.convert_header(m)) for m in module.uses]
     local += [output.include(output.type_header(module)), output.include(output.twins_header(module))]
     lines += code.includes(["vector"], local) + [""]
     for namespace, function, source, target in DIRECTIONS:

@@ -29,10 +29,10 @@ def _guard(module, what):
 
 def emit_types_idl(module):
     lines = code.banner(module, "Value twins") + _guard(module, "TYPES")
-    for m in module.imports:
+    for m in module.uses:
         lines.append(f'#include "{os.path.basename(output.types_idl(m))}"')
     if module.declarations:          # idlc refuses an empty module
-        lines += ([""] if module.bases or module.uses else []) + _open(module)
+        lines += ([""] if module.uses else []) + _open(module)
         for d in module.declarations:
             if isinstance(d, Enum):
                 names = ", ".join(x.name for x in d.enumerators)

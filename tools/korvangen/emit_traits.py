@@ -77,7 +77,7 @@ def _struct_definitions(structs):
 def emit_traits_header(module):
     lines = code.banner(module, "C sample conversions and topic traits of the topic twins")
     lines += ["#pragma once", ""]
-    local = [output.include(output.traits_header(m)) for m in module.imports]
+    local = [output.include(output.traits_header(m)) for m in module.uses]
     local += [output.include(output.twins_header(module)), _c_header(output.types_idl(module))]
     lines += code.includes([], local) + ["", "#include <pelmo/dds/topic/TopicTraits.hpp>", ""]
     lines += code.namespace_open(_namespace(module))

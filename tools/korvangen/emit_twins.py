@@ -20,7 +20,7 @@ def _namespace(module):
 def emit_twins_header(module):
     lines = code.banner(module, "Topic twins of the value types")
     lines += ["#pragma once", ""]
-    used = [output.include(output.twins_header(m)) for m in module.imports]
+    used = [output.include(output.twins_header(m)) for m in module.uses]
     lines += code.includes(["cstdint", "ostream", "string", "utility", "vector"], used)
     lines += [""] + code.namespace_open(_namespace(module))
     for d in module.declarations:

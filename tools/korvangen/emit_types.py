@@ -14,7 +14,7 @@ from spelling import iface, parameter
 def emit_type_header(module):
     lines = code.banner(module, "Interface value types")
     lines += ["#pragma once", ""]
-    used = [output.include(output.type_header(m)) for m in module.imports]
+    used = [output.include(output.type_header(m)) for m in module.uses]
     lines += code.includes(["cstdint", "iterator", "ostream", "string", "vector"],
                            used + ["korvan/support/TextForm.hpp", "pelmo/utils/containerOutput.hpp"])
     lines += [""] + code.namespace_open(module.name)

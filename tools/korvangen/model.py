@@ -227,11 +227,6 @@ class Module:
         return self.name[2:] if self.name.startswith("M_") else self.name
 
     @property
-    def imports(self):
-        """The modules whose declarations this one's files include: bases, then used modules, once each."""
-        return [m for i, m in enumerate(self.bases + self.uses) if m not in (self.bases + self.uses)[:i]]
-
-    @property
     def enums(self):
         return [d for d in self.declarations if isinstance(d, Enum)]
 
@@ -303,27 +298,47 @@ class Module:
 # ---- building the model ----
 
 class ModelBuilder:
-    """Loads definitions by module name from a search path of folders and builds checked modules."""
+    """Loads definitions by module name from a search path of folders and builds checked modules.
+
+    A module is built in two steps: its type declarations, then its bases and operations. A
+    type reference needs only the first step of the module it names, so a base module may use
+    the types of a module derived from it, while a cycle among bases or among types is refused."""
 
     def __init__(self, definitions_dirs):
         self.definitions_dirs = list(definitions_dirs)
         self.modules: Dict[str, Module] = {}
+        self._typed: Dict[str, "_ModuleBuilder"] = {}
         self._loading = set()
+        self._typing = set()
+
+    def types(self, name):
+        """The module with its type declarations; its bases and operations may still be missing."""
+        if name in self._typed:
+            return self._typed[name].m
+        if name in self._typing:
+            raise DefinitionError(f"{name}: module depends on itself through its types")
+        candidates = [os.path.join(d, name + ".def") for d in self.definitions_dirs]
+        path = next((c for c in candidates if os.path.exists(c)), None)
+        if path is None:
+            raise DefinitionError(f"{name}: no definition file {name}.def in {', '.join(self.definitions_dirs)}")
+        self._typing.add(name)
+        definition = read_definition(path)
+        if definition.name != name:
+            raise DefinitionError(f"{path}: defines '{definition.name}', expected '{name}'")
+        builder = _ModuleBuilder(self, definition)
+        builder.build_types()
+        self._typing.discard(name)
+        self._typed[name] = builder
+        return builder.m
 
     def module(self, name):
         if name in self.modules:
             return self.modules[name]
         if name in self._loading:
-            raise DefinitionError(f"{name}: module depends on itself through its bases or types")
-        candidates = [os.path.join(d, name + ".def") for d in self.definitions_dirs]
-        path = next((c for c in candidates if os.path.exists(c)), None)
-        if path is None:
-            raise DefinitionError(f"{name}: no definition file {name}.def in {', '.join(self.definitions_dirs)}")
+            raise DefinitionError(f"{name}: module depends on itself through its bases")
+        self.types(name)
         self._loading.add(name)
-        definition = read_definition(path)
-        if definition.name != name:
-            raise DefinitionError(f"{path}: defines '{definition.name}', expected '{name}'")
-        module = _ModuleBuilder(self, definition).build()
+        module = self._typed[name].build_operations()
         self._loading.discard(name)
         self.modules[name] = module
         return module
@@ -340,20 +355,24 @@ class _ModuleBuilder:
     def fail(self, where, message):
         raise DefinitionError(f"{where}: {self.m.name}: {message}")
 
-    def build(self):
+    def build_types(self):
         m, d = self.m, self.d
         if not re.fullmatch(r"M_[A-Za-z0-9_]+", m.name):
             raise DefinitionError(f"{d.path}: module name '{m.name}' must begin with M_")
         for text, what in ((m.version, "version"), (m.topic_version, "topic-version")):
             if not re.fullmatch(r"[0-9]+\.[0-9]+\.[0-9]+", text or ""):
                 raise DefinitionError(f"{d.path}: {m.name}: missing or malformed '{what}' line")
-        m.bases = [self.builder.module(b) for b in d.bases]
         for declaration in d.declarations:
             self._declare(declaration)
+        self._derive_vector_overloads()
+        return m
+
+    def build_operations(self):
+        m, d = self.m, self.d
+        m.bases = [self.builder.module(b) for b in d.bases]
         for op in d.operations:
             self._operation(op)
         self._check_operation_names()
-        self._derive_vector_overloads()
         return m
 
     # -- declarations
@@ -450,7 +469,7 @@ class _ModuleBuilder:
         if len(parts) > 1 and parts[0].startswith("M_"):
             if parts[0] != self.m.name:
                 try:
-                    module = self.builder.module(parts[0])
+                    module = self.builder.types(parts[0])
                 except DefinitionError as error:
                     self.fail(where, f"{item}: unknown type '{text}' ({error})")
                 if module not in self.m.uses:

@@ -3,7 +3,6 @@
 // the conversion, so a member lost or moved there shows), unnamed enumeration values, and
 // round trips of values that hold every nesting.
 
-#include "TextOf.hpp"
 
 #include "korvan/convert/ActuationCtrl.hpp"
 #include "korvan/convert/CoordinateFrame.hpp"
@@ -13,6 +12,7 @@
 #include "korvan/dds/vendor/ActuationCtrl.hpp"
 #include "korvan/dds/vendor/CoordinateFrame.hpp"
 #include "korvan/dds/vendor/Manipulator.hpp"
+#include "TextForms.hpp"
 
 #include <LogCapture.hpp>
 
@@ -24,24 +24,14 @@
 #include <string>
 #include <vector>
 
+using korvan::test::both;
+using korvan::test::expectTextForms;
 using korvan::test::text;
+using korvan::test::TextCase;
 using pelmo_intern_reader::vendor2rmodel;
 using pelmo_intern_writer::rmodel2vendor;
 
 namespace {
-
-struct TextCase {
-    const char* what;
-    std::string interfaceText;
-    std::string topicText;
-    std::string expected;
-};
-
-template <typename T>
-TextCase both(const char* what, const T& value, std::string expected)
-{
-    return {what, text(value), text(rmodel2vendor(value)), std::move(expected)};
-}
 
 M_KinematicChain::AxisRotationType stabilisedAzimuth()
 {
@@ -112,10 +102,7 @@ TEST(ArmValues, TextFormsOnBothSides)
         both("link status", M_Manipulator::LinkStatusType(),
              "[Inertia: [GravityCentre: [], Mass: [], InertiaTensor: []]]"),
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.interfaceText, c.expected) << c.what;
-        EXPECT_EQ(c.topicText, c.expected) << c.what;
-    }
+    expectTextForms(cases);
     EXPECT_EQ(text(VendorData::M_CoordinateFrame::IClient::ReportPositions("4711-1", "turret", {})),
               "[pelmo_sending_actor: 4711-1, KeyId: turret, PositionList: []]");
     EXPECT_EQ(text(VendorData::M_ActuationCtrl::IService::ConfigActuationComponentReference("4711-1", "v", {}, true)),

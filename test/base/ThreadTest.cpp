@@ -3,6 +3,8 @@
 #include "pelmo/base/ThreadSync.hpp"
 #include "pelmo/utils/system.hpp"
 
+#include <WaitUntil.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -305,6 +307,9 @@ TEST(ThreadLog, SecondStartWarns)
 {
     Quick thread;
     thread.start();
+    // A start while the first run goes on is refused; this is about a start after it ended.
+    ASSERT_TRUE(pelmo::test::waitUntil([&] { return thread.runs == 1 && !thread.isActive(); },
+                                       std::chrono::seconds(30)));
     pelmo::test::LogCapture log;
     thread.start();
     EXPECT_TRUE(log.hasLine("Thread::start: m_thread already exists and will be overwritten "));

@@ -4,7 +4,6 @@
 // comparisons and versions.
 
 #include "IoCases.hpp"
-#include "TextOf.hpp"
 
 #include "korvan/convert/AnalogueIo.hpp"
 #include "korvan/convert/GenericInputOutput.hpp"
@@ -14,6 +13,7 @@
 #include "korvan/dds/vendor/GenericInputOutput.hpp"
 #include "korvan/dds/vendor/SignalGenerator.hpp"
 #include "korvan/dds/vendor/SignalProcessing.hpp"
+#include "TextForms.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,10 @@
 #include <string>
 #include <vector>
 
+using korvan::test::both;
+using korvan::test::expectTextForms;
 using korvan::test::text;
+using korvan::test::TextCase;
 using korvan::test::io::everyByte;
 using pelmo_intern_reader::vendor2rmodel;
 using pelmo_intern_writer::rmodel2vendor;
@@ -32,19 +35,6 @@ using pelmo_intern_writer::rmodel2vendor;
 namespace {
 
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
-
-struct TextCase {
-    const char* what;
-    std::string interfaceText;
-    std::string topicText;
-    std::string expected;
-};
-
-template <typename T>
-TextCase both(const char* what, const T& value, std::string expected)
-{
-    return {what, text(value), text(rmodel2vendor(value)), std::move(expected)};
-}
 
 }  // namespace
 
@@ -80,10 +70,7 @@ TEST(IoValues, TextFormsOnBothSides)
              "[Absolute: [], Scaled: [[Levels: [50], State: [], TimeStamp: []]]]"),
         both("default corridor", M_AnalogueIo::SignalCorridorType(), "[Absolute: [], Scaled: []]"),
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.interfaceText, c.expected) << c.what;
-        EXPECT_EQ(c.topicText, c.expected) << c.what;
-    }
+    expectTextForms(cases);
 
     EXPECT_EQ(text(VendorData::M_SignalGenerator::IService::ConfigGeneratorState("77-2", 4)),
               "[pelmo_sending_actor: 77-2, State: 4]");

@@ -22,6 +22,11 @@
 #include "korvan/api/Auth.hpp"
 #include "korvan/api/LaserRangeFinder.hpp"
 #include "korvan/api/Sensor.hpp"
+#include "korvan/api/ActuationCtrl.hpp"
+#include "korvan/api/CoordinateFrame.hpp"
+#include "korvan/api/KinematicChain.hpp"
+#include "korvan/api/Manipulator.hpp"
+#include "korvan/api/MultiMount.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -42,6 +47,11 @@
 #include "korvan/dds/vendor/AuthTraits.hpp"
 #include "korvan/dds/vendor/LaserRangeFinderTraits.hpp"
 #include "korvan/dds/vendor/SensorTraits.hpp"
+#include "korvan/dds/vendor/ActuationCtrlTraits.hpp"
+#include "korvan/dds/vendor/CoordinateFrameTraits.hpp"
+#include "korvan/dds/vendor/KinematicChainTraits.hpp"
+#include "korvan/dds/vendor/ManipulatorTraits.hpp"
+#include "korvan/dds/vendor/MultiMountTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -62,12 +72,18 @@
 #include "korvan/msg/Auth.hpp"
 #include "korvan/msg/LaserRangeFinder.hpp"
 #include "korvan/msg/Sensor.hpp"
+#include "korvan/msg/ActuationCtrl.hpp"
+#include "korvan/msg/CoordinateFrame.hpp"
+#include "korvan/msg/KinematicChain.hpp"
+#include "korvan/msg/Manipulator.hpp"
+#include "korvan/msg/MultiMount.hpp"
 
 #include <LogCapture.hpp>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +128,19 @@ const Names cameraInputs = {
     "CmdStartFocusEngine", "CmdStopFocusEngine", "CmdStartZoomEngine", "CmdStopZoomEngine", "CmdFreezeImage"};
 const Names sensorCommands = {"CmdIsSensorAlive", "CmdDeleteTracks", "CmdDeleteAllTracks", "CmdDeactivateSensor"};
 const Names sensorReports = {"ReportSensorSettings", "ReportSensorStatus", "EventSensorDetection", "ReportSensorTrack"};
+const Names coordinateFrameNotifications = {"NotifyCoordinateTransformation", "NotifyPosition", "NotifyAttitude",
+                                            "NotifyLinearVelocity", "NotifyAngularVelocity"};
+const Names coordinateFrameReports = {"ReportCoordinateFrameSettings", "ReportCoordinateFrameStatus",
+                                      "ReportCoordinateTransformations", "ReportPositions", "ReportAttitudes",
+                                      "ReportLinearVelocities", "ReportAngularVelocities",
+                                      "ReportLinearAccelerations", "ReportAngularAccelerations"};
+const Names kinematicChainInputs = {"ConfigAxisRotationConstraints", "NotifyAxisRotations", "ConfigStoreAxisRotations",
+                                    "CmdDeleteStoredAxisRotations", "CmdApplyStoredAxisRotation"};
+const Names kinematicChainReports = {"ReportKinematicChainSettings", "ReportKinematicChainStatus",
+                                     "ReportAxisRotationConstraints", "ReportAxisRotations"};
+const Names actuationInputs = {"CmdIsActuationAlive", "ConfigActuationComponentReference",
+                               "NotifyActuationComponentCommand"};
+const Names actuationReports = {"ReportActuationCtrlSettings", "ReportActuationComponentStatus"};
 
 Names joined(Names first, const Names& second)
 {
@@ -193,6 +222,24 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          joined(sensorCommands, {"CmdMultiFireLaser", "CmdSingleFireLaser", "ConfigSetFirstOrLastMeasurement",
                                  "ConfigSetUserRange", "ConfigInhibitLaserFiring", "ConfigMultiFireFrequency"}),
          joined(sensorReports, {"ReportLrfSettings", "ReportLrfStatus"})},
+        {"M_KinematicChain", M_KinematicChain::getMethodsAllIService, M_KinematicChain::getMethodsAllIClient,
+         kinematicChainInputs, kinematicChainReports},
+        {"M_MultiMount", M_MultiMount::getMethodsAllIService, M_MultiMount::getMethodsAllIClient,
+         joined(kinematicChainInputs, {"ConfigInputSource", "ConfigAssignmentInputSource", "ConfigSlavedDevice",
+                                       "ConfigLeadingDevice", "CmdMode", "CmdAutoDriftCompensation",
+                                       "CmdManualDriftCompensation", "CmdAllowExternalDriftCompensation",
+                                       "NotifyAssignment"}),
+         joined(kinematicChainReports, {"ReportMountSettings", "ReportMountStatus", "ReportAssignmentPosition",
+                                        "ReportAssignmentVelocity"})},
+        {"M_CoordinateFrame", M_CoordinateFrame::getMethodsAllIService, M_CoordinateFrame::getMethodsAllIClient,
+         coordinateFrameNotifications, coordinateFrameReports},
+        {"M_ActuationCtrl", M_ActuationCtrl::getMethodsAllIService, M_ActuationCtrl::getMethodsAllIClient,
+         actuationInputs, actuationReports},
+        // Three bases in base order, no service operation of its own.
+        {"M_Manipulator", M_Manipulator::getMethodsAllIService, M_Manipulator::getMethodsAllIClient,
+         joined(joined(coordinateFrameNotifications, kinematicChainInputs), actuationInputs),
+         joined(joined(joined(coordinateFrameReports, kinematicChainReports), actuationReports),
+                {"ReportManipulatorSettings", "ReportManipulatorStatus", "ReportLinkStatus"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -270,6 +317,16 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     namespace lrf = VendorData::M_LaserRangeFinder;
     const std::string se = "VendorData::M_Sensor::";
     const std::string r = "VendorData::M_LaserRangeFinder::";
+    namespace kc = VendorData::M_KinematicChain;
+    namespace mm = VendorData::M_MultiMount;
+    namespace cf = VendorData::M_CoordinateFrame;
+    namespace ac = VendorData::M_ActuationCtrl;
+    namespace mp = VendorData::M_Manipulator;
+    const std::string k = "VendorData::M_KinematicChain::";
+    const std::string mt = "VendorData::M_MultiMount::";
+    const std::string c = "VendorData::M_CoordinateFrame::";
+    const std::string u = "VendorData::M_ActuationCtrl::";
+    const std::string n = "VendorData::M_Manipulator::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -449,6 +506,59 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<lrf::IService::ConfigMultiFireFrequency>(r + "IService::ConfigMultiFireFrequency"),
         topicCase<lrf::IClient::ReportLrfSettings>(r + "IClient::ReportLrfSettings"),
         topicCase<lrf::IClient::ReportLrfStatus>(r + "IClient::ReportLrfStatus", actor),
+        topicCase<kc::IService::ConfigAxisRotationConstraints>(k + "IService::ConfigAxisRotationConstraints"),
+        // An input source's id is no key.
+        topicCase<kc::IService::NotifyAxisRotations>(k + "IService::NotifyAxisRotations"),
+        topicCase<kc::IService::ConfigStoreAxisRotations>(k + "IService::ConfigStoreAxisRotations",
+                                                         {"pelmo_sending_actor", "KeyDatasetId"}),
+        topicCase<kc::IService::CmdDeleteStoredAxisRotations>(k + "IService::CmdDeleteStoredAxisRotations"),
+        topicCase<kc::IService::CmdApplyStoredAxisRotation>(k + "IService::CmdApplyStoredAxisRotation"),
+        topicCase<kc::IClient::ReportKinematicChainSettings>(k + "IClient::ReportKinematicChainSettings"),
+        topicCase<kc::IClient::ReportKinematicChainStatus>(k + "IClient::ReportKinematicChainStatus", actor),
+        topicCase<kc::IClient::ReportAxisRotationConstraints>(k + "IClient::ReportAxisRotationConstraints"),
+        topicCase<kc::IClient::ReportAxisRotations>(k + "IClient::ReportAxisRotations"),
+        topicCase<mm::IService::ConfigInputSource>(mt + "IService::ConfigInputSource"),
+        topicCase<mm::IService::ConfigAssignmentInputSource>(mt + "IService::ConfigAssignmentInputSource"),
+        topicCase<mm::IService::ConfigSlavedDevice>(mt + "IService::ConfigSlavedDevice"),
+        topicCase<mm::IService::ConfigLeadingDevice>(mt + "IService::ConfigLeadingDevice"),
+        topicCase<mm::IService::CmdMode>(mt + "IService::CmdMode"),
+        topicCase<mm::IService::CmdAutoDriftCompensation>(mt + "IService::CmdAutoDriftCompensation"),
+        // A trailing bool that is not IsRemoved is data.
+        topicCase<mm::IService::CmdManualDriftCompensation>(mt + "IService::CmdManualDriftCompensation"),
+        topicCase<mm::IService::CmdAllowExternalDriftCompensation>(mt + "IService::CmdAllowExternalDriftCompensation"),
+        topicCase<mm::IService::NotifyAssignment>(mt + "IService::NotifyAssignment"),
+        topicCase<mm::IClient::ReportMountSettings>(mt + "IClient::ReportMountSettings"),
+        topicCase<mm::IClient::ReportMountStatus>(mt + "IClient::ReportMountStatus", actor),
+        topicCase<mm::IClient::ReportAssignmentPosition>(mt + "IClient::ReportAssignmentPosition"),
+        topicCase<mm::IClient::ReportAssignmentVelocity>(mt + "IClient::ReportAssignmentVelocity"),
+        // Notifications: one instance per key id, whoever sends it.
+        topicCase<cf::IService::NotifyCoordinateTransformation>(c + "IService::NotifyCoordinateTransformation", {"KeyId"}),
+        topicCase<cf::IService::NotifyPosition>(c + "IService::NotifyPosition", {"KeyId"}),
+        topicCase<cf::IService::NotifyAttitude>(c + "IService::NotifyAttitude", {"KeyId"}),
+        topicCase<cf::IService::NotifyLinearVelocity>(c + "IService::NotifyLinearVelocity", {"KeyId"}),
+        topicCase<cf::IService::NotifyAngularVelocity>(c + "IService::NotifyAngularVelocity", {"KeyId"}),
+        topicCase<cf::IClient::ReportCoordinateFrameSettings>(c + "IClient::ReportCoordinateFrameSettings"),
+        topicCase<cf::IClient::ReportCoordinateFrameStatus>(c + "IClient::ReportCoordinateFrameStatus", actor),
+        topicCase<cf::IClient::ReportCoordinateTransformations>(c + "IClient::ReportCoordinateTransformations",
+                                                               actorAndId),
+        topicCase<cf::IClient::ReportPositions>(c + "IClient::ReportPositions", actorAndId),
+        topicCase<cf::IClient::ReportAttitudes>(c + "IClient::ReportAttitudes", actorAndId),
+        topicCase<cf::IClient::ReportLinearVelocities>(c + "IClient::ReportLinearVelocities", actorAndId),
+        topicCase<cf::IClient::ReportAngularVelocities>(c + "IClient::ReportAngularVelocities", actorAndId),
+        topicCase<cf::IClient::ReportLinearAccelerations>(c + "IClient::ReportLinearAccelerations", actorAndId),
+        topicCase<cf::IClient::ReportAngularAccelerations>(c + "IClient::ReportAngularAccelerations", actorAndId),
+        topicCase<ac::IService::CmdIsActuationAlive>(u + "IService::CmdIsActuationAlive"),
+        topicCase<ac::IService::ConfigActuationComponentReference>(u + "IService::ConfigActuationComponentReference",
+                                                                  actorAndId),
+        topicCase<ac::IService::NotifyActuationComponentCommand>(u + "IService::NotifyActuationComponentCommand",
+                                                                {"KeyId"}),
+        topicCase<ac::IClient::ReportActuationCtrlSettings>(u + "IClient::ReportActuationCtrlSettings"),
+        topicCase<ac::IClient::ReportActuationComponentStatus>(u + "IClient::ReportActuationComponentStatus",
+                                                              actorAndId),
+        topicCase<mp::IClient::ReportManipulatorSettings>(n + "IClient::ReportManipulatorSettings"),
+        topicCase<mp::IClient::ReportManipulatorStatus>(n + "IClient::ReportManipulatorStatus", actor),
+        // The link id names the link and is no key.
+        topicCase<mp::IClient::ReportLinkStatus>(n + "IClient::ReportLinkStatus"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -574,6 +684,17 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         "[TypeOfDetection: 0, Identity: 0, Classification: [], ObjectPositionList: [], ObjectVelocityList: [], "
         "ObjectDimensions: [], RangeMeasurementList: [], AcousticDetection: [], FlashDetection: [], "
         "LwsClassification: [Type::Designator], VideoTrackedObject: [], AdditionalInfo: []]";
+    M_KinematicChain::IService chainService;
+    M_MultiMount::IService mountService;
+    M_MultiMount::IClient mountClient;
+    M_CoordinateFrame::IClient frameClient;
+    M_ActuationCtrl::IService actuationService;
+    M_Manipulator::IService manipulatorService;
+    M_Manipulator::IClient manipulatorClient;
+    const std::string noInertia = "[GravityCentre: [], Mass: [], InertiaTensor: []]";
+    std::ostringstream position;
+    position << M_Common::PositionType();
+    const std::string defaultPosition = position.str();
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -778,6 +899,49 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          ")  Status == [State: Type::Unknown, UserDefinedMinimumRange: [], UserDefinedMaximumRange: [], "
          "StrongestMeasurement: Type::Undefined, MultiFireFrequency: [], LaserFireCountTotal: [], "
          "FiringInhibitingComponentIds: []] IsRemoved == false "},
+
+        {[&] { chainService.NotifyAxisRotations("src", {}); }, "M_KinematicChain::IService::NotifyAxisRotations",
+         ")  InputSourceClientId == src AxisRotations == []  "},
+        {[&] { mountService.ConfigStoreAxisRotations("d1", {M_KinematicChain::AxisRotationType()}, true); },
+         "M_KinematicChain::IService::ConfigStoreAxisRotations",
+         ")  KeyDatasetId == d1 AxisRotations == [[AxisId: , Angle: [], AngleIncrement: [], AbsoluteSpeed: [], "
+         "RelativeSpeed: [], AxisControl: []] ]  IsRemoved == true "},
+        {[&] { mountService.CmdManualDriftCompensation({}, true); },
+         "M_MultiMount::IService::CmdManualDriftCompensation", ")  AxisRotations == []  IsRelative == true "},
+        {[&] { mountClient.ReportKinematicChainStatus(M_KinematicChain::KinematicChainStatusType(), false); },
+         "M_KinematicChain::IClient::ReportKinematicChainStatus",
+         ")  Status == [StoredAxisRotationList: []] IsRemoved == false "},
+        {[&] { mountClient.ReportMountSettings(M_MultiMount::MountSettingsType()); },
+         "M_MultiMount::IClient::ReportMountSettings",
+         ")  Settings == [SupportedOperationStatusList: [], IsCmdModeSupported: 0, IsConfigInputSourceSupported: 0, "
+         "IsConfigAssignmentInputSourceSupported: 0, IsCmdAutoDriftCompensationSupported: 0, "
+         "IsCmdManualDriftCompensationSupported: 0, IsCmdExternalDriftCompensationAllowedSupported: 0, "
+         "OperatingStartTime: [], AdditionalInfo: []] "},
+        {[&] { frameClient.ReportPositions("turret", {}, true); }, "M_CoordinateFrame::IClient::ReportPositions",
+         ")  KeyId == turret PositionList == []  IsRemoved == true "},
+        {[&] { actuationService.ConfigActuationComponentReference("v1", M_ActuationCtrl::ActuationCommandType(), true,
+                                                                  false); },
+         "M_ActuationCtrl::IService::ConfigActuationComponentReference",
+         ")  KeyId == v1 ReferenceState == [OperationModeCommand: [], ScaledCommand: [], AngleCommand: [], "
+         "SpeedCommand: [], VoltageCommand: [], PulseWidth: []] StorePersistently == true IsRemoved == false "},
+        // Each base of the manipulator runs its own module's body.
+        {[&] { manipulatorService.NotifyPosition("p", M_Common::PositionType()); },
+         "M_CoordinateFrame::IService::NotifyPosition", ")  KeyId == p Position == " + defaultPosition + " "},
+        {[&] { manipulatorService.CmdApplyStoredAxisRotation("d2"); },
+         "M_KinematicChain::IService::CmdApplyStoredAxisRotation", ")  DatasetId == d2 "},
+        {[&] { manipulatorService.CmdIsActuationAlive(); }, "M_ActuationCtrl::IService::CmdIsActuationAlive", ")  "},
+        {[&] { manipulatorClient.ReportAxisRotations({}); }, "M_KinematicChain::IClient::ReportAxisRotations",
+         ")  AxisRotations == []  "},
+        {[&] { manipulatorClient.ReportActuationComponentStatus("v2", M_ActuationCtrl::ActuationStatusType(), true); },
+         "M_ActuationCtrl::IClient::ReportActuationComponentStatus",
+         ")  KeyId == v2 Status == [CurrentState: [OperationStatus: [], Scaled: [], Angle: [], Speed: [], Current: [], "
+         "PulseWidth: []], ReferenceState: []] IsRemoved == true "},
+        {[&] { manipulatorClient.ReportManipulatorStatus(M_Manipulator::ManipulatorStatusType(), true); },
+         "M_Manipulator::IClient::ReportManipulatorStatus",
+         ")  Status == [OperationStatus: [Mode: [], PermittedModeTransitionList: [], SubmodeList: [], Faults: []]] "
+         "IsRemoved == true "},
+        {[&] { manipulatorClient.ReportLinkStatus("L1", M_Manipulator::LinkStatusType()); },
+         "M_Manipulator::IClient::ReportLinkStatus", ")  LinkId == L1 Status == [Inertia: " + noInertia + "] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -324,7 +324,7 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     namespace mp = VendorData::M_Manipulator;
     const std::string k = "VendorData::M_KinematicChain::";
     const std::string mt = "VendorData::M_MultiMount::";
-    const std::string c = "VendorData::M_CoordinateFrame::";
+    const std::string cfn = "VendorData::M_CoordinateFrame::";
     const std::string u = "VendorData::M_ActuationCtrl::";
     const std::string n = "VendorData::M_Manipulator::";
     const std::vector<TopicCase> cases = {
@@ -532,21 +532,21 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<mm::IClient::ReportAssignmentPosition>(mt + "IClient::ReportAssignmentPosition"),
         topicCase<mm::IClient::ReportAssignmentVelocity>(mt + "IClient::ReportAssignmentVelocity"),
         // Notifications: one instance per key id, whoever sends it.
-        topicCase<cf::IService::NotifyCoordinateTransformation>(c + "IService::NotifyCoordinateTransformation", {"KeyId"}),
-        topicCase<cf::IService::NotifyPosition>(c + "IService::NotifyPosition", {"KeyId"}),
-        topicCase<cf::IService::NotifyAttitude>(c + "IService::NotifyAttitude", {"KeyId"}),
-        topicCase<cf::IService::NotifyLinearVelocity>(c + "IService::NotifyLinearVelocity", {"KeyId"}),
-        topicCase<cf::IService::NotifyAngularVelocity>(c + "IService::NotifyAngularVelocity", {"KeyId"}),
-        topicCase<cf::IClient::ReportCoordinateFrameSettings>(c + "IClient::ReportCoordinateFrameSettings"),
-        topicCase<cf::IClient::ReportCoordinateFrameStatus>(c + "IClient::ReportCoordinateFrameStatus", actor),
-        topicCase<cf::IClient::ReportCoordinateTransformations>(c + "IClient::ReportCoordinateTransformations",
+        topicCase<cf::IService::NotifyCoordinateTransformation>(cfn + "IService::NotifyCoordinateTransformation", {"KeyId"}),
+        topicCase<cf::IService::NotifyPosition>(cfn + "IService::NotifyPosition", {"KeyId"}),
+        topicCase<cf::IService::NotifyAttitude>(cfn + "IService::NotifyAttitude", {"KeyId"}),
+        topicCase<cf::IService::NotifyLinearVelocity>(cfn + "IService::NotifyLinearVelocity", {"KeyId"}),
+        topicCase<cf::IService::NotifyAngularVelocity>(cfn + "IService::NotifyAngularVelocity", {"KeyId"}),
+        topicCase<cf::IClient::ReportCoordinateFrameSettings>(cfn + "IClient::ReportCoordinateFrameSettings"),
+        topicCase<cf::IClient::ReportCoordinateFrameStatus>(cfn + "IClient::ReportCoordinateFrameStatus", actor),
+        topicCase<cf::IClient::ReportCoordinateTransformations>(cfn + "IClient::ReportCoordinateTransformations",
                                                                actorAndId),
-        topicCase<cf::IClient::ReportPositions>(c + "IClient::ReportPositions", actorAndId),
-        topicCase<cf::IClient::ReportAttitudes>(c + "IClient::ReportAttitudes", actorAndId),
-        topicCase<cf::IClient::ReportLinearVelocities>(c + "IClient::ReportLinearVelocities", actorAndId),
-        topicCase<cf::IClient::ReportAngularVelocities>(c + "IClient::ReportAngularVelocities", actorAndId),
-        topicCase<cf::IClient::ReportLinearAccelerations>(c + "IClient::ReportLinearAccelerations", actorAndId),
-        topicCase<cf::IClient::ReportAngularAccelerations>(c + "IClient::ReportAngularAccelerations", actorAndId),
+        topicCase<cf::IClient::ReportPositions>(cfn + "IClient::ReportPositions", actorAndId),
+        topicCase<cf::IClient::ReportAttitudes>(cfn + "IClient::ReportAttitudes", actorAndId),
+        topicCase<cf::IClient::ReportLinearVelocities>(cfn + "IClient::ReportLinearVelocities", actorAndId),
+        topicCase<cf::IClient::ReportAngularVelocities>(cfn + "IClient::ReportAngularVelocities", actorAndId),
+        topicCase<cf::IClient::ReportLinearAccelerations>(cfn + "IClient::ReportLinearAccelerations", actorAndId),
+        topicCase<cf::IClient::ReportAngularAccelerations>(cfn + "IClient::ReportAngularAccelerations", actorAndId),
         topicCase<ac::IService::CmdIsActuationAlive>(u + "IService::CmdIsActuationAlive"),
         topicCase<ac::IService::ConfigActuationComponentReference>(u + "IService::ConfigActuationComponentReference",
                                                                   actorAndId),

@@ -45,17 +45,27 @@ public:
         std::cout << "mode " << Mode.Level << " " << Mode.Label << " from " << info.sendingActor << " "
                   << info.operationName << std::endl;
         if (Mode.Label == "remove") {
-            reports->ReportChannel(1, M_Probe::ChannelType{}, true);
+            sender()->ReportChannel(1, M_Probe::ChannelType{}, true);
         } else if (Mode.Label == "burst") {
             // The first of the two makes the client's program throw.
+            const auto reports = sender();
             reports->ReportChannel(13, M_Probe::ChannelType{13.0, true}, false);
             reports->ReportChannel(14, M_Probe::ChannelType{14.0, true}, false);
         }
     }
 
-    void RequestEcho(const std::string& Text) override { reports->ResponseEcho("echo " + Text); }
+    void RequestEcho(const std::string& Text) override { sender()->ResponseEcho("echo " + Text); }
 
-    std::shared_ptr<M_Probe::SenderIClient> reports;
+    // Set once the actor exists, while its dispatcher may already run the callbacks above.
+    void setSender(std::shared_ptr<M_Probe::SenderIClient> reports)
+    {
+        std::atomic_store(&m_reports, std::move(reports));
+    }
+
+private:
+    std::shared_ptr<M_Probe::SenderIClient> sender() const { return std::atomic_load(&m_reports); }
+
+    std::shared_ptr<M_Probe::SenderIClient> m_reports;
 };
 
 }  // namespace
@@ -67,13 +77,14 @@ PELMO_PEER_ROLE(probeService)
     auto session = SessionFactory::instance().getSession(pelmo::test::testDomain());
     ProbeProvider provider;
     SimpleActorPtr actor = M_Probe::createServiceActor(SessionImpl::getSessionImpl(*session), args.at(0), provider);
-    provider.reports = actor->sender<M_Probe::SenderIClient>();
-    if (!provider.reports) {
+    const auto reports = actor->sender<M_Probe::SenderIClient>();
+    if (!reports) {
         return 1;
     }
+    provider.setSender(reports);
     // Made before any request arrives, so that the first response finds its reader matched.
     actor->topicPoolWrite().writer<probe::IClient::ResponseEcho>();
-    provider.reports->ReportChannel(1, M_Probe::ChannelType{2.5, true}, false);
+    reports->ReportChannel(1, M_Probe::ChannelType{2.5, true}, false);
     std::cout << "ready " << actor->actorId() << std::endl;
     for (;;) {
         pelmo::utils::system::sleep(1);

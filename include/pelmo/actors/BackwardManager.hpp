@@ -17,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace pelmo::actors {
@@ -102,27 +104,33 @@ private:
     BackwardManager();
     ~BackwardManager();
 
-    template <class Sender>
-    static std::map<typename Sender::TypeUser*, ISenderPtr>& typeUser2senderMap();
-    template <class Observer>
-    static std::map<typename Observer::TypeUser*, IObserverPtr>& typeUser2observerMap();
+    // The program's objects of one module class, by the address of their interface.
+    using SenderUsers = std::map<const void*, ISenderPtr>;
+    using ObserverUsers = std::map<const void*, IObserverPtr>;
+    using SenderUserOf = const void* (*)(const ISenderPtr& sender);
 
-    // In key order.
-    template <typename Map>
-    static std::vector<typename Map::key_type> keysOf(const Map& map)
-    {
-        std::vector<typename Map::key_type> keys;
-        for (const auto& entry : map) {
-            keys.push_back(entry.first);
-        }
-        return keys;
-    }
     template <class Sender>
-    void removeSender(typename Sender::TypeUser* senderUser, bool isService, const std::string& moduleName,
-                      IfUnknown ifUnknown);
-    template <class Observer>
-    void removeObserver(typename Observer::TypeUser* observerUser, bool isService, const std::string& moduleName,
-                        IfUnknown ifUnknown);
+    static const void* senderUserOf(const ISenderPtr& sender)
+    {
+        auto* typed = dynamic_cast<Sender*>(sender.get());
+        PELMO_ASSERT(typed);
+        return static_cast<typename Sender::TypeUser*>(typed);
+    }
+
+    const void* createSenderOf(const std::type_info& type, const std::string& serviceName, int domain,
+                               bool isService, const std::string& moduleName, const std::vector<std::string>& methods,
+                               const std::string& clientName, SimpleActor::SenderMaker makeSender,
+                               SenderUserOf senderUserOf);
+    void createObserverOf(const std::type_info& type, const std::string& serviceName, int domain, bool isService,
+                          const std::string& moduleName, const void* callbacks, const std::vector<std::string>& methods,
+                          const std::string& clientName, const SimpleActor::ObserverMaker& makeObserver);
+    void removeSenderOf(const std::type_info& type, const void* senderUser, bool isService,
+                        const std::string& moduleName, IfUnknown ifUnknown);
+    void removeObserverOf(const std::type_info& type, const void* observerUser, bool isService,
+                          const std::string& moduleName, IfUnknown ifUnknown);
+    void shutdownSendersOf(const std::type_info& type, bool isService, const std::string& moduleName);
+    void shutdownObserversOf(const std::type_info& type, bool isService, const std::string& moduleName);
+    std::string sourceOf(bool isService, const std::string& moduleName);
 
     SessionImplPtr findSession(int domain);
     SessionImplPtr createOrGetSession(Lock& lock, int domain);
@@ -168,21 +176,13 @@ private:
     std::vector<ActorConfiguration> m_busy;
     // The program objects whose observers are being made outside the mutex.
     std::vector<const void*> m_beingAdded;
+    std::map<std::type_index, SenderUsers> m_senderUsers;
+    std::map<std::type_index, ObserverUsers> m_observerUsers;
 };
 
-template <class Sender>
-std::map<typename Sender::TypeUser*, ISenderPtr>& BackwardManager::typeUser2senderMap()
-{
-    static std::map<typename Sender::TypeUser*, ISenderPtr> s_typeUser2sender;
-    return s_typeUser2sender;
-}
-
-template <class Observer>
-std::map<typename Observer::TypeUser*, IObserverPtr>& BackwardManager::typeUser2observerMap()
-{
-    static std::map<typename Observer::TypeUser*, IObserverPtr> s_typeUser2observer;
-    return s_typeUser2observer;
-}
+// The templates only name the module class: everything else is done once, for every module,
+// by the non-template halves, which know a program object only as the address of its
+// interface (TypeUser*).
 
 template <class Sender>
 typename Sender::TypeUser* BackwardManager::createSender(const std::string& serviceName, int domain, bool isService,
@@ -190,38 +190,10 @@ typename Sender::TypeUser* BackwardManager::createSender(const std::string& serv
                                                          const std::vector<std::string>& methods,
                                                          const std::string& clientName)
 {
-    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "domain" << "==" << domain << ", "
-                  << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName << ", "
-                  << "clientName" << "==" << clientName;
-    Lock lock(m_mutex);
-    logDeprecated("create");
-    utils::log::debug() << "create sender by key api: " << moduleName;
-    checkApiServiceName(serviceName);
     checkSenderType<Sender>();
-    const ActorConfiguration config(moduleName, isService, domain, serviceName);
-    SimpleActorPtr actor = createOrGetActor(lock, serviceName, domain, isService, moduleName);
-    PELMO_ASSERT_MSG(actor, "Failed to create actor");
-    ISenderPtr isender;
-    try {
-        isender = actor->createSender<Sender>(methods);
-        PELMO_ASSERT_MSG(isender, "BackwardManager::createSender: could not create sender");
-        if (!clientName.empty()) {
-            actor->setClientName(clientName);
-        }
-    } catch (...) {
-        if (isender) {
-            actor->discardSender();
-        }
-        actor.reset();
-        releaseUnusedActor(lock, config);
-        throw;
-    }
-    auto* sender = dynamic_cast<Sender*>(isender.get());
-    PELMO_ASSERT(sender);
-    typename Sender::TypeUser* senderUser = sender;
-    m_sender2actorConfig.emplace(isender, config);
-    typeUser2senderMap<Sender>().emplace(senderUser, isender);
-    return senderUser;
+    const void* senderUser = createSenderOf(typeid(Sender), serviceName, domain, isService, moduleName, methods,
+                                            clientName, &SimpleActor::makeSender<Sender>, &senderUserOf<Sender>);
+    return static_cast<typename Sender::TypeUser*>(const_cast<void*>(senderUser));
 }
 
 template <class Observer>
@@ -229,193 +201,47 @@ void BackwardManager::createObserver(const std::string& serviceName, int domain,
                                      const std::string& moduleName, typename Observer::TypeUser* callbacks,
                                      const std::vector<std::string>& methods, const std::string& clientName)
 {
-    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "domain" << "==" << domain << ", "
-                  << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName << ", "
-                  << "callbacks" << "==" << static_cast<const void*>(callbacks) << ", " << "clientName"
-                  << "==" << clientName;
-    Lock lock(m_mutex);
-    logDeprecated("add", " Please note that it may be removed in future versions.");
-    utils::log::debug() << "create observer by key api: " << serviceName << ", " << domain;
-    checkApiServiceName(serviceName);
     checkObserverType<Observer>();
-    const std::string name = interfaceNameApi(isService, moduleName);
-    PELMO_ASSERT_MSG(callbacks, name + "ObsFactory::add*() called with Observer* == nullptr ?");
-    // A second registration would hide the first from removal, which would then keep
-    // calling the object for ever.
-    PELMO_ASSERT_MSG(typeUser2observerMap<Observer>().count(callbacks) == 0 && !isBeingAdded(callbacks),
-                     name + "ObsFactory::add*() called with an Observer* that is already added; an object can be "
-                            "added only once, remove it before adding it again.");
-    const ActorConfiguration config(moduleName, isService, domain, serviceName);
-    SimpleActorPtr actor = createOrGetActor(lock, serviceName, domain, isService, moduleName);
-    PELMO_ASSERT_MSG(actor, "Failed to create actor");
-    IObserverPtr observer;
-    m_beingAdded.push_back(callbacks);
-    try {
-        // The readers join the dispatcher, which waits for any callback that runs on it.
-        BusyMark busy(*this, config);
-        Unlocked unlocked(lock);
-        observer = actor->createObserver<Observer>(*callbacks, methods);
-        if (!clientName.empty() && !isService) {
-            actor->setClientName(clientName);
-        }
-    } catch (...) {
-        addingEnded(callbacks);
-        if (observer) {
-            detachObserver(lock, config, actor, observer);
-        }
-        actor.reset();
-        releaseUnusedActor(lock, config);
-        throw;
-    }
-    addingEnded(callbacks);
-    m_observer2actorConfig.emplace(observer, config);
-    typeUser2observerMap<Observer>().emplace(callbacks, observer);
+    createObserverOf(typeid(Observer), serviceName, domain, isService, moduleName, callbacks, methods, clientName,
+                     [callbacks, &methods](SimpleActor& actor, access::TopicPoolRead& topicPoolRead) -> IObserverPtr {
+                         return std::make_shared<Observer>(actor, topicPoolRead, methods, callbacks);
+                     });
 }
 
 template <class Sender>
 void BackwardManager::removeSenderBySenderUser(typename Sender::TypeUser* senderUser, bool isService,
                                                const std::string& moduleName)
 {
-    PELMO_TRACE() << "senderUser" << "==" << static_cast<const void*>(senderUser) << ", " << "isService"
-                  << "==" << isService << ", " << "moduleName" << "==" << moduleName;
-    removeSender<Sender>(senderUser, isService, moduleName, IfUnknown::Fail);
+    checkSenderType<Sender>();
+    removeSenderOf(typeid(Sender), senderUser, isService, moduleName, IfUnknown::Fail);
 }
 
 template <class Observer>
 void BackwardManager::removeObserverByObserverUser(typename Observer::TypeUser* observerUser, bool isService,
                                                    const std::string& moduleName)
 {
-    PELMO_TRACE() << "observerUser" << "==" << static_cast<const void*>(observerUser) << ", " << "isService"
-                  << "==" << isService << ", " << "moduleName" << "==" << moduleName;
-    removeObserver<Observer>(observerUser, isService, moduleName, IfUnknown::Fail);
-}
-
-template <class Sender>
-void BackwardManager::removeSender(typename Sender::TypeUser* senderUser, bool isService,
-                                   const std::string& moduleName, IfUnknown ifUnknown)
-{
-    Lock lock(m_mutex);
-    logDeprecated("remove");
-    utils::log::debug() << "RemoveSender By Sender User: " << moduleName;
-    checkSenderType<Sender>();
-    // The messages name the factory the program called: the one of the interface it sends.
-    const std::string name = interfaceNameApi(!isService, moduleName);
-    auto& senders = typeUser2senderMap<Sender>();
-    if (ifUnknown == IfUnknown::Skip && senders.find(senderUser) == senders.end()) {
-        return;
-    }
-    PELMO_ASSERT_MSG(senderUser, name + "Factory::remove()" + " called with Sender* == nullptr ?");
-    PELMO_ASSERT_MSG(typeUser2senderMap<Sender>().find(senderUser) != typeUser2senderMap<Sender>().end(),
-                     name + "Factory::remove()" + " called with Sender* not received from " + name +
-                         "Factory::create() before? (or removed twice?)");
-    const ISenderPtr sender = senders.find(senderUser)->second;
-    PELMO_ASSERT_MSG(sender, "Sender not found");
-    const ActorConfiguration config = m_sender2actorConfig.at(sender);
-    utils::log::debug() << "called ...remove() on " << config;
-    PELMO_ASSERT(config.isService == isService);
-    PELMO_ASSERT(config.module == moduleName);
-    checkRemovalAllowed(config.domain, name + "Factory::remove()");
-    if (isBusy(config)) {
-        // The state may change meanwhile: look again from the start.
-        waitWhileBusy(lock, config, name + "Factory::remove()");
-        lock.unlock();
-        removeSender<Sender>(senderUser, isService, moduleName, ifUnknown);
-        return;
-    }
-    m_sender2actorConfig.erase(sender);
-    senders.erase(senderUser);
-    senderRemoved(lock, config);
-}
-
-template <class Observer>
-void BackwardManager::removeObserver(typename Observer::TypeUser* observerUser, bool isService,
-                                     const std::string& moduleName, IfUnknown ifUnknown)
-{
-    Lock lock(m_mutex);
-    logDeprecated("remove");
-    utils::log::debug() << "Remove Observer By Observer User: " << moduleName;
     checkObserverType<Observer>();
-    const std::string name = interfaceNameApi(isService, moduleName);
-    auto& observers = typeUser2observerMap<Observer>();
-    if (ifUnknown == IfUnknown::Skip && observers.find(observerUser) == observers.end()) {
-        return;
-    }
-    PELMO_ASSERT_MSG(observerUser, name + "ObsFactory::remove()" + " called with Observer* == nullptr ?");
-    PELMO_ASSERT_MSG(typeUser2observerMap<Observer>().find(observerUser) != typeUser2observerMap<Observer>().end(),
-                     name + "ObsFactory::remove()" + " called with Observer* not given to " + name +
-                         "ObsFactory::add*() before? (or removed twice?)");
-    const IObserverPtr observer = observers.find(observerUser)->second;
-    PELMO_ASSERT_MSG(observer, "removeObserverByObserverUser: observer not found");
-    const ActorConfiguration config = m_observer2actorConfig.at(observer);
-    utils::log::debug() << "called Obs...remove() on " << config;
-    PELMO_ASSERT(config.isService == isService);
-    PELMO_ASSERT(config.module == moduleName);
-    checkRemovalAllowed(config.domain, name + "ObsFactory::remove()");
-    if (isBusy(config)) {
-        waitWhileBusy(lock, config, name + "ObsFactory::remove()");
-        lock.unlock();
-        removeObserver<Observer>(observerUser, isService, moduleName, ifUnknown);
-        return;
-    }
-    m_observer2actorConfig.erase(observer);
-    observers.erase(observerUser);
-    observerRemoved(lock, observer, config);
+    removeObserverOf(typeid(Observer), observerUser, isService, moduleName, IfUnknown::Fail);
 }
 
 template <class Sender>
 void BackwardManager::shutdownSenders(bool isService, const std::string& moduleName)
 {
-    PELMO_TRACE() << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName;
-    std::vector<typename Sender::TypeUser*> senderUsers;
-    {
-        Lock lock(m_mutex);
-        logDeprecated("shutdown");
-        utils::log::debug() << "Shutdown senders: " << moduleName;
-        checkSenderType<Sender>();
-        senderUsers = keysOf(typeUser2senderMap<Sender>());
-    }
-    // One removal after the other, each taking the mutex for itself, so that none waits with
-    // it held; a sender that another thread removed meanwhile is passed over.
-    for (auto* senderUser : senderUsers) {
-        removeSender<Sender>(senderUser, isService, moduleName, IfUnknown::Skip);
-    }
+    checkSenderType<Sender>();
+    shutdownSendersOf(typeid(Sender), isService, moduleName);
 }
 
 template <class Observer>
 void BackwardManager::shutdownObservers(bool isService, const std::string& moduleName)
 {
-    PELMO_TRACE() << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName;
-    std::vector<typename Observer::TypeUser*> observerUsers;
-    {
-        Lock lock(m_mutex);
-        logDeprecated("shutdown");
-        utils::log::debug() << "shutdown observers: " << moduleName;
-        checkObserverType<Observer>();
-        observerUsers = keysOf(typeUser2observerMap<Observer>());
-    }
-    for (auto* observerUser : observerUsers) {
-        removeObserver<Observer>(observerUser, isService, moduleName, IfUnknown::Skip);
-    }
+    checkObserverType<Observer>();
+    shutdownObserversOf(typeid(Observer), isService, moduleName);
 }
 
 template <class Observer>
 std::string BackwardManager::getSource(bool isService, const std::string& moduleName)
 {
-    PELMO_TRACE() << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName;
-    utils::log::warn() << "getSource(): You are using the deprecated C-Style API. "
-                       << "It is recommended to upgrade to the new object-oriented API. "
-                       << "Please note that it may be removed in future versions. "
-                       << "Use pelmo::actors::CallbackInfo::current(); instead.";
-    const CallbackInfo info = SessionManager::instance().callbackInfo();
-    const bool isToServiceReal = info.isFromClient;
-    if (isService != isToServiceReal) {
-        utils::log::warn() << "getSource() was called on ObsFactory of " << interfaceNameApi(isService, moduleName)
-                           << " but callback right now is sending data to "
-                           << serviceClientNameApi(isToServiceReal, moduleName) << ". Probably one should use \""
-                           << interfaceNameApi(isToServiceReal, moduleName) << "ObsFactory\" instead of \""
-                           << interfaceNameApi(isService, moduleName) << "ObsFactory\", to remove this warning.";
-    }
-    return isToServiceReal ? info.clientName : info.serviceName;
+    return sourceOf(isService, moduleName);
 }
 
 }  // namespace pelmo::actors

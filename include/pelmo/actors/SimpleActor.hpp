@@ -91,6 +91,11 @@ public:
     using SenderMaker = ISenderPtr (*)(SimpleActor& actor, access::TopicPoolWrite& topicPoolWrite);
     using ObserverMaker = std::function<IObserverPtr(SimpleActor& actor, access::TopicPoolRead& topicPoolRead)>;
     ISenderPtr createSenderWith(SenderMaker make, const std::vector<std::string>& methods);
+    template <typename Sender>
+    static ISenderPtr makeSender(SimpleActor& actor, access::TopicPoolWrite& topicPoolWrite)
+    {
+        return std::make_shared<Sender>(actor, topicPoolWrite);
+    }
     IObserverPtr createObserverWith(const ObserverMaker& make, const std::vector<std::string>& methods,
                                     bool isCallbackMap);
 
@@ -99,11 +104,6 @@ private:
     // constructor takes after the operation names.
     template <typename Observer, typename Callbacks>
     IObserverPtr installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods, bool isCallbackMap);
-    template <typename Sender>
-    static ISenderPtr makeSender(SimpleActor& actor, access::TopicPoolWrite& topicPoolWrite)
-    {
-        return std::make_shared<Sender>(actor, topicPoolWrite);
-    }
     // The non-template halves of the installing templates.
     SessionImplPtr lockSessionForComponent();
     void installSender(ISenderPtr sender);

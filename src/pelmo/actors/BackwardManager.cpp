@@ -54,6 +54,8 @@ BackwardManager::~BackwardManager()
         actors.swap(m_config2actor);
         observers.swap(m_observer2actorConfig);
         senders.swap(m_sender2actorConfig);
+        m_senderUsers.clear();
+        m_observerUsers.clear();
     }
     for (auto& [domain, session] : sessions) {
         session->requestShutdown();
@@ -86,6 +88,227 @@ BackwardManager::BusyMark::~BusyMark()
 {
     m_keeper.m_busy.erase(std::find(m_keeper.m_busy.begin(), m_keeper.m_busy.end(), m_config));
     m_keeper.m_busyEnded.notify_all();
+}
+
+const void* BackwardManager::createSenderOf(const std::type_info& type, const std::string& serviceName, int domain,
+                                            bool isService, const std::string& moduleName,
+                                            const std::vector<std::string>& methods, const std::string& clientName,
+                                            SimpleActor::SenderMaker makeSender, SenderUserOf senderUserOf)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "domain" << "==" << domain << ", "
+                  << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName << ", "
+                  << "clientName" << "==" << clientName;
+    Lock lock(m_mutex);
+    logDeprecated("create");
+    log::debug() << "create sender by key api: " << moduleName;
+    checkApiServiceName(serviceName);
+    const ActorConfiguration config(moduleName, isService, domain, serviceName);
+    SimpleActorPtr actor = createOrGetActor(lock, serviceName, domain, isService, moduleName);
+    PELMO_ASSERT_MSG(actor, "Failed to create actor");
+    ISenderPtr isender;
+    try {
+        isender = actor->createSenderWith(makeSender, methods);
+        PELMO_ASSERT_MSG(isender, "BackwardManager::createSender: could not create sender");
+        if (!clientName.empty()) {
+            actor->setClientName(clientName);
+        }
+    } catch (...) {
+        if (isender) {
+            actor->discardSender();
+        }
+        actor.reset();
+        releaseUnusedActor(lock, config);
+        throw;
+    }
+    const void* senderUser = senderUserOf(isender);
+    m_sender2actorConfig.emplace(isender, config);
+    m_senderUsers[type].emplace(senderUser, isender);
+    return senderUser;
+}
+
+void BackwardManager::createObserverOf(const std::type_info& type, const std::string& serviceName, int domain,
+                                       bool isService, const std::string& moduleName, const void* callbacks,
+                                       const std::vector<std::string>& methods, const std::string& clientName,
+                                       const SimpleActor::ObserverMaker& makeObserver)
+{
+    PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "domain" << "==" << domain << ", "
+                  << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName << ", "
+                  << "callbacks" << "==" << callbacks << ", " << "clientName" << "==" << clientName;
+    Lock lock(m_mutex);
+    logDeprecated("add", " Please note that it may be removed in future versions.");
+    log::debug() << "create observer by key api: " << serviceName << ", " << domain;
+    checkApiServiceName(serviceName);
+    const std::string name = interfaceNameApi(isService, moduleName);
+    PELMO_ASSERT_MSG(callbacks, name + "ObsFactory::add*() called with Observer* == nullptr ?");
+    // A second registration would hide the first from removal, which would then keep
+    // calling the object for ever.
+    PELMO_ASSERT_MSG(m_observerUsers[type].count(callbacks) == 0 && !isBeingAdded(callbacks),
+                     name + "ObsFactory::add*() called with an Observer* that is already added; an object can be "
+                            "added only once, remove it before adding it again.");
+    const ActorConfiguration config(moduleName, isService, domain, serviceName);
+    SimpleActorPtr actor = createOrGetActor(lock, serviceName, domain, isService, moduleName);
+    PELMO_ASSERT_MSG(actor, "Failed to create actor");
+    IObserverPtr observer;
+    m_beingAdded.push_back(callbacks);
+    try {
+        // The readers join the dispatcher, which waits for any callback that runs on it.
+        BusyMark busy(*this, config);
+        Unlocked unlocked(lock);
+        observer = actor->createObserverWith(makeObserver, methods, false);
+        if (!clientName.empty() && !isService) {
+            actor->setClientName(clientName);
+        }
+    } catch (...) {
+        addingEnded(callbacks);
+        if (observer) {
+            detachObserver(lock, config, actor, observer);
+        }
+        actor.reset();
+        releaseUnusedActor(lock, config);
+        throw;
+    }
+    addingEnded(callbacks);
+    m_observer2actorConfig.emplace(observer, config);
+    m_observerUsers[type].emplace(callbacks, observer);
+}
+
+void BackwardManager::removeSenderOf(const std::type_info& type, const void* senderUser, bool isService,
+                                     const std::string& moduleName, IfUnknown ifUnknown)
+{
+    PELMO_TRACE() << "senderUser" << "==" << senderUser << ", " << "isService" << "==" << isService << ", "
+                  << "moduleName" << "==" << moduleName;
+    Lock lock(m_mutex);
+    logDeprecated("remove");
+    log::debug() << "RemoveSender By Sender User: " << moduleName;
+    // The messages name the factory the program called: the one of the interface it sends.
+    const std::string name = interfaceNameApi(!isService, moduleName);
+    auto& senders = m_senderUsers[type];
+    const auto found = senders.find(senderUser);
+    if (ifUnknown == IfUnknown::Skip && found == senders.end()) {
+        return;
+    }
+    PELMO_ASSERT_MSG(senderUser, name + "Factory::remove()" + " called with Sender* == nullptr ?");
+    PELMO_ASSERT_MSG(found != senders.end(), name + "Factory::remove()" + " called with Sender* not received from " +
+                                                 name + "Factory::create() before? (or removed twice?)");
+    const ISenderPtr sender = found->second;
+    PELMO_ASSERT_MSG(sender, "Sender not found");
+    const ActorConfiguration config = m_sender2actorConfig.at(sender);
+    log::debug() << "called ...remove() on " << config;
+    PELMO_ASSERT(config.isService == isService);
+    PELMO_ASSERT(config.module == moduleName);
+    checkRemovalAllowed(config.domain, name + "Factory::remove()");
+    if (isBusy(config)) {
+        // The state may change meanwhile: look again from the start.
+        waitWhileBusy(lock, config, name + "Factory::remove()");
+        lock.unlock();
+        removeSenderOf(type, senderUser, isService, moduleName, ifUnknown);
+        return;
+    }
+    m_sender2actorConfig.erase(sender);
+    senders.erase(senderUser);
+    senderRemoved(lock, config);
+}
+
+void BackwardManager::removeObserverOf(const std::type_info& type, const void* observerUser, bool isService,
+                                       const std::string& moduleName, IfUnknown ifUnknown)
+{
+    PELMO_TRACE() << "observerUser" << "==" << observerUser << ", " << "isService" << "==" << isService << ", "
+                  << "moduleName" << "==" << moduleName;
+    Lock lock(m_mutex);
+    logDeprecated("remove");
+    log::debug() << "Remove Observer By Observer User: " << moduleName;
+    const std::string name = interfaceNameApi(isService, moduleName);
+    auto& observers = m_observerUsers[type];
+    const auto found = observers.find(observerUser);
+    if (ifUnknown == IfUnknown::Skip && found == observers.end()) {
+        return;
+    }
+    PELMO_ASSERT_MSG(observerUser, name + "ObsFactory::remove()" + " called with Observer* == nullptr ?");
+    PELMO_ASSERT_MSG(found != observers.end(), name + "ObsFactory::remove()" +
+                                                   " called with Observer* not given to " + name +
+                                                   "ObsFactory::add*() before? (or removed twice?)");
+    const IObserverPtr observer = found->second;
+    PELMO_ASSERT_MSG(observer, "removeObserverByObserverUser: observer not found");
+    const ActorConfiguration config = m_observer2actorConfig.at(observer);
+    log::debug() << "called Obs...remove() on " << config;
+    PELMO_ASSERT(config.isService == isService);
+    PELMO_ASSERT(config.module == moduleName);
+    checkRemovalAllowed(config.domain, name + "ObsFactory::remove()");
+    if (isBusy(config)) {
+        waitWhileBusy(lock, config, name + "ObsFactory::remove()");
+        lock.unlock();
+        removeObserverOf(type, observerUser, isService, moduleName, ifUnknown);
+        return;
+    }
+    m_observer2actorConfig.erase(observer);
+    observers.erase(observerUser);
+    observerRemoved(lock, observer, config);
+}
+
+namespace {
+
+// In key order.
+template <typename Map>
+std::vector<typename Map::key_type> keysOf(const Map& map)
+{
+    std::vector<typename Map::key_type> keys;
+    for (const auto& entry : map) {
+        keys.push_back(entry.first);
+    }
+    return keys;
+}
+
+}  // namespace
+
+void BackwardManager::shutdownSendersOf(const std::type_info& type, bool isService, const std::string& moduleName)
+{
+    PELMO_TRACE() << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName;
+    std::vector<const void*> senderUsers;
+    {
+        Lock lock(m_mutex);
+        logDeprecated("shutdown");
+        log::debug() << "Shutdown senders: " << moduleName;
+        senderUsers = keysOf(m_senderUsers[type]);
+    }
+    // One removal after the other, each taking the mutex for itself, so that none waits with
+    // it held; a sender that another thread removed meanwhile is passed over.
+    for (const void* senderUser : senderUsers) {
+        removeSenderOf(type, senderUser, isService, moduleName, IfUnknown::Skip);
+    }
+}
+
+void BackwardManager::shutdownObserversOf(const std::type_info& type, bool isService, const std::string& moduleName)
+{
+    PELMO_TRACE() << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName;
+    std::vector<const void*> observerUsers;
+    {
+        Lock lock(m_mutex);
+        logDeprecated("shutdown");
+        log::debug() << "shutdown observers: " << moduleName;
+        observerUsers = keysOf(m_observerUsers[type]);
+    }
+    for (const void* observerUser : observerUsers) {
+        removeObserverOf(type, observerUser, isService, moduleName, IfUnknown::Skip);
+    }
+}
+
+std::string BackwardManager::sourceOf(bool isService, const std::string& moduleName)
+{
+    PELMO_TRACE() << "isService" << "==" << isService << ", " << "moduleName" << "==" << moduleName;
+    log::warn() << "getSource(): You are using the deprecated C-Style API. "
+                << "It is recommended to upgrade to the new object-oriented API. "
+                << "Please note that it may be removed in future versions. "
+                << "Use pelmo::actors::CallbackInfo::current(); instead.";
+    const CallbackInfo info = SessionManager::instance().callbackInfo();
+    const bool isToServiceReal = info.isFromClient;
+    if (isService != isToServiceReal) {
+        log::warn() << "getSource() was called on ObsFactory of " << interfaceNameApi(isService, moduleName)
+                    << " but callback right now is sending data to "
+                    << serviceClientNameApi(isToServiceReal, moduleName) << ". Probably one should use \""
+                    << interfaceNameApi(isToServiceReal, moduleName) << "ObsFactory\" instead of \""
+                    << interfaceNameApi(isService, moduleName) << "ObsFactory\", to remove this warning.";
+    }
+    return isToServiceReal ? info.clientName : info.serviceName;
 }
 
 bool BackwardManager::isClean() const

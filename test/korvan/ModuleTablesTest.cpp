@@ -615,7 +615,8 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<hidJoystick::IClient::EventIncrement>(hidJoystickPrefix + "IClient::EventIncrement"),
         topicCase<hidJoystick::IClient::ReportJoystickSettings>(hidJoystickPrefix + "IClient::ReportJoystickSettings"),
         topicCase<hidJoystick::IClient::ReportAxis>(hidJoystickPrefix + "IClient::ReportAxis", {"pelmo_sending_actor", "KeyAxisIndex"}),
-        topicCase<hidJoystick::IClient::ReportInputValue>(hidJoystickPrefix + "IClient::ReportInputValue", {"pelmo_sending_actor", "KeyValueInputIndex"}),
+        // The descriptor lists keys in member-id order, and this key's hashed id is the lower.
+        topicCase<hidJoystick::IClient::ReportInputValue>(hidJoystickPrefix + "IClient::ReportInputValue", {"KeyValueInputIndex", "pelmo_sending_actor"}),
         topicCase<hidJoystick::IClient::ReportMenuStatus>(hidJoystickPrefix + "IClient::ReportMenuStatus", {"pelmo_sending_actor", "KeyMenuIndex"}),
         topicCase<hidJoystick::IClient::ReportJoystickCurve>(hidJoystickPrefix + "IClient::ReportJoystickCurve", {"pelmo_sending_actor", "KeyAxisIndex"}),
         topicCase<hidDisplay::IService::ConfigAxisLabel>(hidDisplayPrefix + "IService::ConfigAxisLabel", {"pelmo_sending_actor", "KeyAxisIndex"}),
@@ -623,7 +624,8 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<hidDisplay::IService::ConfigBackgroundIllumination>(hidDisplayPrefix + "IService::ConfigBackgroundIllumination"),
         topicCase<hidDisplay::IService::ConfigBlackoutMode>(hidDisplayPrefix + "IService::ConfigBlackoutMode"),
         topicCase<hidDisplay::IService::ConfigButtonLabel>(hidDisplayPrefix + "IService::ConfigButtonLabel", {"pelmo_sending_actor", "KeyButtonIndex"}),
-        topicCase<hidDisplay::IService::ConfigValueInput>(hidDisplayPrefix + "IService::ConfigValueInput", {"pelmo_sending_actor", "KeyValueInputIndex"}),
+        // The descriptor lists keys in member-id order, and this key's hashed id is the lower.
+        topicCase<hidDisplay::IService::ConfigValueInput>(hidDisplayPrefix + "IService::ConfigValueInput", {"KeyValueInputIndex", "pelmo_sending_actor"}),
         topicCase<hidDisplay::IService::ConfigMenuLabel>(hidDisplayPrefix + "IService::ConfigMenuLabel", {"pelmo_sending_actor", "KeyMenuIndex"}),
         topicCase<hidDisplay::IService::CmdSelectButton>(hidDisplayPrefix + "IService::CmdSelectButton"),
         topicCase<hidDisplay::IClient::ReportHidInfo>(hidDisplayPrefix + "IClient::ReportHidInfo"),

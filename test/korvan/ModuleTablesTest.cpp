@@ -26,6 +26,11 @@
 #include "korvan/api/CoordinateFrame.hpp"
 #include "korvan/api/KinematicChain.hpp"
 #include "korvan/api/Manipulator.hpp"
+#include "korvan/api/HmiAppCtrl.hpp"
+#include "korvan/api/HidJoystick.hpp"
+#include "korvan/api/HidDisplay.hpp"
+#include "korvan/api/HidManager.hpp"
+#include "korvan/api/HidCoordInput.hpp"
 #include "korvan/api/MultiMount.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
@@ -52,6 +57,11 @@
 #include "korvan/dds/vendor/KinematicChainTraits.hpp"
 #include "korvan/dds/vendor/ManipulatorTraits.hpp"
 #include "korvan/dds/vendor/MultiMountTraits.hpp"
+#include "korvan/dds/vendor/HmiAppCtrlTraits.hpp"
+#include "korvan/dds/vendor/HidJoystickTraits.hpp"
+#include "korvan/dds/vendor/HidDisplayTraits.hpp"
+#include "korvan/dds/vendor/HidManagerTraits.hpp"
+#include "korvan/dds/vendor/HidCoordInputTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -240,6 +250,22 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          joined(joined(coordinateFrameNotifications, kinematicChainInputs), actuationInputs),
          joined(joined(joined(coordinateFrameReports, kinematicChainReports), actuationReports),
                 {"ReportManipulatorSettings", "ReportManipulatorStatus", "ReportLinkStatus"})},
+        {"M_HmiAppCtrl", M_HmiAppCtrl::getMethodsAllIService, M_HmiAppCtrl::getMethodsAllIClient,
+         {"ConfigView", "CmdActivateView", "CmdRegisterApp", "CmdInstallApp", "CmdRunApp", "CmdSwitchToApp",
+          "CmdTerminateApp", "CmdUninstallApp", "CmdUnregisterApp", "CmdActivateContext"},
+         {"ReportView", "ReportManagedApps", "ReportAppState", "ReportActiveContexts"}},
+        {"M_HidJoystick", M_HidJoystick::getMethodsAllIService, M_HidJoystick::getMethodsAllIClient,
+         {"CmdIsJoystickAlive", "ConfigJoystickCurve"},
+         {"EventButton", "EventIncrement", "ReportJoystickSettings", "ReportAxis", "ReportInputValue",
+          "ReportMenuStatus", "ReportJoystickCurve"}},
+        {"M_HidDisplay", M_HidDisplay::getMethodsAllIService, M_HidDisplay::getMethodsAllIClient,
+         {"ConfigAxisLabel", "ConfigStatusLed", "ConfigBackgroundIllumination", "ConfigBlackoutMode",
+          "ConfigButtonLabel", "ConfigValueInput", "ConfigMenuLabel", "CmdSelectButton"},
+         {"ReportHidInfo"}},
+        {"M_HidManager", M_HidManager::getMethodsAllIService, M_HidManager::getMethodsAllIClient,
+         {"CmdIsHidManagerAlive", "ConfigHidAssignment"}, {"ReportHidAssignment"}},
+        {"M_HidCoordInput", M_HidCoordInput::getMethodsAllIService, M_HidCoordInput::getMethodsAllIClient,
+         {"CmdIsCoordInputAlive"}, {"ReportCoordInputSettings", "EventClick", "ReportCursorPosition"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -327,6 +353,16 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string cfn = "VendorData::M_CoordinateFrame::";
     const std::string u = "VendorData::M_ActuationCtrl::";
     const std::string n = "VendorData::M_Manipulator::";
+    namespace hmiAppCtrl = VendorData::M_HmiAppCtrl;
+    namespace hidJoystick = VendorData::M_HidJoystick;
+    namespace hidDisplay = VendorData::M_HidDisplay;
+    namespace hidManager = VendorData::M_HidManager;
+    namespace hidCoordInput = VendorData::M_HidCoordInput;
+    const std::string hmiAppCtrlPrefix = "VendorData::M_HmiAppCtrl::";
+    const std::string hidJoystickPrefix = "VendorData::M_HidJoystick::";
+    const std::string hidDisplayPrefix = "VendorData::M_HidDisplay::";
+    const std::string hidManagerPrefix = "VendorData::M_HidManager::";
+    const std::string hidCoordInputPrefix = "VendorData::M_HidCoordInput::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -559,6 +595,48 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<mp::IClient::ReportManipulatorStatus>(n + "IClient::ReportManipulatorStatus", actor),
         // The link id names the link and is no key.
         topicCase<mp::IClient::ReportLinkStatus>(n + "IClient::ReportLinkStatus"),
+        topicCase<hmiAppCtrl::IService::ConfigView>(hmiAppCtrlPrefix + "IService::ConfigView", {"pelmo_sending_actor", "KeyViewId"}),
+        topicCase<hmiAppCtrl::IService::CmdActivateView>(hmiAppCtrlPrefix + "IService::CmdActivateView"),
+        topicCase<hmiAppCtrl::IService::CmdRegisterApp>(hmiAppCtrlPrefix + "IService::CmdRegisterApp"),
+        topicCase<hmiAppCtrl::IService::CmdInstallApp>(hmiAppCtrlPrefix + "IService::CmdInstallApp"),
+        topicCase<hmiAppCtrl::IService::CmdRunApp>(hmiAppCtrlPrefix + "IService::CmdRunApp"),
+        topicCase<hmiAppCtrl::IService::CmdSwitchToApp>(hmiAppCtrlPrefix + "IService::CmdSwitchToApp"),
+        topicCase<hmiAppCtrl::IService::CmdTerminateApp>(hmiAppCtrlPrefix + "IService::CmdTerminateApp"),
+        topicCase<hmiAppCtrl::IService::CmdUninstallApp>(hmiAppCtrlPrefix + "IService::CmdUninstallApp"),
+        topicCase<hmiAppCtrl::IService::CmdUnregisterApp>(hmiAppCtrlPrefix + "IService::CmdUnregisterApp"),
+        topicCase<hmiAppCtrl::IService::CmdActivateContext>(hmiAppCtrlPrefix + "IService::CmdActivateContext"),
+        topicCase<hmiAppCtrl::IClient::ReportView>(hmiAppCtrlPrefix + "IClient::ReportView", {"pelmo_sending_actor", "KeyViewId"}),
+        topicCase<hmiAppCtrl::IClient::ReportManagedApps>(hmiAppCtrlPrefix + "IClient::ReportManagedApps"),
+        topicCase<hmiAppCtrl::IClient::ReportAppState>(hmiAppCtrlPrefix + "IClient::ReportAppState", {"pelmo_sending_actor", "KeyAppId"}),
+        topicCase<hmiAppCtrl::IClient::ReportActiveContexts>(hmiAppCtrlPrefix + "IClient::ReportActiveContexts"),
+        topicCase<hidJoystick::IService::CmdIsJoystickAlive>(hidJoystickPrefix + "IService::CmdIsJoystickAlive"),
+        topicCase<hidJoystick::IService::ConfigJoystickCurve>(hidJoystickPrefix + "IService::ConfigJoystickCurve", {"pelmo_sending_actor", "KeyAxisIndex"}),
+        topicCase<hidJoystick::IClient::EventButton>(hidJoystickPrefix + "IClient::EventButton"),
+        topicCase<hidJoystick::IClient::EventIncrement>(hidJoystickPrefix + "IClient::EventIncrement"),
+        topicCase<hidJoystick::IClient::ReportJoystickSettings>(hidJoystickPrefix + "IClient::ReportJoystickSettings"),
+        topicCase<hidJoystick::IClient::ReportAxis>(hidJoystickPrefix + "IClient::ReportAxis", {"pelmo_sending_actor", "KeyAxisIndex"}),
+        // The descriptor lists keys in member-id order, and this key's hashed id is the lower.
+        topicCase<hidJoystick::IClient::ReportInputValue>(hidJoystickPrefix + "IClient::ReportInputValue", {"KeyValueInputIndex", "pelmo_sending_actor"}),
+        topicCase<hidJoystick::IClient::ReportMenuStatus>(hidJoystickPrefix + "IClient::ReportMenuStatus", {"pelmo_sending_actor", "KeyMenuIndex"}),
+        topicCase<hidJoystick::IClient::ReportJoystickCurve>(hidJoystickPrefix + "IClient::ReportJoystickCurve", {"pelmo_sending_actor", "KeyAxisIndex"}),
+        topicCase<hidDisplay::IService::ConfigAxisLabel>(hidDisplayPrefix + "IService::ConfigAxisLabel", {"pelmo_sending_actor", "KeyAxisIndex"}),
+        topicCase<hidDisplay::IService::ConfigStatusLed>(hidDisplayPrefix + "IService::ConfigStatusLed", {"pelmo_sending_actor", "KeyLedIndex"}),
+        topicCase<hidDisplay::IService::ConfigBackgroundIllumination>(hidDisplayPrefix + "IService::ConfigBackgroundIllumination"),
+        topicCase<hidDisplay::IService::ConfigBlackoutMode>(hidDisplayPrefix + "IService::ConfigBlackoutMode"),
+        topicCase<hidDisplay::IService::ConfigButtonLabel>(hidDisplayPrefix + "IService::ConfigButtonLabel", {"pelmo_sending_actor", "KeyButtonIndex"}),
+        // The descriptor lists keys in member-id order, and this key's hashed id is the lower.
+        topicCase<hidDisplay::IService::ConfigValueInput>(hidDisplayPrefix + "IService::ConfigValueInput", {"KeyValueInputIndex", "pelmo_sending_actor"}),
+        topicCase<hidDisplay::IService::ConfigMenuLabel>(hidDisplayPrefix + "IService::ConfigMenuLabel", {"pelmo_sending_actor", "KeyMenuIndex"}),
+        topicCase<hidDisplay::IService::CmdSelectButton>(hidDisplayPrefix + "IService::CmdSelectButton"),
+        topicCase<hidDisplay::IClient::ReportHidInfo>(hidDisplayPrefix + "IClient::ReportHidInfo"),
+        topicCase<hidManager::IService::CmdIsHidManagerAlive>(hidManagerPrefix + "IService::CmdIsHidManagerAlive"),
+        topicCase<hidManager::IService::ConfigHidAssignment>(hidManagerPrefix + "IService::ConfigHidAssignment", {"pelmo_sending_actor", "KeyAppName"}),
+        topicCase<hidManager::IClient::ReportHidAssignment>(hidManagerPrefix + "IClient::ReportHidAssignment", {"pelmo_sending_actor", "KeyAppName"}),
+        topicCase<hidCoordInput::IService::CmdIsCoordInputAlive>(hidCoordInputPrefix + "IService::CmdIsCoordInputAlive"),
+        topicCase<hidCoordInput::IClient::ReportCoordInputSettings>(hidCoordInputPrefix + "IClient::ReportCoordInputSettings"),
+        topicCase<hidCoordInput::IClient::EventClick>(hidCoordInputPrefix + "IClient::EventClick"),
+        // One cursor-position instance per sending actor.
+        topicCase<hidCoordInput::IClient::ReportCursorPosition>(hidCoordInputPrefix + "IClient::ReportCursorPosition", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -695,6 +773,16 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     std::ostringstream position;
     position << M_Common::PositionType();
     const std::string defaultPosition = position.str();
+    M_HmiAppCtrl::IService hmiAppCtrlService;
+    M_HmiAppCtrl::IClient hmiAppCtrlClient;
+    M_HidJoystick::IService hidJoystickService;
+    M_HidJoystick::IClient hidJoystickClient;
+    M_HidDisplay::IService hidDisplayService;
+    M_HidDisplay::IClient hidDisplayClient;
+    M_HidManager::IService hidManagerService;
+    M_HidManager::IClient hidManagerClient;
+    M_HidCoordInput::IService hidCoordInputService;
+    M_HidCoordInput::IClient hidCoordInputClient;
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -942,6 +1030,31 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "IsRemoved == true "},
         {[&] { manipulatorClient.ReportLinkStatus("L1", M_Manipulator::LinkStatusType()); },
          "M_Manipulator::IClient::ReportLinkStatus", ")  LinkId == L1 Status == [Inertia: " + noInertia + "] "},
+        {[&] { hmiAppCtrlService.CmdRunApp("app1"); }, "M_HmiAppCtrl::IService::CmdRunApp", ")  AppId == app1 "},
+        {[&] { hmiAppCtrlService.ConfigView("main", M_HmiAppCtrl::ViewDescriptionType(), true); },
+         "M_HmiAppCtrl::IService::ConfigView", ")  KeyViewId == main ViewDesc == [Enabled: 0, ViewRules: []] IsRemoved == true "},
+        {[&] { hmiAppCtrlClient.ReportAppState("app1", M_HmiAppCtrl::ApplicationStateType(), false); },
+         "M_HmiAppCtrl::IClient::ReportAppState",
+         ")  KeyAppId == app1 AppState == [IsInstalled: 0, IsRunning: 0, IsActive: []] IsRemoved == false "},
+        {[&] { hidJoystickService.ConfigJoystickCurve(2, "linear", false); },
+         "M_HidJoystick::IService::ConfigJoystickCurve", ")  KeyAxisIndex == 2 Curve == linear IsRemoved == false "},
+        {[&] { hidJoystickClient.ReportMenuStatus(4, true, true); }, "M_HidJoystick::IClient::ReportMenuStatus",
+         ")  KeyMenuIndex == 4 IsActive == true IsRemoved == true "},
+        {[&] { hidDisplayService.ConfigMenuLabel(1, "Main", true, false); }, "M_HidDisplay::IService::ConfigMenuLabel",
+         ")  KeyMenuIndex == 1 Label == Main IsEnabled == true IsRemoved == false "},
+        {[&] { hidDisplayService.ConfigStatusLed(3, M_HidDisplay::LedLightModeType(), true); },
+         "M_HidDisplay::IService::ConfigStatusLed", ")  KeyLedIndex == 3 LedLightMode == [Actions: [], RepeatCount: []] IsRemoved == true "},
+        {[&] { hidDisplayClient.ReportHidInfo(M_HidDisplay::HidInfoType()); }, "M_HidDisplay::IClient::ReportHidInfo",
+         ")  Info == [Axes: [], Buttons: [], Leds: [], ValueInputs: [], Menus: [], BackgroundIlluminationLevel: [], "
+         "IsBlackoutModeEnabled: 0] "},
+        {[&] { hidManagerService.CmdIsHidManagerAlive(); }, "M_HidManager::IService::CmdIsHidManagerAlive", ")  "},
+        {[&] { hidManagerClient.ReportHidAssignment("map", {}, {}, {}, {}, true); },
+         "M_HidManager::IClient::ReportHidAssignment",
+         ")  KeyAppName == map AxisAssignments == []  ValueInputAssignments == []  ButtonAssignments == []  "
+         "MenuAssignments == []  IsRemoved == true "},
+        {[&] { hidCoordInputService.CmdIsCoordInputAlive(); }, "M_HidCoordInput::IService::CmdIsCoordInputAlive", ")  "},
+        {[&] { hidCoordInputClient.ReportCursorPosition(M_Common::PixelPoint2DType(3, 4), true); },
+         "M_HidCoordInput::IClient::ReportCursorPosition", ")  Point == [X: 3, Y: 4] IsRemoved == true "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

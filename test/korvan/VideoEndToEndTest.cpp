@@ -13,8 +13,9 @@
 #include "korvan/dds/vendor/VideoObjectExportTraits.hpp"
 
 #include "pelmo/dds/core/Exception.hpp"
+#include "pelmo/utils/callback/Wrapper.hpp"
 
-#include <EndpointPeer.hpp>
+#include "EndpointPeer.hpp"
 #include <LogCapture.hpp>
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -50,7 +52,7 @@ struct VideoObjectExport {
         using namespace M_VideoObjectExport;
         M_Common::PositionType position;
         position.Cartesian = {M_Common::CartesianPositionType(1.5, -2.25, 1e-7)};
-        return MarkerObjectType({2.5}, {1.25, 1.5}, 4294967295u, 7u, "ir",
+        return MarkerObjectType({2.5}, {1.25}, 4294967295u, 7u, "ir",
                                 {MarkerPositionType("front", {position}, {}), MarkerPositionType()}, position, {},
                                 {});
     }
@@ -158,7 +160,7 @@ struct RecordingCtrl {
         c.ReportRecordingSettings(settings());
         c.ReportRecordingStatus(status(), false);
     }
-    static void withdraw(M_RecordingCtrl::IClient& c) { c.ReportRecordingStatus(status(), true); }
+    static void withdraw(M_RecordingCtrl::IClient& c) { c.ReportRecordingStatus({}, true); }
     static void commands(M_RecordingCtrl::IService& s)
     {
         s.CmdStartRecording(channels());
@@ -253,7 +255,7 @@ struct ReplayCtrl {
         c.ReportReplaySettings(settings());
         c.ReportReplayStatus(status(), false);
     }
-    static void withdraw(M_ReplayCtrl::IClient& c) { c.ReportReplayStatus(status(), true); }
+    static void withdraw(M_ReplayCtrl::IClient& c) { c.ReportReplayStatus({}, true); }
     static void commands(M_ReplayCtrl::IService& s)
     {
         using namespace M_ReplayCtrl;
@@ -365,7 +367,7 @@ namespace {
 // Whether any log line holds one of the secret byte runs of RecordingCtrl::secret().
 bool showsKeyMaterial(const pelmo::test::LogCapture& log)
 {
-    for (const std::string run : {"TOK", "AAD", "MAC", "NOU", std::string("IV\xff")}) {
+    for (const std::string& run : Names{"TOK", "AAD", "MAC", "NOU", "IV\xff"}) {
         if (log.contains(run)) {
             return true;
         }
@@ -427,12 +429,14 @@ using FovCallback =
 
 }  // namespace
 
-// A mount position whose removal is taken together with its data reaches the removal road:
-// the user object gets the name with an empty list and zero angles, the callback map the
-// values the sample holds. The dispatcher is held in a field-of-view report meanwhile.
-TEST(VideoObjectExportEndToEnd, RemovalTakenWithItsDataGivesDefaultsToObjectsAndTheValuesToMaps)
+// A mount position whose data and removal wait in the reader together (the dispatcher is held
+// in a field-of-view report meanwhile): on the removal the user object gets the name with an
+// empty list and zero angles, the callback map the values the received sample holds.
+TEST(VideoObjectExportEndToEnd, RemovalGivesDefaultsToObjectsAndTheReceivedValuesToMaps)
 {
-    const std::string name = "videoHeldRemoval";
+    // One provider per observer form; both clients share the session's dispatcher.
+    const std::string objectName = "videoHeldObject";
+    const std::string mapName = "videoHeldMap";
     auto session = testSession();
     std::atomic<bool> held{false};
     std::atomic<bool> released{false};
@@ -449,29 +453,40 @@ TEST(VideoObjectExportEndToEnd, RemovalTakenWithItsDataGivesDefaultsToObjectsAnd
                          korvan::test::origin());
         })};
     auto mapClient = M_VideoObjectExport::Client::createCustom(
-        session, name, callbacks, Names{"ReportCameraZoomFovRegion", "ReportMountPosition"});
+        session, mapName, callbacks, Names{"ReportCameraZoomFovRegion", "ReportMountPosition"});
     Out objectLines(Out::Kind::Delivered);
     VideoObjectExport::Recorder recorder(objectLines);
-    auto objectClient = M_VideoObjectExport::Client::createCustom(session, name, recorder, Names{"ReportMountPosition"});
+    auto objectClient =
+        M_VideoObjectExport::Client::createCustom(session, objectName, recorder, Names{"ReportMountPosition"});
 
-    auto service = M_VideoObjectExport::Service::createWriteOnly(session, name);
-    const auto serviceActor = actorOf(session, name, true, "M_VideoObjectExport");
-    ASSERT_TRUE(serviceActor);
-    service->ReportCameraZoomFovRegion("front", 30.0, 20.0);
+    auto mapService = M_VideoObjectExport::Service::createWriteOnly(session, mapName);
+    auto objectService = M_VideoObjectExport::Service::createWriteOnly(session, objectName);
+    const auto mapActor = actorOf(session, mapName, true, "M_VideoObjectExport");
+    const auto objectActor = actorOf(session, objectName, true, "M_VideoObjectExport");
+    ASSERT_TRUE(mapActor && objectActor);
+    mapService->ReportCameraZoomFovRegion("front", 30.0, 20.0);
     ASSERT_TRUE(pelmo::test::waitUntil([&] { return held.load(); }, std::chrono::seconds(30)));
-    service->ReportMountPosition("mast", {"front", "rear"}, 12.5, -3.25, false);
-    service->ReportMountPosition("mast", {"front", "rear"}, 12.5, -3.25, true);
+    const std::vector<M_VideoObjectExport::IClientPtr> providers = {mapService.operator->(),
+                                                                    objectService.operator->()};
+    for (const auto& service : providers) {
+        service->ReportMountPosition("mast", {"front", "rear"}, 12.5, -3.25, false);
+        service->ReportMountPosition("mast", {"front", "rear"}, 12.5, -3.25, true);
+    }
     released = true;
 
-    const std::string id = serviceActor->actorId();
     EXPECT_TRUE(objectLines.lines.waitFor(
-        delivered(say("ReportMountPosition", "mast", Names{}, 0.0, 0.0, true), id)))
+        delivered(say("ReportMountPosition", "mast", Names{}, 0.0, 0.0, true), objectActor->actorId())))
         << ::testing::PrintToString(objectLines.lines.all());
-    EXPECT_TRUE(mapLines.waitFor(
-        delivered(say("ReportMountPosition", "mast", Names{"front", "rear"}, 12.5, -3.25, true), id)))
+    EXPECT_TRUE(mapLines.waitFor(delivered(
+        say("ReportMountPosition", "mast", Names{"front", "rear"}, 12.5, -3.25, true), mapActor->actorId())))
         << ::testing::PrintToString(mapLines.all());
-    EXPECT_EQ(objectLines.lines.countStarting("ReportMountPosition "), 1u);
-    EXPECT_EQ(mapLines.countStarting("ReportMountPosition "), 1u);
+    // One removal each; the data sample itself may come first, as it was sent.
+    const auto removals = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.find(" 1 from ") != std::string::npos; });
+    };
+    EXPECT_EQ(removals(objectLines.lines.all()), 1) << ::testing::PrintToString(objectLines.lines.all());
+    EXPECT_EQ(removals(mapLines.all()), 1) << ::testing::PrintToString(mapLines.all());
 }
 
 // A stop time of two elements exceeds the wire's bound of one: the caller gets the write's

@@ -32,6 +32,9 @@
 #include "korvan/api/HidManager.hpp"
 #include "korvan/api/HidCoordInput.hpp"
 #include "korvan/api/MultiMount.hpp"
+#include "korvan/api/RecordingCtrl.hpp"
+#include "korvan/api/ReplayCtrl.hpp"
+#include "korvan/api/VideoObjectExport.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -62,6 +65,9 @@
 #include "korvan/dds/vendor/HidDisplayTraits.hpp"
 #include "korvan/dds/vendor/HidManagerTraits.hpp"
 #include "korvan/dds/vendor/HidCoordInputTraits.hpp"
+#include "korvan/dds/vendor/RecordingCtrlTraits.hpp"
+#include "korvan/dds/vendor/ReplayCtrlTraits.hpp"
+#include "korvan/dds/vendor/VideoObjectExportTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -87,6 +93,9 @@
 #include "korvan/msg/KinematicChain.hpp"
 #include "korvan/msg/Manipulator.hpp"
 #include "korvan/msg/MultiMount.hpp"
+#include "korvan/msg/RecordingCtrl.hpp"
+#include "korvan/msg/ReplayCtrl.hpp"
+#include "korvan/msg/VideoObjectExport.hpp"
 
 #include <LogCapture.hpp>
 
@@ -266,6 +275,17 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"CmdIsHidManagerAlive", "ConfigHidAssignment"}, {"ReportHidAssignment"}},
         {"M_HidCoordInput", M_HidCoordInput::getMethodsAllIService, M_HidCoordInput::getMethodsAllIClient,
          {"CmdIsCoordInputAlive"}, {"ReportCoordInputSettings", "EventClick", "ReportCursorPosition"}},
+        {"M_VideoObjectExport", M_VideoObjectExport::getMethodsAllIService, M_VideoObjectExport::getMethodsAllIClient,
+         {"ConfigRecorderExport"},
+         {"ReportVideoObjectSettings", "ReportMountPosition", "ReportCameraZoomFovRegion", "ReportMarkerObject",
+          "ReportKinematicData"}},
+        {"M_RecordingCtrl", M_RecordingCtrl::getMethodsAllIService, M_RecordingCtrl::getMethodsAllIClient,
+         {"CmdStartRecording", "CmdCaptureVideoCutout", "CmdStopRecording", "CmdRemoveVideoCutout",
+          "CmdRemoveAllVideoCutouts", "CmdCaptureImage"},
+         {"ReportRecordingSettings", "ReportRecordingStatus"}},
+        {"M_ReplayCtrl", M_ReplayCtrl::getMethodsAllIService, M_ReplayCtrl::getMethodsAllIClient,
+         {"CmdStartReplay", "CmdLoopReplay", "CmdStopReplay", "CmdPauseReplay", "CmdResumeReplay", "CmdStepReplay"},
+         {"ReportReplaySettings", "ReportReplayStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -363,6 +383,12 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string hidDisplayPrefix = "VendorData::M_HidDisplay::";
     const std::string hidManagerPrefix = "VendorData::M_HidManager::";
     const std::string hidCoordInputPrefix = "VendorData::M_HidCoordInput::";
+    namespace videoObjectExport = VendorData::M_VideoObjectExport;
+    namespace recordingCtrl = VendorData::M_RecordingCtrl;
+    namespace replayCtrl = VendorData::M_ReplayCtrl;
+    const std::string videoObjectExportPrefix = "VendorData::M_VideoObjectExport::";
+    const std::string recordingCtrlPrefix = "VendorData::M_RecordingCtrl::";
+    const std::string replayCtrlPrefix = "VendorData::M_ReplayCtrl::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -637,6 +663,40 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<hidCoordInput::IClient::EventClick>(hidCoordInputPrefix + "IClient::EventClick"),
         // One cursor-position instance per sending actor.
         topicCase<hidCoordInput::IClient::ReportCursorPosition>(hidCoordInputPrefix + "IClient::ReportCursorPosition", actor),
+        topicCase<videoObjectExport::IService::ConfigRecorderExport>(videoObjectExportPrefix +
+                                                                     "IService::ConfigRecorderExport"),
+        topicCase<videoObjectExport::IClient::ReportVideoObjectSettings>(videoObjectExportPrefix +
+                                                                         "IClient::ReportVideoObjectSettings"),
+        topicCase<videoObjectExport::IClient::ReportMountPosition>(videoObjectExportPrefix +
+                                                                   "IClient::ReportMountPosition",
+                                                               {"pelmo_sending_actor", "KeyMountName"}),
+        topicCase<videoObjectExport::IClient::ReportCameraZoomFovRegion>(videoObjectExportPrefix +
+                                                                         "IClient::ReportCameraZoomFovRegion"),
+        topicCase<videoObjectExport::IClient::ReportMarkerObject>(videoObjectExportPrefix +
+                                                                  "IClient::ReportMarkerObject", actorAndId),
+        topicCase<videoObjectExport::IClient::ReportKinematicData>(videoObjectExportPrefix +
+                                                                   "IClient::ReportKinematicData"),
+        topicCase<recordingCtrl::IService::CmdStartRecording>(recordingCtrlPrefix + "IService::CmdStartRecording"),
+        topicCase<recordingCtrl::IService::CmdCaptureVideoCutout>(recordingCtrlPrefix +
+                                                                  "IService::CmdCaptureVideoCutout"),
+        topicCase<recordingCtrl::IService::CmdStopRecording>(recordingCtrlPrefix + "IService::CmdStopRecording"),
+        topicCase<recordingCtrl::IService::CmdRemoveVideoCutout>(recordingCtrlPrefix +
+                                                                 "IService::CmdRemoveVideoCutout"),
+        topicCase<recordingCtrl::IService::CmdRemoveAllVideoCutouts>(recordingCtrlPrefix +
+                                                                     "IService::CmdRemoveAllVideoCutouts"),
+        topicCase<recordingCtrl::IService::CmdCaptureImage>(recordingCtrlPrefix + "IService::CmdCaptureImage"),
+        topicCase<recordingCtrl::IClient::ReportRecordingSettings>(recordingCtrlPrefix +
+                                                                   "IClient::ReportRecordingSettings"),
+        topicCase<recordingCtrl::IClient::ReportRecordingStatus>(recordingCtrlPrefix + "IClient::ReportRecordingStatus",
+                                                                 actor),
+        topicCase<replayCtrl::IService::CmdStartReplay>(replayCtrlPrefix + "IService::CmdStartReplay"),
+        topicCase<replayCtrl::IService::CmdLoopReplay>(replayCtrlPrefix + "IService::CmdLoopReplay"),
+        topicCase<replayCtrl::IService::CmdStopReplay>(replayCtrlPrefix + "IService::CmdStopReplay"),
+        topicCase<replayCtrl::IService::CmdPauseReplay>(replayCtrlPrefix + "IService::CmdPauseReplay"),
+        topicCase<replayCtrl::IService::CmdResumeReplay>(replayCtrlPrefix + "IService::CmdResumeReplay"),
+        topicCase<replayCtrl::IService::CmdStepReplay>(replayCtrlPrefix + "IService::CmdStepReplay"),
+        topicCase<replayCtrl::IClient::ReportReplaySettings>(replayCtrlPrefix + "IClient::ReportReplaySettings"),
+        topicCase<replayCtrl::IClient::ReportReplayStatus>(replayCtrlPrefix + "IClient::ReportReplayStatus", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -783,6 +843,17 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_HidManager::IClient hidManagerClient;
     M_HidCoordInput::IService hidCoordInputService;
     M_HidCoordInput::IClient hidCoordInputClient;
+    M_VideoObjectExport::IService videoObjectExportService;
+    M_VideoObjectExport::IClient videoObjectExportClient;
+    M_RecordingCtrl::IService recordingCtrlService;
+    M_RecordingCtrl::IClient recordingCtrlClient;
+    M_ReplayCtrl::IService replayCtrlService;
+    M_ReplayCtrl::IClient replayCtrlClient;
+    const M_RecordingCtrl::VideoChannelType recordingCtrlChannel(
+        "c1", "Day", {M_Common::EncryptionType("AES", {'K', 'E', 'Y'}, {}, {1}, {}, {})});
+    const std::string recordingCtrlChannelText =
+        "[Id: c1, Name: Day, EncryptionInfo: [[Algorithm: AES, Token: [3 bytes], Aad: [0 bytes], Iv: [1 bytes], "
+        "Mac: [0 bytes], Nounce: [0 bytes]]]]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -1055,6 +1126,48 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { hidCoordInputService.CmdIsCoordInputAlive(); }, "M_HidCoordInput::IService::CmdIsCoordInputAlive", ")  "},
         {[&] { hidCoordInputClient.ReportCursorPosition(M_Common::PixelPoint2DType(3, 4), true); },
          "M_HidCoordInput::IClient::ReportCursorPosition", ")  Point == [X: 3, Y: 4] IsRemoved == true "},
+        // Direct parameters: bools as true and false, lists in the line builder's list form.
+        {[&] { videoObjectExportService.ConfigRecorderExport(true); },
+         "M_VideoObjectExport::IService::ConfigRecorderExport", ")  Enable == true "},
+        {[&] { videoObjectExportClient.ReportMountPosition("mast", {"a", "b"}, 12.5, -3.25, true); },
+         "M_VideoObjectExport::IClient::ReportMountPosition",
+         ")  KeyMountName == mast VideoChannelList == [a , b ]  Azimuth == 12.5 Elevation == -3.25 IsRemoved == true "},
+        {[&] { videoObjectExportClient.ReportCameraZoomFovRegion("", 30, 1e-07); },
+         "M_VideoObjectExport::IClient::ReportCameraZoomFovRegion",
+         ")  VideoChannel ==  FovHorizontal == 30 FovVertical == 1e-07 "},
+        {[&] { recordingCtrlService.CmdStopRecording({}); }, "M_RecordingCtrl::IService::CmdStopRecording",
+         ")  VideoChannelIdList == []  "},
+        {[&] { recordingCtrlService.CmdRemoveVideoCutout("c1", M_Common::TimeType(10, 5), M_Common::TimeType(20, 0)); },
+         "M_RecordingCtrl::IService::CmdRemoveVideoCutout",
+         ")  VideoChannelId == c1 StartTime == [Seconds: 10, Nanoseconds: 5] StopTime == [Seconds: 20, Nanoseconds: 0] "},
+        {[&] { recordingCtrlService.CmdRemoveAllVideoCutouts(); }, "M_RecordingCtrl::IService::CmdRemoveAllVideoCutouts",
+         ")  "},
+        // The encryption data shows masked.
+        {[&] { recordingCtrlService.CmdStartRecording({recordingCtrlChannel}); },
+         "M_RecordingCtrl::IService::CmdStartRecording",
+         ")  VideoChannelList == [" + recordingCtrlChannelText + " ]  "},
+        {[&] { recordingCtrlClient.ReportRecordingStatus(M_RecordingCtrl::RecordingStatusType({}, {}, {7u}), true); },
+         "M_RecordingCtrl::IClient::ReportRecordingStatus",
+         ")  Status == [VideoCutoutList: [], InProgressRecordingsList: [], NumberOfCapturedImages: [7]] "
+         "IsRemoved == true "},
+        {[&] { replayCtrlService.CmdPauseReplay({"r1", "r2"}); }, "M_ReplayCtrl::IService::CmdPauseReplay",
+         ")  ReplayVideoChannelList == [r1 , r2 ]  "},
+        {[&] {
+             replayCtrlService.CmdStartReplay({M_ReplayCtrl::ReplayChannelInfoType("c1", "r1")},
+                                               M_Common::TimeType(1, 2), {}, M_ReplayCtrl::ReplayLoopMode::Infinite_Loop,
+                                               M_ReplayCtrl::ReplayStartMode::Pause);
+         },
+         "M_ReplayCtrl::IService::CmdStartReplay",
+         ")  ReplaysList == [[SourceVideoChannel: c1, ReplayVideoChannel: r1] ]  StartTime == [Seconds: 1, "
+         "Nanoseconds: 2] StopTime == []  LoopMode == Type::Infinite_Loop StartMode == Type::Pause "},
+        {[&] {
+             M_ReplayCtrl::ReplaySettingsType stepping;
+             stepping.IsStepReplaySupported = true;
+             replayCtrlClient.ReportReplaySettings(stepping);
+         },
+         "M_ReplayCtrl::IClient::ReportReplaySettings",
+         ")  Settings == [IsStartStopReplaySupported: 0, IsPauseResumeReplaySupported: 0, IsStepReplaySupported: 1, "
+         "SupportedReplayChannels: []] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -35,6 +35,10 @@
 #include "korvan/api/RecordingCtrl.hpp"
 #include "korvan/api/ReplayCtrl.hpp"
 #include "korvan/api/VideoObjectExport.hpp"
+#include "korvan/api/VideoTrackerAtr.hpp"
+#include "korvan/api/VideoTrackerCommon.hpp"
+#include "korvan/api/VideoTrackerLosCtrl.hpp"
+#include "korvan/api/VideoTrackerLot.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -68,6 +72,10 @@
 #include "korvan/dds/vendor/RecordingCtrlTraits.hpp"
 #include "korvan/dds/vendor/ReplayCtrlTraits.hpp"
 #include "korvan/dds/vendor/VideoObjectExportTraits.hpp"
+#include "korvan/dds/vendor/VideoTrackerAtrTraits.hpp"
+#include "korvan/dds/vendor/VideoTrackerCommonTraits.hpp"
+#include "korvan/dds/vendor/VideoTrackerLosCtrlTraits.hpp"
+#include "korvan/dds/vendor/VideoTrackerLotTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -96,6 +104,10 @@
 #include "korvan/msg/RecordingCtrl.hpp"
 #include "korvan/msg/ReplayCtrl.hpp"
 #include "korvan/msg/VideoObjectExport.hpp"
+#include "korvan/msg/VideoTrackerAtr.hpp"
+#include "korvan/msg/VideoTrackerCommon.hpp"
+#include "korvan/msg/VideoTrackerLosCtrl.hpp"
+#include "korvan/msg/VideoTrackerLot.hpp"
 
 #include <LogCapture.hpp>
 
@@ -286,6 +298,20 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
         {"M_ReplayCtrl", M_ReplayCtrl::getMethodsAllIService, M_ReplayCtrl::getMethodsAllIClient,
          {"CmdStartReplay", "CmdLoopReplay", "CmdStopReplay", "CmdPauseReplay", "CmdResumeReplay", "CmdStepReplay"},
          {"ReportReplaySettings", "ReportReplayStatus"}},
+        {"M_VideoTrackerCommon", M_VideoTrackerCommon::getMethodsAllIService, M_VideoTrackerCommon::getMethodsAllIClient,
+         joined(sensorCommands, {"CmdLoadParameterSet", "CmdSelectObject", "ConfigVtTrackInfo"}),
+         joined(sensorReports, {"ReportVtProcessingStat"})},
+        {"M_VideoTrackerLosCtrl", M_VideoTrackerLosCtrl::getMethodsAllIService,
+         M_VideoTrackerLosCtrl::getMethodsAllIClient,
+         {"ConfigHelpRateInputSource", "CmdLeadOn", "CmdApdAbsolute", "CmdApdByStep", "CmdApdByCenterOffset",
+          "ConfigAutoLeadOn", "NotifyMountTrackingState", "NotifyHelpRate"},
+         {"ReportLosCtrlStatus", "ReportRate", "ReportPosError", "ReportMaxCenteringRate", "ReportApd"}},
+        {"M_VideoTrackerLot", M_VideoTrackerLot::getMethodsAllIService, M_VideoTrackerLot::getMethodsAllIClient,
+         {"ConfigDefaultGateSizes", "CmdLockOnAtPos", "CmdLockOnTrack", "CmdManualGateControl", "CmdAutoGateControl",
+          "CmdForceCoasting"},
+         {"ReportLotStatus"}},
+        {"M_VideoTrackerAtr", M_VideoTrackerAtr::getMethodsAllIService, M_VideoTrackerAtr::getMethodsAllIClient,
+         {"ConfigMinMaxObjectSize", "ConfigEnable", "CmdTeachIn"}, {"ReportAtrSettings", "ReportAtrStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -389,6 +415,14 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string videoObjectExportPrefix = "VendorData::M_VideoObjectExport::";
     const std::string recordingCtrlPrefix = "VendorData::M_RecordingCtrl::";
     const std::string replayCtrlPrefix = "VendorData::M_ReplayCtrl::";
+    namespace videoTrackerCommon = VendorData::M_VideoTrackerCommon;
+    namespace videoTrackerLosCtrl = VendorData::M_VideoTrackerLosCtrl;
+    namespace videoTrackerLot = VendorData::M_VideoTrackerLot;
+    namespace videoTrackerAtr = VendorData::M_VideoTrackerAtr;
+    const std::string videoTrackerCommonPrefix = "VendorData::M_VideoTrackerCommon::";
+    const std::string videoTrackerLosCtrlPrefix = "VendorData::M_VideoTrackerLosCtrl::";
+    const std::string videoTrackerLotPrefix = "VendorData::M_VideoTrackerLot::";
+    const std::string videoTrackerAtrPrefix = "VendorData::M_VideoTrackerAtr::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -697,6 +731,51 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<replayCtrl::IService::CmdStepReplay>(replayCtrlPrefix + "IService::CmdStepReplay"),
         topicCase<replayCtrl::IClient::ReportReplaySettings>(replayCtrlPrefix + "IClient::ReportReplaySettings"),
         topicCase<replayCtrl::IClient::ReportReplayStatus>(replayCtrlPrefix + "IClient::ReportReplayStatus", actor),
+        topicCase<videoTrackerCommon::IService::CmdLoadParameterSet>(videoTrackerCommonPrefix +
+                                                                    "IService::CmdLoadParameterSet"),
+        topicCase<videoTrackerCommon::IService::CmdSelectObject>(videoTrackerCommonPrefix + "IService::CmdSelectObject"),
+        topicCase<videoTrackerCommon::IService::ConfigVtTrackInfo>(videoTrackerCommonPrefix +
+                                                                  "IService::ConfigVtTrackInfo", actorAndId),
+        // A number as key member, beside the sending actor.
+        topicCase<videoTrackerCommon::IClient::ReportVtProcessingStat>(
+            videoTrackerCommonPrefix + "IClient::ReportVtProcessingStat", {"pelmo_sending_actor", "KeyProcChainId"}),
+        topicCase<videoTrackerLosCtrl::IService::ConfigHelpRateInputSource>(videoTrackerLosCtrlPrefix +
+                                                                           "IService::ConfigHelpRateInputSource"),
+        topicCase<videoTrackerLosCtrl::IService::CmdLeadOn>(videoTrackerLosCtrlPrefix + "IService::CmdLeadOn"),
+        topicCase<videoTrackerLosCtrl::IService::CmdApdAbsolute>(videoTrackerLosCtrlPrefix + "IService::CmdApdAbsolute"),
+        topicCase<videoTrackerLosCtrl::IService::CmdApdByStep>(videoTrackerLosCtrlPrefix + "IService::CmdApdByStep"),
+        topicCase<videoTrackerLosCtrl::IService::CmdApdByCenterOffset>(videoTrackerLosCtrlPrefix +
+                                                                      "IService::CmdApdByCenterOffset"),
+        topicCase<videoTrackerLosCtrl::IService::ConfigAutoLeadOn>(videoTrackerLosCtrlPrefix +
+                                                                  "IService::ConfigAutoLeadOn"),
+        // Notifications without a key parameter are keyless.
+        topicCase<videoTrackerLosCtrl::IService::NotifyMountTrackingState>(videoTrackerLosCtrlPrefix +
+                                                                          "IService::NotifyMountTrackingState"),
+        topicCase<videoTrackerLosCtrl::IService::NotifyHelpRate>(videoTrackerLosCtrlPrefix + "IService::NotifyHelpRate"),
+        topicCase<videoTrackerLosCtrl::IClient::ReportLosCtrlStatus>(videoTrackerLosCtrlPrefix +
+                                                                    "IClient::ReportLosCtrlStatus", actor),
+        // IsCoasting travels and keys nothing.
+        topicCase<videoTrackerLosCtrl::IClient::ReportRate>(videoTrackerLosCtrlPrefix + "IClient::ReportRate", actor),
+        topicCase<videoTrackerLosCtrl::IClient::ReportPosError>(videoTrackerLosCtrlPrefix + "IClient::ReportPosError",
+                                                               actor),
+        topicCase<videoTrackerLosCtrl::IClient::ReportMaxCenteringRate>(videoTrackerLosCtrlPrefix +
+                                                                       "IClient::ReportMaxCenteringRate"),
+        topicCase<videoTrackerLosCtrl::IClient::ReportApd>(videoTrackerLosCtrlPrefix + "IClient::ReportApd"),
+        topicCase<videoTrackerLot::IService::ConfigDefaultGateSizes>(videoTrackerLotPrefix +
+                                                                    "IService::ConfigDefaultGateSizes"),
+        topicCase<videoTrackerLot::IService::CmdLockOnAtPos>(videoTrackerLotPrefix + "IService::CmdLockOnAtPos"),
+        topicCase<videoTrackerLot::IService::CmdLockOnTrack>(videoTrackerLotPrefix + "IService::CmdLockOnTrack"),
+        topicCase<videoTrackerLot::IService::CmdManualGateControl>(videoTrackerLotPrefix +
+                                                                  "IService::CmdManualGateControl"),
+        topicCase<videoTrackerLot::IService::CmdAutoGateControl>(videoTrackerLotPrefix + "IService::CmdAutoGateControl"),
+        topicCase<videoTrackerLot::IService::CmdForceCoasting>(videoTrackerLotPrefix + "IService::CmdForceCoasting"),
+        topicCase<videoTrackerLot::IClient::ReportLotStatus>(videoTrackerLotPrefix + "IClient::ReportLotStatus", actor),
+        topicCase<videoTrackerAtr::IService::ConfigMinMaxObjectSize>(videoTrackerAtrPrefix +
+                                                                    "IService::ConfigMinMaxObjectSize"),
+        topicCase<videoTrackerAtr::IService::ConfigEnable>(videoTrackerAtrPrefix + "IService::ConfigEnable"),
+        topicCase<videoTrackerAtr::IService::CmdTeachIn>(videoTrackerAtrPrefix + "IService::CmdTeachIn"),
+        topicCase<videoTrackerAtr::IClient::ReportAtrSettings>(videoTrackerAtrPrefix + "IClient::ReportAtrSettings"),
+        topicCase<videoTrackerAtr::IClient::ReportAtrStatus>(videoTrackerAtrPrefix + "IClient::ReportAtrStatus", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -854,6 +933,19 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     const std::string recordingCtrlChannelText =
         "[Id: c1, Name: Day, EncryptionInfo: [[Algorithm: AES, Token: [3 bytes], Aad: [0 bytes], Iv: [1 bytes], "
         "Mac: [0 bytes], Nounce: [0 bytes]]]]";
+    M_VideoTrackerCommon::IService videoTrackerCommonService;
+    M_VideoTrackerCommon::IClient videoTrackerCommonClient;
+    M_VideoTrackerLosCtrl::IService videoTrackerLosCtrlService;
+    M_VideoTrackerLosCtrl::IClient videoTrackerLosCtrlClient;
+    M_VideoTrackerLot::IService videoTrackerLotService;
+    M_VideoTrackerLot::IClient videoTrackerLotClient;
+    M_VideoTrackerAtr::IService videoTrackerAtrService;
+    M_VideoTrackerAtr::IClient videoTrackerAtrClient;
+    const M_VideoTracker::VtProcessingStatType videoTrackerCommonStatistics(0.25, 3u, M_Common::TimeType(5, 6));
+    std::ostringstream videoTrackerLosCtrlRate;
+    videoTrackerLosCtrlRate << M_Common::AngularVelocityType();
+    std::ostringstream videoTrackerLotStatus;
+    videoTrackerLotStatus << M_VideoTracker::LotStatusType();
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -1168,6 +1260,50 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_ReplayCtrl::IClient::ReportReplaySettings",
          ")  Settings == [IsStartStopReplaySupported: 0, IsPauseResumeReplaySupported: 0, IsStepReplaySupported: 1, "
          "SupportedReplayChannels: []] "},
+        // The tracker's sensor operations run the sensor's bodies.
+        {[&] { videoTrackerCommonService.CmdDeactivateSensor(true); }, "M_Sensor::IService::CmdDeactivateSensor",
+         ")  Deactivate == true "},
+        {[&] { videoTrackerCommonClient.ReportSensorStatus(M_Sensor::SensorStatusType(), true); },
+         "M_Sensor::IClient::ReportSensorStatus",
+         ")  Status == [OperationStatus: [Mode: [], PermittedModeTransitionList: [], SubmodeList: [], Faults: []], "
+         "SensorPosition: [], IsDeactivated: 0] IsRemoved == true "},
+        {[&] { videoTrackerCommonService.CmdLoadParameterSet("night"); },
+         "M_VideoTrackerCommon::IService::CmdLoadParameterSet", ")  ParameterSetName == night "},
+        {[&] { videoTrackerCommonService.CmdSelectObject({M_Common::HorizontalDirection::Left}, {}, {}); },
+         "M_VideoTrackerCommon::IService::CmdSelectObject",
+         ")  Horizontal == [Type::Left ]  Vertical == []  Position == []  "},
+        {[&] { videoTrackerCommonClient.ReportVtProcessingStat(4294967295u, videoTrackerCommonStatistics, true); },
+         "M_VideoTrackerCommon::IClient::ReportVtProcessingStat",
+         ")  KeyProcChainId == 4294967295 Statistics == [ProcessingTimeSec: 0.25, FrameDrops: 3, "
+         "TimeStamp: [Seconds: 5, Nanoseconds: 6]] IsRemoved == true "},
+        {[&] { videoTrackerLosCtrlService.CmdApdByStep(-3, 2); }, "M_VideoTrackerLosCtrl::IService::CmdApdByStep",
+         ")  StepsAzimuth == -3 StepsElevation == 2 "},
+        {[&] { videoTrackerLosCtrlService.CmdLeadOn({}); }, "M_VideoTrackerLosCtrl::IService::CmdLeadOn",
+         ")  ObjId == []  "},
+        {[&] { videoTrackerLosCtrlService.NotifyMountTrackingState(M_VideoTracker::MountTrackingState::Memory_Track_Mount); },
+         "M_VideoTrackerLosCtrl::IService::NotifyMountTrackingState", ")  State == Type::Memory_Track_Mount "},
+        {[&] { videoTrackerLosCtrlClient.ReportRate(M_Common::AngularVelocityType(), true, false); },
+         "M_VideoTrackerLosCtrl::IClient::ReportRate",
+         ")  AngularVelocity == " + videoTrackerLosCtrlRate.str() + " IsCoasting == true IsRemoved == false "},
+        {[&] { videoTrackerLosCtrlClient.ReportLosCtrlStatus({"rate1", M_Common::GeneralStatus::Disabled}, false); },
+         "M_VideoTrackerLosCtrl::IClient::ReportLosCtrlStatus",
+         ")  LosCtrlStatus == [HelpRateInputSourceClientId: rate1, AutoLeadOnState: Type::Disabled] "
+         "IsRemoved == false "},
+        {[&] { videoTrackerLotService.CmdLockOnTrack({"T1"}, true); }, "M_VideoTrackerLot::IService::CmdLockOnTrack",
+         ")  ObjId == [T1 ]  LeadOn == true "},
+        {[&] { videoTrackerLotService.CmdManualGateControl({}, -1, 4); },
+         "M_VideoTrackerLot::IService::CmdManualGateControl", ")  ObjId == []  StepX == -1 StepY == 4 "},
+        {[&] { videoTrackerLotClient.ReportLotStatus(M_VideoTracker::LotStatusType(), true); },
+         "M_VideoTrackerLot::IClient::ReportLotStatus",
+         ")  Status == " + videoTrackerLotStatus.str() + " IsRemoved == true "},
+        {[&] { videoTrackerAtrService.ConfigEnable(false); }, "M_VideoTrackerAtr::IService::ConfigEnable",
+         ")  Enable == false "},
+        {[&] { videoTrackerAtrService.ConfigMinMaxObjectSize({1u, 2u}, {300u, 400u}); },
+         "M_VideoTrackerAtr::IService::ConfigMinMaxObjectSize",
+         ")  Min == [Width: 1, Height: 2] Max == [Width: 300, Height: 400] "},
+        {[&] { videoTrackerAtrClient.ReportAtrSettings({true, false, {}}); },
+         "M_VideoTrackerAtr::IClient::ReportAtrSettings",
+         ")  Settings == [IsConfigAtrMinMaxObjectSizeSupported: 1, IsCmdAtrTeachInSupported: 0, AdditionalInfo: []] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -13,6 +13,7 @@
 #include "korvan/dds/vendor/SensorTraits.hpp"
 
 #include <string>
+#include <vector>
 
 namespace korvan::test::sensor {
 
@@ -51,6 +52,16 @@ inline M_Sensor::SensorDetectionType detection(M_Common::IdentityType identity)
     d.VideoTrackedObject = {tracked};
     d.AdditionalInfo = {M_Common::PropertyType("band", "L", {}, {}, M_Common::PropertyAccessKind::Undefined)};
     return d;
+}
+
+// The lines that `calls` makes on a local printing implementation.
+template <typename Printer, typename Side>
+std::vector<std::string> linesOf(void (*calls)(Side&))
+{
+    Out out(Out::Kind::Local);
+    Printer printer(out);
+    calls(printer);
+    return out.lines.all();
 }
 
 // ---- sensor: the operations a range finder inherits ----
@@ -153,6 +164,36 @@ struct Sensor {
     using Provider = ProviderOf<M_Sensor::IService, M_Sensor::IClient>;
     using Recorder = RecorderOf<M_Sensor::IClient>;
 };
+
+// A plain sensor client on `serviceName` of `service`, a peer that serves a module derived from
+// the sensor: it gets the inherited reports and none whose line holds `ownMark` (the derived
+// module's own), and its command reaches the peer, which then withdraws its track.
+inline void expectPlainSensorClientMeets(const SessionPtr& session, const std::string& serviceName,
+                                         pelmo::test::PeerProcess& peer, const std::string& service,
+                                         const std::string& ownMark)
+{
+    Out received(Out::Kind::Delivered);
+    Sensor::Recorder recorder(received);
+    auto client = M_Sensor::Client::createCustom(session, serviceName, recorder);
+    const auto actor = korvan::test::actorOf(session, serviceName, false, Sensor::name);
+    ASSERT_TRUE(actor);
+    for (const auto& line : linesOf<Sensor::Recorder>(&Sensor::reports)) {
+        EXPECT_TRUE(received.lines.waitFor(delivered(line, service)))
+            << delivered(line, service) << "\n" << ::testing::PrintToString(received.lines.all());
+    }
+
+    ASSERT_TRUE(waitForReader<VendorData::M_Sensor::IService::CmdIsSensorAlive>(actor));
+    client->CmdIsSensorAlive();
+    EXPECT_TRUE(peer.waitForLine(delivered(say("CmdIsSensorAlive"), actor->actorId())))
+        << ::testing::PrintToString(peer.lines());
+    // The command made the peer withdraw its track: key and default track arrive.
+    EXPECT_TRUE(received.lines.waitFor(delivered(say("ReportSensorTrack", "t1", M_Sensor::SensorDetectionType(), true),
+                                                 service)))
+        << ::testing::PrintToString(received.lines.all());
+    for (const auto& line : received.lines.all()) {
+        EXPECT_EQ(line.find(ownMark), std::string::npos) << line;
+    }
+}
 
 // ---- laser range finder: the sensor's operations and its own ----
 

@@ -30,15 +30,6 @@ const std::vector<std::shared_ptr<AuxCase>>& sensorCases()
     return cases;
 }
 
-template <typename Printer, typename Side>
-std::vector<std::string> linesOf(void (*calls)(Side&))
-{
-    Out out(Out::Kind::Local);
-    Printer printer(out);
-    calls(printer);
-    return out.lines.all();
-}
-
 }  // namespace
 
 // Serves the module args[0] under the service name args[1] until it is killed.
@@ -118,28 +109,7 @@ TEST(SensorOfRangeFinder, SensorClientMeetsTheRangeFinderOnTheSensorTopics)
     const std::string service = lineAfter(peer, "ready ");
     ASSERT_FALSE(service.empty());
 
-    auto session = testSession();
-    Out received(Out::Kind::Delivered);
-    Sensor::Recorder recorder(received);
-    auto client = M_Sensor::Client::createCustom(session, name, recorder);
-    const auto actor = korvan::test::actorOf(session, name, false, Sensor::name);
-    ASSERT_TRUE(actor);
-    for (const auto& line : linesOf<Sensor::Recorder>(&Sensor::reports)) {
-        EXPECT_TRUE(received.lines.waitFor(delivered(line, service)))
-            << delivered(line, service) << "\n" << ::testing::PrintToString(received.lines.all());
-    }
-
-    ASSERT_TRUE(waitForReader<VendorData::M_Sensor::IService::CmdIsSensorAlive>(actor));
-    client->CmdIsSensorAlive();
-    EXPECT_TRUE(peer.waitForLine(delivered(say("CmdIsSensorAlive"), actor->actorId())))
-        << ::testing::PrintToString(peer.lines());
-    // The command made the range finder withdraw its track: key and default track arrive.
-    EXPECT_TRUE(received.lines.waitFor(delivered(say("ReportSensorTrack", "t1", M_Sensor::SensorDetectionType(), true),
-                                                 service)))
-        << ::testing::PrintToString(received.lines.all());
-    for (const auto& line : received.lines.all()) {
-        EXPECT_EQ(line.find("Lrf"), std::string::npos) << line;
-    }
+    expectPlainSensorClientMeets(testSession(), name, peer, service, "Lrf");
 }
 
 // An inhibition stands per client and component: lifting one leaves the other, and a client

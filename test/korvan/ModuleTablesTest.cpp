@@ -588,8 +588,9 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<objectManager::IClient::ReportObjectManagerSettings>(objectManagerPrefix +
                                                                        "IClient::ReportObjectManagerSettings"),
         topicCase<objectManager::IClient::ResponsePosition>(objectManagerPrefix + "IClient::ResponsePosition"),
+        // The core lists the keys of a mutable type by member id, and KeyPlatformId's is the lower.
         topicCase<objectManager::IClient::ReportOwnInfo>(objectManagerPrefix + "IClient::ReportOwnInfo",
-                                                         {"pelmo_sending_actor", "KeyPlatformId"}),
+                                                         {"KeyPlatformId", "pelmo_sending_actor"}),
         topicCase<objectManager::IClient::ReportPoint>(objectManagerPrefix + "IClient::ReportPoint", actorAndId),
         topicCase<objectManager::IClient::ReportMultiPoint>(objectManagerPrefix + "IClient::ReportMultiPoint",
                                                             actorAndId),

@@ -110,6 +110,8 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "alias 'RegionListType': M_Common has no list conversion of 'ImageRegionType'"},
         {"a structure marked other than listed", "struct ValueType hidden\n  X  double\n",
          "cannot read the line 'struct ValueType hidden'"},
+        {"a vector of another module's rows of structures", "alias GridType vector M_Common::PositionListType\n",
+         "alias 'GridType': a vector of vectors of structures or enumerations needs a row alias of M_Bad"},
     };
     for (const Case& c : cases) {
         define("M_Bad", c.body);
@@ -305,5 +307,41 @@ TEST_F(Generator, BaseModuleUsesTypesOfItsDerivedModule)
         const Result run = generate("M_One", "--list");
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
+// A vector of rows of a structure: the row alias of the module gets the vector overload that
+// converts row by row, the IDL names the row, and a member of the matrix type converts through
+// that overload.
+TEST_F(Generator, VectorOfRowsConvertsRowByRow)
+{
+    define("M_Grid", "struct CellType\n  Id  uint32\n"
+                     "alias RowType     vector CellType\n"
+                     "alias MatrixType  vector RowType\n"
+                     "struct MapType\n  Cells  MatrixType\n  Width  double\n");
+    const Result run = generate("M_Grid", "--describe");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("vector conversions: CellType, RowType\n"), std::string::npos) << run.output;
+
+    const fs::path out = dir_ / "out";
+    const Result written = generate("M_Grid", "--output " + out.string());
+    ASSERT_EQ(written.status, 0) << written.output;
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string convert = read(out / "intern/korvan/convert/Grid.cpp");
+    for (const char* expected :
+         {"std::vector<::VendorData::M_Grid::RowType> rmodel2vendor(const std::vector<::M_Grid::RowType>& value)",
+          "std::vector<::M_Grid::RowType> vendor2rmodel(const std::vector<::VendorData::M_Grid::RowType>& value)",
+          "return ::VendorData::M_Grid::MapType(rmodel2vendor(value.Cells), value.Width);",
+          "return ::M_Grid::MapType(vendor2rmodel(value.Cells()), value.Width());"}) {
+        EXPECT_NE(convert.find(expected), std::string::npos) << expected << "\n" << convert;
+    }
+    const std::string idl = read(out / "extern/korvan/dds/vendor/GridTypes.idl");
+    for (const char* expected :
+         {"typedef sequence<::VendorData::M_Grid::CellType> RowType;",
+          "typedef sequence<::VendorData::M_Grid::RowType> MatrixType;"}) {
+        EXPECT_NE(idl.find(expected), std::string::npos) << expected << "\n" << idl;
     }
 }

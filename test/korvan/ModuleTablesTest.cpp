@@ -39,6 +39,8 @@
 #include "korvan/api/VideoTrackerCommon.hpp"
 #include "korvan/api/VideoTrackerLosCtrl.hpp"
 #include "korvan/api/VideoTrackerLot.hpp"
+#include "korvan/api/ObjectManager.hpp"
+#include "korvan/api/MissionCtrl.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -76,6 +78,8 @@
 #include "korvan/dds/vendor/VideoTrackerCommonTraits.hpp"
 #include "korvan/dds/vendor/VideoTrackerLosCtrlTraits.hpp"
 #include "korvan/dds/vendor/VideoTrackerLotTraits.hpp"
+#include "korvan/dds/vendor/ObjectManagerTraits.hpp"
+#include "korvan/dds/vendor/MissionCtrlTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -108,6 +112,8 @@
 #include "korvan/msg/VideoTrackerCommon.hpp"
 #include "korvan/msg/VideoTrackerLosCtrl.hpp"
 #include "korvan/msg/VideoTrackerLot.hpp"
+#include "korvan/msg/ObjectManager.hpp"
+#include "korvan/msg/MissionCtrl.hpp"
 
 #include <LogCapture.hpp>
 
@@ -312,6 +318,14 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"ReportLotStatus"}},
         {"M_VideoTrackerAtr", M_VideoTrackerAtr::getMethodsAllIService, M_VideoTrackerAtr::getMethodsAllIClient,
          {"ConfigMinMaxObjectSize", "ConfigEnable", "CmdTeachIn"}, {"ReportAtrSettings", "ReportAtrStatus"}},
+        {"M_ObjectManager", M_ObjectManager::getMethodsAllIService, M_ObjectManager::getMethodsAllIClient,
+         {"RequestPosition", "CmdAddUpdatePoint", "CmdModifyPoint", "CmdAddUpdateMultiPoint", "CmdModifyMultiPoint",
+          "CmdRemove"},
+         {"ReportObjectManagerSettings", "ResponsePosition", "ReportOwnInfo", "ReportPoint", "ReportMultiPoint",
+          "ReportCoordinateTransformations", "EventObjectChanged"}},
+        {"M_MissionCtrl", M_MissionCtrl::getMethodsAllIService, M_MissionCtrl::getMethodsAllIClient,
+         {"CmdPerformAction", "CmdPerformMission", "CmdAbortMission", "ConfigStoreMission", "CmdDeleteMission"},
+         {"ReportMissionCtrlSettings", "ReportMissionStatus", "ReportStoredMission", "ReportMap"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -423,6 +437,10 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string videoTrackerLosCtrlPrefix = "VendorData::M_VideoTrackerLosCtrl::";
     const std::string videoTrackerLotPrefix = "VendorData::M_VideoTrackerLot::";
     const std::string videoTrackerAtrPrefix = "VendorData::M_VideoTrackerAtr::";
+    namespace objectManager = VendorData::M_ObjectManager;
+    namespace missionCtrl = VendorData::M_MissionCtrl;
+    const std::string objectManagerPrefix = "VendorData::M_ObjectManager::";
+    const std::string missionCtrlPrefix = "VendorData::M_MissionCtrl::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -776,6 +794,40 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<videoTrackerAtr::IService::CmdTeachIn>(videoTrackerAtrPrefix + "IService::CmdTeachIn"),
         topicCase<videoTrackerAtr::IClient::ReportAtrSettings>(videoTrackerAtrPrefix + "IClient::ReportAtrSettings"),
         topicCase<videoTrackerAtr::IClient::ReportAtrStatus>(videoTrackerAtrPrefix + "IClient::ReportAtrStatus", actor),
+        // A request is an instance of its sender, the position id no key; the response is keyless.
+        topicCase<objectManager::IService::RequestPosition>(objectManagerPrefix + "IService::RequestPosition", actor),
+        topicCase<objectManager::IService::CmdAddUpdatePoint>(objectManagerPrefix + "IService::CmdAddUpdatePoint"),
+        topicCase<objectManager::IService::CmdModifyPoint>(objectManagerPrefix + "IService::CmdModifyPoint"),
+        topicCase<objectManager::IService::CmdAddUpdateMultiPoint>(objectManagerPrefix +
+                                                                   "IService::CmdAddUpdateMultiPoint"),
+        topicCase<objectManager::IService::CmdModifyMultiPoint>(objectManagerPrefix + "IService::CmdModifyMultiPoint"),
+        topicCase<objectManager::IService::CmdRemove>(objectManagerPrefix + "IService::CmdRemove"),
+        topicCase<objectManager::IClient::ReportObjectManagerSettings>(objectManagerPrefix +
+                                                                       "IClient::ReportObjectManagerSettings"),
+        topicCase<objectManager::IClient::ResponsePosition>(objectManagerPrefix + "IClient::ResponsePosition"),
+        // The core lists the keys of a mutable type by member id, and KeyPlatformId's is the lower.
+        topicCase<objectManager::IClient::ReportOwnInfo>(objectManagerPrefix + "IClient::ReportOwnInfo",
+                                                         {"KeyPlatformId", "pelmo_sending_actor"}),
+        topicCase<objectManager::IClient::ReportPoint>(objectManagerPrefix + "IClient::ReportPoint", actorAndId),
+        topicCase<objectManager::IClient::ReportMultiPoint>(objectManagerPrefix + "IClient::ReportMultiPoint",
+                                                            actorAndId),
+        topicCase<objectManager::IClient::ReportCoordinateTransformations>(
+            objectManagerPrefix + "IClient::ReportCoordinateTransformations", actor),
+        // The object id alone: one instance whichever store sends it.
+        topicCase<objectManager::IClient::EventObjectChanged>(objectManagerPrefix + "IClient::EventObjectChanged",
+                                                              {"KeyId"}),
+        topicCase<missionCtrl::IService::CmdPerformAction>(missionCtrlPrefix + "IService::CmdPerformAction"),
+        topicCase<missionCtrl::IService::CmdPerformMission>(missionCtrlPrefix + "IService::CmdPerformMission"),
+        topicCase<missionCtrl::IService::CmdAbortMission>(missionCtrlPrefix + "IService::CmdAbortMission"),
+        topicCase<missionCtrl::IService::ConfigStoreMission>(missionCtrlPrefix + "IService::ConfigStoreMission",
+                                                            {"pelmo_sending_actor", "KeyName"}),
+        topicCase<missionCtrl::IService::CmdDeleteMission>(missionCtrlPrefix + "IService::CmdDeleteMission"),
+        topicCase<missionCtrl::IClient::ReportMissionCtrlSettings>(missionCtrlPrefix +
+                                                                   "IClient::ReportMissionCtrlSettings"),
+        topicCase<missionCtrl::IClient::ReportMissionStatus>(missionCtrlPrefix + "IClient::ReportMissionStatus", actor),
+        topicCase<missionCtrl::IClient::ReportStoredMission>(missionCtrlPrefix + "IClient::ReportStoredMission",
+                                                            {"pelmo_sending_actor", "KeyName"}),
+        topicCase<missionCtrl::IClient::ReportMap>(missionCtrlPrefix + "IClient::ReportMap"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -909,6 +961,14 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_Manipulator::IService manipulatorService;
     M_Manipulator::IClient manipulatorClient;
     const std::string noInertia = "[GravityCentre: [], Mass: [], InertiaTensor: []]";
+    M_ObjectManager::IService objectManagerService;
+    M_ObjectManager::IClient objectManagerClient;
+    M_MissionCtrl::IService missionCtrlService;
+    M_MissionCtrl::IClient missionCtrlClient;
+    const std::string missionCtrlNoTask = "[EnumeratedValue: [], IntegerValue: [], TextualValue: [], AdditionalInfo: []]";
+    const std::string missionCtrlMission = "[Actions: [[Task: " + missionCtrlNoTask + ", Waypoint: []]], Revision: 3, "
+                                           "AdditionalInfo: []]";
+    const M_MissionCtrl::MissionType missionCtrlStored({M_MissionCtrl::CommandedActionType()}, 3, {});
     std::ostringstream position;
     position << M_Common::PositionType();
     const std::string defaultPosition = position.str();
@@ -1304,6 +1364,36 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { videoTrackerAtrClient.ReportAtrSettings({true, false, {}}); },
          "M_VideoTrackerAtr::IClient::ReportAtrSettings",
          ")  Settings == [IsConfigAtrMinMaxObjectSizeSupported: 1, IsCmdAtrTeachInSupported: 0, AdditionalInfo: []] "},
+        {[&] { objectManagerService.RequestPosition("p1", M_Common::PositionType(), "hull"); },
+         "M_ObjectManager::IService::RequestPosition",
+         ")  PosId == p1 SourcePosition == " + defaultPosition + " TargetCoordinateFrame == hull "},
+        {[&] { objectManagerService.CmdRemove("o1"); }, "M_ObjectManager::IService::CmdRemove", ")  KeyId == o1 "},
+        {[&] { objectManagerClient.ResponsePosition("p1", M_Common::PositionType()); },
+         "M_ObjectManager::IClient::ResponsePosition", ")  PosId == p1 TargetPosition == " + defaultPosition + " "},
+        {[&] { objectManagerClient.ReportPoint("o1", M_ObjectManager::PointObjectType(), true); },
+         "M_ObjectManager::IClient::ReportPoint", " OperatorAcknowledge: Type::Unknown] IsRemoved == true "},
+        {[&] { objectManagerClient.ReportCoordinateTransformations({}, false); },
+         "M_ObjectManager::IClient::ReportCoordinateTransformations",
+         ")  CoordinateTransformationList == []  IsRemoved == false "},
+        {[&] { objectManagerClient.EventObjectChanged("o1", M_ObjectManager::ParameterDifferenceType()); },
+         "M_ObjectManager::IClient::EventObjectChanged",
+         ")  KeyId == o1 Difference == [OldData: [Identity: 0, Classification: [], ThreatLevel: 0, AssignedTo: []], "
+         "NewData: [Identity: 0, Classification: [], ThreatLevel: 0, AssignedTo: []]] "},
+        {[&] { missionCtrlService.CmdAbortMission("m1"); }, "M_MissionCtrl::IService::CmdAbortMission",
+         ")  Name == m1 "},
+        {[&] { missionCtrlService.CmdPerformMission("m1", {missionCtrlStored}); },
+         "M_MissionCtrl::IService::CmdPerformMission", ")  Name == m1 Mission == [" + missionCtrlMission + " ]  "},
+        {[&] { missionCtrlService.ConfigStoreMission("m1", missionCtrlStored, false); },
+         "M_MissionCtrl::IService::ConfigStoreMission",
+         ")  KeyName == m1 Mission == " + missionCtrlMission + " IsRemoved == false "},
+        {[&] { missionCtrlClient.ReportMissionStatus(M_MissionCtrl::MissionStatusType(), true); },
+         "M_MissionCtrl::IClient::ReportMissionStatus",
+         ")  MissionStatus == [CurrentMissionName: , CurrentAction: [CurrentTask: " + missionCtrlNoTask +
+             ", NextTask: [], CurrentWaypoint: [], NextWaypoint: []], CurrentlyAllowedTasks: [], Revision: 0] "
+             "IsRemoved == true "},
+        {[&] { missionCtrlClient.ReportMap(M_MissionCtrl::MultiLevelSurfaceMapType("p", 1, {{}, {}}, {})); },
+         "M_MissionCtrl::IClient::ReportMap",
+         ")  MlsMap == [PartitionName: p, CellWidth: 1, CellMatrix: [[], []], ReferencePosition: []] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -148,13 +148,19 @@ def checked_bound(t):
 
 
 def needs_conversion(t):
-    """Enumerations, structures and vectors of either go through a conversion overload."""
+    """Enumerations, structures and vectors of either, at any depth, go through a conversion
+    overload."""
     r = t.resolved()
     if isinstance(r, (Enum, Struct)):
         return True
     if isinstance(r, Vector):
-        return isinstance(r.element.resolved(), (Enum, Struct))
+        return needs_conversion(r.element)
     return False
+
+
+def is_row_alias(t):
+    """A named vector of structures or enumerations: the row of a vector of vectors."""
+    return isinstance(t, Alias) and isinstance(t.target, Vector) and needs_conversion(t)
 
 
 # ---- operations ----
@@ -426,9 +432,12 @@ class _ModuleBuilder:
                 self.fail(decl.where, f"alias '{decl.name}': expected 'vector <type> [max <n>]'")
             element = self._type(words[1], decl.where, f"alias '{decl.name}'")
             inner = element.resolved()
-            if isinstance(inner, Vector) and isinstance(inner.element.resolved(), (Enum, Struct)):
+            # a matrix converts row by row through the overload of its row alias, which idlc
+            # also needs to name the inner sequence; so the row must be an alias of this module
+            if isinstance(inner, Vector) and needs_conversion(inner) and \
+                    not (is_row_alias(element) and element.module is self.m):
                 self.fail(decl.where, f"alias '{decl.name}': a vector of vectors of structures or "
-                                      f"enumerations is not supported")
+                                      f"enumerations needs a row alias of {self.m.name} as its element")
             return Vector(element, bound, checked)
         if words[0] == "string" and len(words) == 2:
             if not words[1].isdigit() or int(words[1]) == 0:
@@ -556,6 +565,9 @@ class _ModuleBuilder:
         for alias in self.m.aliases:
             if not isinstance(alias.target, Vector):
                 continue
+            if is_row_alias(alias.target.element):
+                aliased.add(id(alias.target.element))     # a vector of rows: its overload takes the rows
+                continue
             element = alias.target.element.resolved()
             if not isinstance(element, (Enum, Struct)):
                 continue
@@ -563,8 +575,8 @@ class _ModuleBuilder:
                 aliased.add(id(element))
         self.m.vector_overloads = [
             d for d in self.m.declarations
-            if isinstance(d, (Enum, Struct))
-            and (d.listed or id(d) in aliased or (isinstance(d, Struct) and self.m.lists_every_struct))]
+            if (isinstance(d, (Enum, Struct)) and d.listed) or id(d) in aliased
+            or (isinstance(d, Struct) and self.m.lists_every_struct)]
 
 
 def _is_byte_vector(t):

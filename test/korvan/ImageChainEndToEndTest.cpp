@@ -1,9 +1,10 @@
-// The overlay control and image composer modules between processes on loopback: what their
-// keys add to the pattern. Overlay configurations are instances per client and overlay name,
-// removed one by one on the service side; a composer's channel status is an instance per
-// service and source channel; a viewport list may be empty.
+// The image chain modules between processes on loopback: every operation of the image
+// processing, image fusion and video manager modules, and what the keys of overlay control and
+// the image composer add to the pattern. Overlay configurations are instances per client and
+// overlay name, removed one by one on the service side; a composer's channel status is an
+// instance per service and source channel; a viewport list may be empty.
 
-#include "AuxCase.hpp"
+#include "ImageChainCases.hpp"
 
 #include "korvan/api/ImageComposer.hpp"
 #include "korvan/api/OverlayCtrl.hpp"
@@ -23,7 +24,10 @@
 using korvan::test::Lines;
 using korvan::test::lineAfter;
 using korvan::test::origin;
+using korvan::test::aux::AuxCase;
+using korvan::test::aux::caseOf;
 using korvan::test::aux::delivered;
+using korvan::test::aux::imageChainCases;
 using korvan::test::aux::Out;
 using korvan::test::aux::say;
 using korvan::test::aux::testSession;
@@ -105,6 +109,33 @@ PELMO_PEER_ROLE(overlayClient)
     std::cout << "ready " << actorIdOf(session, args.at(0), false, "M_OverlayCtrl") << std::endl;
     serveForever();
 }
+
+// Serves the module args[0] of the image chain cases under the service name args[1].
+PELMO_PEER_ROLE(imageChainService)
+{
+    caseOf(imageChainCases(), args.at(0))->serve(testSession(), args.at(1));
+    return 0;
+}
+
+namespace {
+
+class ImageChainEndToEnd : public ::testing::TestWithParam<std::shared_ptr<AuxCase>> {};
+
+}  // namespace
+
+TEST_P(ImageChainEndToEnd, EveryOperationArrivesWithItsValuesAndTheStatusIsWithdrawn)
+{
+    const std::string serviceName = "chain" + GetParam()->module();
+    PeerProcess peer("imageChainService", {GetParam()->module(), serviceName});
+    const std::string service = lineAfter(peer, "ready ");
+    ASSERT_FALSE(service.empty());
+    GetParam()->check(testSession(), serviceName, peer, service);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, ImageChainEndToEnd, ::testing::ValuesIn(imageChainCases()),
+                         [](const ::testing::TestParamInfo<std::shared_ptr<AuxCase>>& info) {
+                             return info.param->module();
+                         });
 
 namespace {
 

@@ -41,6 +41,11 @@
 #include "korvan/api/VideoTrackerLot.hpp"
 #include "korvan/api/ObjectManager.hpp"
 #include "korvan/api/MissionCtrl.hpp"
+#include "korvan/api/ImageProcessing.hpp"
+#include "korvan/api/ImageFusion.hpp"
+#include "korvan/api/ImageComposer.hpp"
+#include "korvan/api/VideoManager.hpp"
+#include "korvan/api/OverlayCtrl.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -80,6 +85,11 @@
 #include "korvan/dds/vendor/VideoTrackerLotTraits.hpp"
 #include "korvan/dds/vendor/ObjectManagerTraits.hpp"
 #include "korvan/dds/vendor/MissionCtrlTraits.hpp"
+#include "korvan/dds/vendor/ImageProcessingTraits.hpp"
+#include "korvan/dds/vendor/ImageFusionTraits.hpp"
+#include "korvan/dds/vendor/ImageComposerTraits.hpp"
+#include "korvan/dds/vendor/VideoManagerTraits.hpp"
+#include "korvan/dds/vendor/OverlayCtrlTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -114,6 +124,11 @@
 #include "korvan/msg/VideoTrackerLot.hpp"
 #include "korvan/msg/ObjectManager.hpp"
 #include "korvan/msg/MissionCtrl.hpp"
+#include "korvan/msg/ImageProcessing.hpp"
+#include "korvan/msg/ImageFusion.hpp"
+#include "korvan/msg/ImageComposer.hpp"
+#include "korvan/msg/VideoManager.hpp"
+#include "korvan/msg/OverlayCtrl.hpp"
 
 #include <LogCapture.hpp>
 
@@ -326,6 +341,18 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
         {"M_MissionCtrl", M_MissionCtrl::getMethodsAllIService, M_MissionCtrl::getMethodsAllIClient,
          {"CmdPerformAction", "CmdPerformMission", "CmdAbortMission", "ConfigStoreMission", "CmdDeleteMission"},
          {"ReportMissionCtrlSettings", "ReportMissionStatus", "ReportStoredMission", "ReportMap"}},
+        {"M_ImageProcessing", M_ImageProcessing::getMethodsAllIService, M_ImageProcessing::getMethodsAllIClient,
+         {"ConfigInterpolation", "ConfigFrameDrop", "ConfigBitrate", "CmdSetRegion", "CmdScale", "CmdRotate",
+          "CmdFlip"},
+         {"ReportImageProcessingSettings", "ReportImageProcessingStatus"}},
+        {"M_ImageFusion", M_ImageFusion::getMethodsAllIService, M_ImageFusion::getMethodsAllIClient,
+         {"ConfigFuseChannels"}, {"ReportImageFusionSettings", "ReportImageFusionStatus"}},
+        {"M_ImageComposer", M_ImageComposer::getMethodsAllIService, M_ImageComposer::getMethodsAllIClient,
+         {"ConfigViewports"}, {"ReportImageComposerSettings", "ReportImageComposerChannelStatus", "ReportViewports"}},
+        {"M_VideoManager", M_VideoManager::getMethodsAllIService, M_VideoManager::getMethodsAllIClient,
+         {"CmdFovCoupling", "ConfigVideoChannel"}, {"ReportVideoSettings", "ReportVideoStatus"}},
+        {"M_OverlayCtrl", M_OverlayCtrl::getMethodsAllIService, M_OverlayCtrl::getMethodsAllIClient,
+         {"ConfigEnableOverlay", "ConfigColourStyle"}, {"ReportOverlayCtrlSettings", "ReportOverlayStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -441,6 +468,20 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     namespace missionCtrl = VendorData::M_MissionCtrl;
     const std::string objectManagerPrefix = "VendorData::M_ObjectManager::";
     const std::string missionCtrlPrefix = "VendorData::M_MissionCtrl::";
+    namespace imageProcessing = VendorData::M_ImageProcessing;
+    namespace imageFusion = VendorData::M_ImageFusion;
+    namespace imageComposer = VendorData::M_ImageComposer;
+    namespace videoManager = VendorData::M_VideoManager;
+    namespace overlayCtrl = VendorData::M_OverlayCtrl;
+    const std::string imageProcessingPrefix = "VendorData::M_ImageProcessing::";
+    const std::string imageFusionPrefix = "VendorData::M_ImageFusion::";
+    const std::string imageComposerPrefix = "VendorData::M_ImageComposer::";
+    const std::string videoManagerPrefix = "VendorData::M_VideoManager::";
+    const std::string overlayCtrlPrefix = "VendorData::M_OverlayCtrl::";
+    // The core lists the keys of a topic type by member id, which is hashed from the name:
+    // that of KeySourceChannel is the smaller.
+    const Names imageComposerChannelAndActor = {"KeySourceChannel", "pelmo_sending_actor"};
+    const Names overlayCtrlActorAndName = {"pelmo_sending_actor", "KeyOverlayName"};
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -828,6 +869,44 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<missionCtrl::IClient::ReportStoredMission>(missionCtrlPrefix + "IClient::ReportStoredMission",
                                                             {"pelmo_sending_actor", "KeyName"}),
         topicCase<missionCtrl::IClient::ReportMap>(missionCtrlPrefix + "IClient::ReportMap"),
+        topicCase<imageProcessing::IService::ConfigInterpolation>(
+            imageProcessingPrefix + "IService::ConfigInterpolation"),
+        topicCase<imageProcessing::IService::ConfigFrameDrop>(imageProcessingPrefix + "IService::ConfigFrameDrop"),
+        topicCase<imageProcessing::IService::ConfigBitrate>(imageProcessingPrefix + "IService::ConfigBitrate"),
+        topicCase<imageProcessing::IService::CmdSetRegion>(imageProcessingPrefix + "IService::CmdSetRegion"),
+        topicCase<imageProcessing::IService::CmdScale>(imageProcessingPrefix + "IService::CmdScale"),
+        topicCase<imageProcessing::IService::CmdRotate>(imageProcessingPrefix + "IService::CmdRotate"),
+        topicCase<imageProcessing::IService::CmdFlip>(imageProcessingPrefix + "IService::CmdFlip"),
+        topicCase<imageProcessing::IClient::ReportImageProcessingSettings>(
+            imageProcessingPrefix + "IClient::ReportImageProcessingSettings"),
+        topicCase<imageProcessing::IClient::ReportImageProcessingStatus>(
+            imageProcessingPrefix + "IClient::ReportImageProcessingStatus", actor),
+        topicCase<imageFusion::IService::ConfigFuseChannels>(imageFusionPrefix + "IService::ConfigFuseChannels"),
+        topicCase<imageFusion::IClient::ReportImageFusionSettings>(
+            imageFusionPrefix + "IClient::ReportImageFusionSettings"),
+        topicCase<imageFusion::IClient::ReportImageFusionStatus>(
+            imageFusionPrefix + "IClient::ReportImageFusionStatus", actor),
+        topicCase<imageComposer::IService::ConfigViewports>(imageComposerPrefix + "IService::ConfigViewports"),
+        topicCase<imageComposer::IClient::ReportImageComposerSettings>(
+            imageComposerPrefix + "IClient::ReportImageComposerSettings"),
+        // One status instance per service and source channel.
+        topicCase<imageComposer::IClient::ReportImageComposerChannelStatus>(
+            imageComposerPrefix + "IClient::ReportImageComposerChannelStatus", imageComposerChannelAndActor),
+        topicCase<imageComposer::IClient::ReportViewports>(imageComposerPrefix + "IClient::ReportViewports"),
+        topicCase<videoManager::IService::CmdFovCoupling>(videoManagerPrefix + "IService::CmdFovCoupling"),
+        topicCase<videoManager::IService::ConfigVideoChannel>(videoManagerPrefix + "IService::ConfigVideoChannel"),
+        // The reports are named Video..., the values they carry Vm...
+        topicCase<videoManager::IClient::ReportVideoSettings>(videoManagerPrefix + "IClient::ReportVideoSettings"),
+        topicCase<videoManager::IClient::ReportVideoStatus>(videoManagerPrefix + "IClient::ReportVideoStatus", actor),
+        // Both configurations are keyed by the overlay name, as is the status.
+        topicCase<overlayCtrl::IService::ConfigEnableOverlay>(
+            overlayCtrlPrefix + "IService::ConfigEnableOverlay", overlayCtrlActorAndName),
+        topicCase<overlayCtrl::IService::ConfigColourStyle>(
+            overlayCtrlPrefix + "IService::ConfigColourStyle", overlayCtrlActorAndName),
+        topicCase<overlayCtrl::IClient::ReportOverlayCtrlSettings>(
+            overlayCtrlPrefix + "IClient::ReportOverlayCtrlSettings"),
+        topicCase<overlayCtrl::IClient::ReportOverlayStatus>(
+            overlayCtrlPrefix + "IClient::ReportOverlayStatus", overlayCtrlActorAndName),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -1006,6 +1085,25 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     videoTrackerLosCtrlRate << M_Common::AngularVelocityType();
     std::ostringstream videoTrackerLotStatus;
     videoTrackerLotStatus << M_VideoTracker::LotStatusType();
+    M_ImageProcessing::IService imageProcessingService;
+    M_ImageProcessing::IClient imageProcessingClient;
+    std::ostringstream imageProcessingRegion;
+    imageProcessingRegion << M_Common::ImageRegionType();
+    M_ImageProcessing::ImageProcessingSettingsType imageProcessingSettings;
+    imageProcessingSettings.SupportedFrameDropModes = {M_ImageProcessing::FrameDropKind::DropRandomPercentage};
+    imageProcessingSettings.IsCmdFlipSupported = true;
+    M_ImageFusion::IService imageFusionService;
+    M_ImageFusion::IClient imageFusionClient;
+    M_ImageComposer::IService imageComposerService;
+    M_ImageComposer::IClient imageComposerClient;
+    M_ImageComposer::ImageComposerSettingsType imageComposerSettings;
+    imageComposerSettings.CanvasBackgroundRgbaColorCode = 4294967295u;
+    M_VideoManager::IService videoManagerService;
+    M_VideoManager::IClient videoManagerClient;
+    M_OverlayCtrl::IService overlayCtrlService;
+    M_OverlayCtrl::IClient overlayCtrlClient;
+    std::ostringstream overlayCtrlStyle;
+    overlayCtrlStyle << M_Common::ColourStyleType();
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -1394,6 +1492,65 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { missionCtrlClient.ReportMap(M_MissionCtrl::MultiLevelSurfaceMapType("p", 1, {{}, {}}, {})); },
          "M_MissionCtrl::IClient::ReportMap",
          ")  MlsMap == [PartitionName: p, CellWidth: 1, CellMatrix: [[], []], ReferencePosition: []] "},
+
+        {[&] { imageProcessingService.ConfigInterpolation(M_ImageProcessing::InterpolationKind::Lanczos); },
+         "M_ImageProcessing::IService::ConfigInterpolation", ")  Interpolation == Type::Lanczos "},
+        {[&] { imageProcessingService.ConfigFrameDrop(M_ImageProcessing::FrameDropType()); },
+         "M_ImageProcessing::IService::ConfigFrameDrop",
+         ")  FrameDropMethod == [Mode: Type::PassEveryNthFrame, EveryNthFrameToPass: [], EveryNthFrameToDrop: [], "
+         "RandomFrameDropPercentage: []] "},
+        {[&] { imageProcessingService.CmdRotate(-90.5); }, "M_ImageProcessing::IService::CmdRotate",
+         ")  RotationAngle == -90.5 "},
+        {[&] { imageProcessingService.CmdFlip(M_ImageProcessing::FlipDirectionKind::Horizontal_Vertical); },
+         "M_ImageProcessing::IService::CmdFlip", ")  FlipDirection == Type::Horizontal_Vertical "},
+        {[&] { imageProcessingClient.ReportImageProcessingSettings(imageProcessingSettings); },
+         "M_ImageProcessing::IClient::ReportImageProcessingSettings",
+         ")  Settings == [SupportedFrameDropModes: [Type::DropRandomPercentage], IsCmdSetRegionSupported: 0, "
+         "IsCmdScaleSupported: 0, IsCmdRotateSupported: 0, IsCmdFlipSupported: 1] "},
+        {[&] { imageProcessingClient.ReportImageProcessingStatus(M_ImageProcessing::ImageProcessingStatusType(), true); },
+         "M_ImageProcessing::IClient::ReportImageProcessingStatus",
+         ")  Status == [InputImageSize: [Width: 0, Height: 0], OutputImageInfo: [Region: " +
+             imageProcessingRegion.str() + ", RotationAngle: [], FlipDirection: [], Interpolation: []], "
+             "FrameDropMethod: []] IsRemoved == true "},
+        {[&] { imageFusionService.ConfigFuseChannels("blend", "day", "ir", {}); },
+         "M_ImageFusion::IService::ConfigFuseChannels",
+         ")  Method == blend PrimaryChannelName == day SecondaryChannelName == ir PrimaryChannelLevel == []  "},
+        {[&] {
+             imageFusionClient.ReportImageFusionStatus(
+                 M_ImageFusion::ImageFusionStatusType({M_ImageFusion::FusedChannelType("max", "a", "b", {50.0})}, true),
+                 false);
+         },
+         "M_ImageFusion::IClient::ReportImageFusionStatus",
+         ")  Status == [FusedChannel: [[Method: max, PrimaryChannelName: a, SecondaryChannelName: b, "
+         "PrimaryChannelLevel: [50]]], IsAuto: 1] IsRemoved == false "},
+        {[&] { imageComposerService.ConfigViewports({}); }, "M_ImageComposer::IService::ConfigViewports",
+         ")  ViewportList == []  "},
+        {[&] { imageComposerClient.ReportImageComposerSettings(imageComposerSettings); },
+         "M_ImageComposer::IClient::ReportImageComposerSettings",
+         ")  Settings == [IsConfigViewportsSupported: 0, CanvasSize: [Width: 0, Height: 0], "
+         "CanvasBackgroundRgbaColorCode: 4294967295, AvailableSourceChannels: [], AdditionalInfo: []] "},
+        {[&] {
+             imageComposerClient.ReportImageComposerChannelStatus("left", M_ImageComposer::ImageComposerChannelStatusType(),
+                                                                  true);
+         },
+         "M_ImageComposer::IClient::ReportImageComposerChannelStatus",
+         ")  KeySourceChannel == left Status == [Size: [Width: 0, Height: 0]] IsRemoved == true "},
+        {[&] { videoManagerService.CmdFovCoupling(true); }, "M_VideoManager::IService::CmdFovCoupling",
+         ")  Enable == true "},
+        {[&] { videoManagerService.ConfigVideoChannel(""); }, "M_VideoManager::IService::ConfigVideoChannel",
+         ")  VideoChannelName ==  "},
+        {[&] { videoManagerClient.ReportVideoStatus(M_VideoManager::VmStatusType(), false); },
+         "M_VideoManager::IClient::ReportVideoStatus",
+         ")  Status == [IsFovCouplingEnabled: 0, VideoChannel: [VideoChannelName: , CameraName: , IsSynchronised: 0], "
+         "AvailableVideoChannels: [], IsVideoChannelChangeInProgress: 0] IsRemoved == false "},
+        {[&] { overlayCtrlService.ConfigEnableOverlay("A", true, false); },
+         "M_OverlayCtrl::IService::ConfigEnableOverlay", ")  KeyOverlayName == A Enable == true IsRemoved == false "},
+        {[&] { overlayCtrlService.ConfigColourStyle("A", M_Common::ColourStyleType(), true); },
+         "M_OverlayCtrl::IService::ConfigColourStyle",
+         ")  KeyOverlayName == A ColourStyle == " + overlayCtrlStyle.str() + " IsRemoved == true "},
+        {[&] { overlayCtrlClient.ReportOverlayStatus("B", M_OverlayCtrl::OverlayCtrlStatusType(), false); },
+         "M_OverlayCtrl::IClient::ReportOverlayStatus",
+         ")  KeyOverlayName == B Status == [IsEnabled: 0, ColourStyle: []] IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

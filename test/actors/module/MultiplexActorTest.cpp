@@ -204,11 +204,17 @@ TEST_F(MultiplexActorTest, ReleasingItsSessionWhileItCreatesActorsEnds)
     M_Probe::releaseActor(std::move(second));
 }
 
-// A report handler that tries to end its own multiplexed endpoint.
+// A report handler that tries to end its own multiplexed endpoint. Its dispatcher may call it
+// before the endpoint is handed over and after it is released (a report of another service of
+// the domain), so the endpoint is taken atomically and may be empty.
 class EndingClient : public M_Probe::IClient {
 public:
     void ReportChannel(int32_t, const M_Probe::ChannelType&, bool) override
     {
+        const MultiplexActorPtr multiplex = std::atomic_load(&m_multiplex);
+        if (!multiplex) {
+            return;
+        }
         try {
             multiplex->shutdown();
         } catch (const std::logic_error&) {
@@ -216,21 +222,27 @@ public:
         }
     }
 
-    MultiplexActorPtr multiplex;
+    void hold(MultiplexActorPtr multiplex) { std::atomic_store(&m_multiplex, std::move(multiplex)); }
+    MultiplexActorPtr release() { return std::atomic_exchange(&m_multiplex, MultiplexActorPtr()); }
+
     std::atomic<bool> refused{false};
+
+private:
+    MultiplexActorPtr m_multiplex;
 };
 
 TEST_F(MultiplexActorTest, ShutdownInsideItsOwnCallbackIsRefusedInsteadOfHanging)
 {
     EndingClient ending;
-    ending.multiplex = M_Probe::createClientMultiplex(monitorImpl, ending);
+    ending.hold(M_Probe::createClientMultiplex(monitorImpl, ending));
     pelmo::test::CommandRecorder commands;
     SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxSelf", commands);
     service->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
 
     EXPECT_TRUE(waitUntil([&] { return ending.refused.load(); }));
-    EXPECT_TRUE(ending.multiplex->isValid());
-    M_Probe::releaseActor(std::move(ending.multiplex));
+    MultiplexActorPtr multiplex = ending.release();
+    EXPECT_TRUE(multiplex->isValid());
+    M_Probe::releaseActor(std::move(multiplex));
     M_Probe::releaseActor(std::move(service));
 }
 

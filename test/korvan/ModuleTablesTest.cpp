@@ -27,6 +27,7 @@
 #include "korvan/api/KinematicChain.hpp"
 #include "korvan/api/Manipulator.hpp"
 #include "korvan/api/MultiMount.hpp"
+#include "korvan/api/VideoMetadata.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -52,6 +53,7 @@
 #include "korvan/dds/vendor/KinematicChainTraits.hpp"
 #include "korvan/dds/vendor/ManipulatorTraits.hpp"
 #include "korvan/dds/vendor/MultiMountTraits.hpp"
+#include "korvan/dds/vendor/VideoMetadataTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -77,6 +79,7 @@
 #include "korvan/msg/KinematicChain.hpp"
 #include "korvan/msg/Manipulator.hpp"
 #include "korvan/msg/MultiMount.hpp"
+#include "korvan/msg/VideoMetadata.hpp"
 
 #include <LogCapture.hpp>
 
@@ -240,6 +243,10 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          joined(joined(coordinateFrameNotifications, kinematicChainInputs), actuationInputs),
          joined(joined(joined(coordinateFrameReports, kinematicChainReports), actuationReports),
                 {"ReportManipulatorSettings", "ReportManipulatorStatus", "ReportLinkStatus"})},
+        // Events only: no service operation at all.
+        {"M_VideoMetadata", M_VideoMetadata::getMethodsAllIService, M_VideoMetadata::getMethodsAllIClient, {},
+         {"EventRvtMetadata", "EventSecurityMetadata", "EventSecurityMetadataUniversal", "EventUasDatalinkLS",
+          "EventVmtiLS", "EventVTrackLS"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -327,6 +334,8 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string cfn = "VendorData::M_CoordinateFrame::";
     const std::string u = "VendorData::M_ActuationCtrl::";
     const std::string n = "VendorData::M_Manipulator::";
+    namespace videoMetadata = VendorData::M_VideoMetadata;
+    const std::string videoMetadataPrefix = "VendorData::M_VideoMetadata::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -559,6 +568,14 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<mp::IClient::ReportManipulatorStatus>(n + "IClient::ReportManipulatorStatus", actor),
         // The link id names the link and is no key.
         topicCase<mp::IClient::ReportLinkStatus>(n + "IClient::ReportLinkStatus"),
+        // Events only, all keyless; the service side has no topic.
+        topicCase<videoMetadata::IClient::EventRvtMetadata>(videoMetadataPrefix + "IClient::EventRvtMetadata"),
+        topicCase<videoMetadata::IClient::EventSecurityMetadata>(videoMetadataPrefix + "IClient::EventSecurityMetadata"),
+        topicCase<videoMetadata::IClient::EventSecurityMetadataUniversal>(videoMetadataPrefix +
+                                                                          "IClient::EventSecurityMetadataUniversal"),
+        topicCase<videoMetadata::IClient::EventUasDatalinkLS>(videoMetadataPrefix + "IClient::EventUasDatalinkLS"),
+        topicCase<videoMetadata::IClient::EventVmtiLS>(videoMetadataPrefix + "IClient::EventVmtiLS"),
+        topicCase<videoMetadata::IClient::EventVTrackLS>(videoMetadataPrefix + "IClient::EventVTrackLS"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -691,6 +708,9 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_ActuationCtrl::IService actuationService;
     M_Manipulator::IService manipulatorService;
     M_Manipulator::IClient manipulatorClient;
+    M_VideoMetadata::IClient videoMetadataClient;
+    M_VideoMetadata::RvtLS videoMetadataRvt;
+    videoMetadataRvt.MgrsLatitudeBandandGridSquareSecondValue = {"33U"};
     const std::string noInertia = "[GravityCentre: [], Mass: [], InertiaTensor: []]";
     std::ostringstream position;
     position << M_Common::PositionType();
@@ -942,6 +962,24 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "IsRemoved == true "},
         {[&] { manipulatorClient.ReportLinkStatus("L1", M_Manipulator::LinkStatusType()); },
          "M_Manipulator::IClient::ReportLinkStatus", ")  LinkId == L1 Status == [Inertia: " + noInertia + "] "},
+        // The record in the trace line by its text form, the irregular label as spelt.
+        {[&] { videoMetadataClient.EventRvtMetadata(videoMetadataRvt); }, "M_VideoMetadata::IClient::EventRvtMetadata",
+         ")  Rvt == [Crc32: [], UserDefinedTimestampMicrosecondsSince1970: [], PlatformTrueAirspeed: [], "
+         "PlatformIndicatedAirspeed: [], TelemetryAccuracyIndicator: [], FragCircleRadius: [], FrameCode: [], "
+         "UasLsVersionNumber: [], VideoDataRate: [], DigitalVideoFileFormat: [], UserDefinedLs: [], "
+         "PointOfInterest: [], AreaOfInterest: [], MgrsZone: [], MgrsLatitudeBandAndGridSquare: [], MgrsEasting: [], "
+         "MgrsNorthing: [], MgrsZoneSecondValue: [], MgrsLatitudeBandandGridSquareSecondValue: [33U], "
+         "MgrsEastingSecondValue: [], MgrsNorthingSecondValue: []] "},
+        {[&] { videoMetadataClient.EventSecurityMetadata(M_VideoMetadata::SecurityMetadataLS()); },
+         "M_VideoMetadata::IClient::EventSecurityMetadata",
+         ")  SecurityMetadata == [SecurityClassification: [], "
+         "ClassifyingCountryAndReleasingInstructionsCountryCodingMethod: [], ClassifyingCountry: [], "
+         "SecuritySciShiInformation: [], Caveats: [], ReleasingInstructions: [], ClassifiedBy: [], DerivedFrom: [], "
+         "ClassificationReason: [], DeclassificationDate: [], ClassificationAndMarkingSystem: [], "
+         "ObjectCountryCodingMethod: [], ObjectCountryCodes: [], ClassificationComments: [], Umid: [], StreamId: [], "
+         "TransportStreamId: [], ItemDesignatorId: [], Version: [], "
+         "ClassifyingCountryAndReleasingInstructionsCountryCodingMethodVersionDate: [], "
+         "ObjectCountryCodingMethodVersionDate: []] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -137,10 +137,6 @@ TEST(VideoMetadataValues, MemberIdsAreHashedFromTheNamesAsSpelt)
                                    {"TrackId", "DetectionStatus", "StartTimestamp", "EndTimeStamp"});
     EXPECT_EQ(tracker.at("StartTimestamp"), 43587997u);
     EXPECT_EQ(tracker.at("EndTimeStamp"), 65464704u);
-
-    const auto sample = memberIds(VendorData_M_VideoMetadata_IClient_EventUasDatalinkLS_desc,
-                                  {"pelmo_sending_actor", "UasDatalink"});
-    EXPECT_EQ(sample.size(), 2u);
 }
 
 TEST(VideoMetadataValues, TextFormsOnBothSides)

@@ -1,4 +1,5 @@
 #include "CommonSamples.hpp"
+#include "MemberIds.hpp"
 
 #include "korvan/convert/Common.hpp"
 #include "korvan/convert/TestCarrier.hpp"
@@ -15,6 +16,7 @@
 
 namespace kt = korvan::test;
 namespace vc = VendorData::M_Common;
+using korvan::test::memberIds;
 using pelmo_intern_writer::rmodel2vendor;
 
 namespace {
@@ -38,22 +40,6 @@ bool survives(const T& value)
     return throughSample(value) == value;
 }
 
-
-// The member ids of a mutable structure, read from the PLM entries of its serialiser program.
-std::map<std::string, std::uint32_t> memberIds(const dds_topic_descriptor_t& descriptor,
-                                               std::initializer_list<const char*> names)
-{
-    std::map<std::string, std::uint32_t> ids;
-    const uint32_t* op = descriptor.m_ops;
-    EXPECT_EQ(DDS_OP(*op), DDS_OP_PLC);
-    ++op;
-    auto name = names.begin();
-    while (DDS_OP(*op) == DDS_OP_PLM && name != names.end()) {
-        ids[*name++] = op[1];
-        op += 2;
-    }
-    return ids;
-}
 
 }  // namespace
 

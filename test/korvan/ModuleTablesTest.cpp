@@ -46,6 +46,7 @@
 #include "korvan/api/ImageComposer.hpp"
 #include "korvan/api/VideoManager.hpp"
 #include "korvan/api/OverlayCtrl.hpp"
+#include "korvan/api/VideoMetadata.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -90,6 +91,7 @@
 #include "korvan/dds/vendor/ImageComposerTraits.hpp"
 #include "korvan/dds/vendor/VideoManagerTraits.hpp"
 #include "korvan/dds/vendor/OverlayCtrlTraits.hpp"
+#include "korvan/dds/vendor/VideoMetadataTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -129,6 +131,7 @@
 #include "korvan/msg/ImageComposer.hpp"
 #include "korvan/msg/VideoManager.hpp"
 #include "korvan/msg/OverlayCtrl.hpp"
+#include "korvan/msg/VideoMetadata.hpp"
 
 #include <LogCapture.hpp>
 
@@ -353,6 +356,10 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"CmdFovCoupling", "ConfigVideoChannel"}, {"ReportVideoSettings", "ReportVideoStatus"}},
         {"M_OverlayCtrl", M_OverlayCtrl::getMethodsAllIService, M_OverlayCtrl::getMethodsAllIClient,
          {"ConfigEnableOverlay", "ConfigColourStyle"}, {"ReportOverlayCtrlSettings", "ReportOverlayStatus"}},
+        // Events only: no service operation at all.
+        {"M_VideoMetadata", M_VideoMetadata::getMethodsAllIService, M_VideoMetadata::getMethodsAllIClient, {},
+         {"EventRvtMetadata", "EventSecurityMetadata", "EventSecurityMetadataUniversal", "EventUasDatalinkLS",
+          "EventVmtiLS", "EventVTrackLS"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -482,6 +489,8 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     // that of KeySourceChannel is the smaller.
     const Names imageComposerChannelAndActor = {"KeySourceChannel", "pelmo_sending_actor"};
     const Names overlayCtrlActorAndName = {"pelmo_sending_actor", "KeyOverlayName"};
+    namespace videoMetadata = VendorData::M_VideoMetadata;
+    const std::string videoMetadataPrefix = "VendorData::M_VideoMetadata::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -907,6 +916,14 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
             overlayCtrlPrefix + "IClient::ReportOverlayCtrlSettings"),
         topicCase<overlayCtrl::IClient::ReportOverlayStatus>(
             overlayCtrlPrefix + "IClient::ReportOverlayStatus", overlayCtrlActorAndName),
+        // Events only, all keyless; the service side has no topic.
+        topicCase<videoMetadata::IClient::EventRvtMetadata>(videoMetadataPrefix + "IClient::EventRvtMetadata"),
+        topicCase<videoMetadata::IClient::EventSecurityMetadata>(videoMetadataPrefix + "IClient::EventSecurityMetadata"),
+        topicCase<videoMetadata::IClient::EventSecurityMetadataUniversal>(videoMetadataPrefix +
+                                                                          "IClient::EventSecurityMetadataUniversal"),
+        topicCase<videoMetadata::IClient::EventUasDatalinkLS>(videoMetadataPrefix + "IClient::EventUasDatalinkLS"),
+        topicCase<videoMetadata::IClient::EventVmtiLS>(videoMetadataPrefix + "IClient::EventVmtiLS"),
+        topicCase<videoMetadata::IClient::EventVTrackLS>(videoMetadataPrefix + "IClient::EventVTrackLS"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -1039,6 +1056,9 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_ActuationCtrl::IService actuationService;
     M_Manipulator::IService manipulatorService;
     M_Manipulator::IClient manipulatorClient;
+    M_VideoMetadata::IClient videoMetadataClient;
+    M_VideoMetadata::RvtLS videoMetadataRvt;
+    videoMetadataRvt.MgrsLatitudeBandandGridSquareSecondValue = {"33U"};
     const std::string noInertia = "[GravityCentre: [], Mass: [], InertiaTensor: []]";
     M_ObjectManager::IService objectManagerService;
     M_ObjectManager::IClient objectManagerClient;
@@ -1551,6 +1571,24 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
         {[&] { overlayCtrlClient.ReportOverlayStatus("B", M_OverlayCtrl::OverlayCtrlStatusType(), false); },
          "M_OverlayCtrl::IClient::ReportOverlayStatus",
          ")  KeyOverlayName == B Status == [IsEnabled: 0, ColourStyle: []] IsRemoved == false "},
+        // The record in the trace line by its text form, the irregular label as spelt.
+        {[&] { videoMetadataClient.EventRvtMetadata(videoMetadataRvt); }, "M_VideoMetadata::IClient::EventRvtMetadata",
+         ")  Rvt == [Crc32: [], UserDefinedTimestampMicrosecondsSince1970: [], PlatformTrueAirspeed: [], "
+         "PlatformIndicatedAirspeed: [], TelemetryAccuracyIndicator: [], FragCircleRadius: [], FrameCode: [], "
+         "UasLsVersionNumber: [], VideoDataRate: [], DigitalVideoFileFormat: [], UserDefinedLs: [], "
+         "PointOfInterest: [], AreaOfInterest: [], MgrsZone: [], MgrsLatitudeBandAndGridSquare: [], MgrsEasting: [], "
+         "MgrsNorthing: [], MgrsZoneSecondValue: [], MgrsLatitudeBandandGridSquareSecondValue: [33U], "
+         "MgrsEastingSecondValue: [], MgrsNorthingSecondValue: []] "},
+        {[&] { videoMetadataClient.EventSecurityMetadata(M_VideoMetadata::SecurityMetadataLS()); },
+         "M_VideoMetadata::IClient::EventSecurityMetadata",
+         ")  SecurityMetadata == [SecurityClassification: [], "
+         "ClassifyingCountryAndReleasingInstructionsCountryCodingMethod: [], ClassifyingCountry: [], "
+         "SecuritySciShiInformation: [], Caveats: [], ReleasingInstructions: [], ClassifiedBy: [], DerivedFrom: [], "
+         "ClassificationReason: [], DeclassificationDate: [], ClassificationAndMarkingSystem: [], "
+         "ObjectCountryCodingMethod: [], ObjectCountryCodes: [], ClassificationComments: [], Umid: [], StreamId: [], "
+         "TransportStreamId: [], ItemDesignatorId: [], Version: [], "
+         "ClassifyingCountryAndReleasingInstructionsCountryCodingMethodVersionDate: [], "
+         "ObjectCountryCodingMethodVersionDate: []] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -110,8 +110,13 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "alias 'RegionListType': M_Common has no list conversion of 'ImageRegionType'"},
         {"a structure marked other than listed", "struct ValueType hidden\n  X  double\n",
          "cannot read the line 'struct ValueType hidden'"},
+<<<<<<< HEAD
         {"a vector of another module's rows of structures", "alias GridType vector M_Common::PositionListType\n",
          "alias 'GridType': a vector of vectors of structures or enumerations needs a row alias of M_Bad"},
+=======
+        {"private identity without senders or observers", "identity private\nstruct ValueType\n  X  double\n",
+         "M_Bad: 'identity private' needs operations"},
+>>>>>>> m30
     };
     for (const Case& c : cases) {
         define("M_Bad", c.body);
@@ -310,6 +315,7 @@ TEST_F(Generator, BaseModuleUsesTypesOfItsDerivedModule)
     }
 }
 
+<<<<<<< HEAD
 // A vector of rows of a structure: the row alias of the module gets the vector overload that
 // converts row by row, the IDL names the row, and a member of the matrix type converts through
 // that overload.
@@ -344,4 +350,34 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
           "typedef sequence<::VendorData::M_Grid::RowType> MatrixType;"}) {
         EXPECT_NE(idl.find(expected), std::string::npos) << expected << "\n" << idl;
     }
+=======
+// A module may keep module() and isService() of its senders and observers private; the others
+// keep them public.
+TEST_F(Generator, PrivateIdentityOnlyWhereTheModuleAsksForIt)
+{
+    define("M_Hidden", "identity private\nservice\n  CmdGo()\n");
+    define("M_Shown", "service\n  CmdGo()\n");
+    const Result hidden = generate("M_Hidden", "--describe");
+    ASSERT_EQ(hidden.status, 0) << hidden.output;
+    EXPECT_NE(hidden.output.find("module() and isService(): private"), std::string::npos) << hidden.output;
+    const Result shown = generate("M_Shown", "--describe");
+    ASSERT_EQ(shown.status, 0) << shown.output;
+    EXPECT_EQ(shown.output.find("module() and isService()"), std::string::npos) << shown.output;
+
+    const Result emitted = generate("M_Hidden", "--output " + (dir_ / "out").string());
+    ASSERT_EQ(emitted.status, 0) << emitted.output;
+    std::ifstream header(dir_ / "out" / "intern" / "korvan" / "impl" / "Hidden.hpp");
+    const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+    // Both senders and both observers, the client side too though it has no operation: each
+    // declares the pair once, after its "private:".
+    std::size_t classes = 0;
+    for (std::size_t at = text.find("std::string module() override;"); at != std::string::npos;
+         at = text.find("std::string module() override;", at + 1)) {
+        const std::size_t privatePart = text.rfind("private:", at);
+        const std::size_t classStart = text.rfind("\nclass ", at);
+        EXPECT_TRUE(privatePart != std::string::npos && privatePart > classStart) << text;
+        ++classes;
+    }
+    EXPECT_EQ(classes, 4u) << text;
+>>>>>>> m30
 }

@@ -47,6 +47,10 @@
 #include "korvan/api/VideoManager.hpp"
 #include "korvan/api/OverlayCtrl.hpp"
 #include "korvan/api/VideoMetadata.hpp"
+#include "korvan/api/Mount.hpp"
+#include "korvan/api/MountMaintenance.hpp"
+#include "korvan/api/ScanCtrl.hpp"
+#include "korvan/api/SectorSelection.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -92,6 +96,10 @@
 #include "korvan/dds/vendor/VideoManagerTraits.hpp"
 #include "korvan/dds/vendor/OverlayCtrlTraits.hpp"
 #include "korvan/dds/vendor/VideoMetadataTraits.hpp"
+#include "korvan/dds/vendor/MountMaintenanceTraits.hpp"
+#include "korvan/dds/vendor/MountTraits.hpp"
+#include "korvan/dds/vendor/ScanCtrlTraits.hpp"
+#include "korvan/dds/vendor/SectorSelectionTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -132,6 +140,10 @@
 #include "korvan/msg/VideoManager.hpp"
 #include "korvan/msg/OverlayCtrl.hpp"
 #include "korvan/msg/VideoMetadata.hpp"
+#include "korvan/msg/Mount.hpp"
+#include "korvan/msg/MountMaintenance.hpp"
+#include "korvan/msg/ScanCtrl.hpp"
+#include "korvan/msg/SectorSelection.hpp"
 
 #include <LogCapture.hpp>
 
@@ -360,6 +372,23 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
         {"M_VideoMetadata", M_VideoMetadata::getMethodsAllIService, M_VideoMetadata::getMethodsAllIClient, {},
          {"EventRvtMetadata", "EventSecurityMetadata", "EventSecurityMetadataUniversal", "EventUasDatalinkLS",
           "EventVmtiLS", "EventVTrackLS"}},
+        {"M_Mount", M_Mount::getMethodsAllIService, M_Mount::getMethodsAllIClient,
+         {"ConfigMaximumRate", "ConfigInputSource", "ConfigTgtAssignmentInputSource",
+          "ConfigTgtAssignmentSearchInputSource", "ConfigTgtAssignmentSearchPattern", "ConfigLeadingDevice",
+          "ConfigSlavedDevice", "ConfigSlewLimits", "ConfigStorePosition", "CmdMoveToStoredPosition", "CmdMode",
+          "CmdTgtAssignmentSearchAction", "CmdAutoDriftCompensation", "CmdManualDriftCompensation",
+          "CmdAllowExternalDriftCompensation", "CmdHorizontalAiming", "CmdSetOperationalModeRateAid", "NotifyAngle",
+          "NotifyTgtAssignment", "NotifyRateRelative", "NotifyRateAbsolute", "NotifyRateScaled"},
+         {"ReportMountSettings", "ReportMountStatus", "ReportMountPosition", "ReportTgtAssignmentSearchOffset",
+          "ReportTgtAssignmentPosition", "ReportTgtAssignmentVelocity"}},
+        {"M_MountMaintenance", M_MountMaintenance::getMethodsAllIService, M_MountMaintenance::getMethodsAllIClient,
+         {"CmdSetZeroPosition", "CmdSetPosition", "CmdEnableMotor", "CmdEngageBrake"},
+         {"ReportMountMaintenanceSettings", "ReportMountMaintenanceAxisStatus"}},
+        {"M_ScanCtrl", M_ScanCtrl::getMethodsAllIService, M_ScanCtrl::getMethodsAllIClient,
+         {"CmdScanPattern", "CmdScanAction", "ConfigStoreScanPattern", "CmdDeleteScanPattern"},
+         {"ReportScanCtrlSettings", "ReportScanCtrlStatus", "ReportStoredScanPattern", "ReportAssignmentSearchOffset"}},
+        {"M_SectorSelection", M_SectorSelection::getMethodsAllIService, M_SectorSelection::getMethodsAllIClient,
+         {"CmdSelectSector"}, {"ReportSectorSelectionSettings", "ReportSectorDefinitions", "ReportSectorSelectionStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -491,6 +520,15 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const Names overlayCtrlActorAndName = {"pelmo_sending_actor", "KeyOverlayName"};
     namespace videoMetadata = VendorData::M_VideoMetadata;
     const std::string videoMetadataPrefix = "VendorData::M_VideoMetadata::";
+    namespace mountTopics = VendorData::M_Mount::IService;
+    namespace mountReportTopics = VendorData::M_Mount::IClient;
+    namespace mountMaintenanceTopics = VendorData::M_MountMaintenance;
+    namespace scanCtrlTopics = VendorData::M_ScanCtrl;
+    namespace sectorSelectionTopics = VendorData::M_SectorSelection;
+    const std::string mountPrefix = "VendorData::M_Mount::";
+    const std::string mountMaintenancePrefix = "VendorData::M_MountMaintenance::";
+    const std::string scanCtrlPrefix = "VendorData::M_ScanCtrl::";
+    const std::string sectorSelectionPrefix = "VendorData::M_SectorSelection::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -924,6 +962,67 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<videoMetadata::IClient::EventUasDatalinkLS>(videoMetadataPrefix + "IClient::EventUasDatalinkLS"),
         topicCase<videoMetadata::IClient::EventVmtiLS>(videoMetadataPrefix + "IClient::EventVmtiLS"),
         topicCase<videoMetadata::IClient::EventVTrackLS>(videoMetadataPrefix + "IClient::EventVTrackLS"),
+        topicCase<mountTopics::ConfigMaximumRate>(mountPrefix + "IService::ConfigMaximumRate"),
+        topicCase<mountTopics::ConfigInputSource>(mountPrefix + "IService::ConfigInputSource"),
+        topicCase<mountTopics::ConfigTgtAssignmentInputSource>(mountPrefix + "IService::ConfigTgtAssignmentInputSource"),
+        topicCase<mountTopics::ConfigTgtAssignmentSearchInputSource>(
+            mountPrefix + "IService::ConfigTgtAssignmentSearchInputSource"),
+        topicCase<mountTopics::ConfigTgtAssignmentSearchPattern>(
+            mountPrefix + "IService::ConfigTgtAssignmentSearchPattern"),
+        topicCase<mountTopics::ConfigLeadingDevice>(mountPrefix + "IService::ConfigLeadingDevice"),
+        topicCase<mountTopics::ConfigSlavedDevice>(mountPrefix + "IService::ConfigSlavedDevice"),
+        topicCase<mountTopics::ConfigSlewLimits>(mountPrefix + "IService::ConfigSlewLimits"),
+        topicCase<mountTopics::ConfigStorePosition>(mountPrefix + "IService::ConfigStorePosition", actorAndId),
+        topicCase<mountTopics::CmdMoveToStoredPosition>(mountPrefix + "IService::CmdMoveToStoredPosition"),
+        topicCase<mountTopics::CmdMode>(mountPrefix + "IService::CmdMode"),
+        topicCase<mountTopics::CmdTgtAssignmentSearchAction>(mountPrefix + "IService::CmdTgtAssignmentSearchAction"),
+        topicCase<mountTopics::CmdAutoDriftCompensation>(mountPrefix + "IService::CmdAutoDriftCompensation"),
+        topicCase<mountTopics::CmdManualDriftCompensation>(mountPrefix + "IService::CmdManualDriftCompensation"),
+        topicCase<mountTopics::CmdAllowExternalDriftCompensation>(
+            mountPrefix + "IService::CmdAllowExternalDriftCompensation"),
+        topicCase<mountTopics::CmdHorizontalAiming>(mountPrefix + "IService::CmdHorizontalAiming"),
+        topicCase<mountTopics::CmdSetOperationalModeRateAid>(mountPrefix + "IService::CmdSetOperationalModeRateAid"),
+        // The input source leads every notification and is no key.
+        topicCase<mountTopics::NotifyAngle>(mountPrefix + "IService::NotifyAngle"),
+        topicCase<mountTopics::NotifyTgtAssignment>(mountPrefix + "IService::NotifyTgtAssignment"),
+        topicCase<mountTopics::NotifyRateRelative>(mountPrefix + "IService::NotifyRateRelative"),
+        topicCase<mountTopics::NotifyRateAbsolute>(mountPrefix + "IService::NotifyRateAbsolute"),
+        topicCase<mountTopics::NotifyRateScaled>(mountPrefix + "IService::NotifyRateScaled"),
+        topicCase<mountReportTopics::ReportMountSettings>(mountPrefix + "IClient::ReportMountSettings"),
+        topicCase<mountReportTopics::ReportMountStatus>(mountPrefix + "IClient::ReportMountStatus", actor),
+        topicCase<mountReportTopics::ReportMountPosition>(mountPrefix + "IClient::ReportMountPosition"),
+        topicCase<mountReportTopics::ReportTgtAssignmentSearchOffset>(
+            mountPrefix + "IClient::ReportTgtAssignmentSearchOffset"),
+        topicCase<mountReportTopics::ReportTgtAssignmentPosition>(mountPrefix + "IClient::ReportTgtAssignmentPosition"),
+        topicCase<mountReportTopics::ReportTgtAssignmentVelocity>(mountPrefix + "IClient::ReportTgtAssignmentVelocity"),
+        // The axis id of a command names the axis and is no key: commands are keyless.
+        topicCase<mountMaintenanceTopics::IService::CmdSetZeroPosition>(
+            mountMaintenancePrefix + "IService::CmdSetZeroPosition"),
+        topicCase<mountMaintenanceTopics::IService::CmdSetPosition>(mountMaintenancePrefix + "IService::CmdSetPosition"),
+        topicCase<mountMaintenanceTopics::IService::CmdEnableMotor>(mountMaintenancePrefix + "IService::CmdEnableMotor"),
+        topicCase<mountMaintenanceTopics::IService::CmdEngageBrake>(mountMaintenancePrefix + "IService::CmdEngageBrake"),
+        topicCase<mountMaintenanceTopics::IClient::ReportMountMaintenanceSettings>(
+            mountMaintenancePrefix + "IClient::ReportMountMaintenanceSettings"),
+        topicCase<mountMaintenanceTopics::IClient::ReportMountMaintenanceAxisStatus>(
+            mountMaintenancePrefix + "IClient::ReportMountMaintenanceAxisStatus", {"pelmo_sending_actor", "KeyAxisId"}),
+        topicCase<scanCtrlTopics::IService::CmdScanPattern>(scanCtrlPrefix + "IService::CmdScanPattern"),
+        topicCase<scanCtrlTopics::IService::CmdScanAction>(scanCtrlPrefix + "IService::CmdScanAction"),
+        topicCase<scanCtrlTopics::IService::ConfigStoreScanPattern>(scanCtrlPrefix + "IService::ConfigStoreScanPattern",
+                                                                    {"pelmo_sending_actor", "KeyPatternName"}),
+        topicCase<scanCtrlTopics::IService::CmdDeleteScanPattern>(scanCtrlPrefix + "IService::CmdDeleteScanPattern"),
+        topicCase<scanCtrlTopics::IClient::ReportScanCtrlSettings>(scanCtrlPrefix + "IClient::ReportScanCtrlSettings"),
+        topicCase<scanCtrlTopics::IClient::ReportScanCtrlStatus>(scanCtrlPrefix + "IClient::ReportScanCtrlStatus", actor),
+        topicCase<scanCtrlTopics::IClient::ReportStoredScanPattern>(scanCtrlPrefix + "IClient::ReportStoredScanPattern",
+                                                                    {"pelmo_sending_actor", "KeyPatternName"}),
+        topicCase<scanCtrlTopics::IClient::ReportAssignmentSearchOffset>(
+            scanCtrlPrefix + "IClient::ReportAssignmentSearchOffset"),
+        topicCase<sectorSelectionTopics::IService::CmdSelectSector>(sectorSelectionPrefix + "IService::CmdSelectSector"),
+        topicCase<sectorSelectionTopics::IClient::ReportSectorSelectionSettings>(
+            sectorSelectionPrefix + "IClient::ReportSectorSelectionSettings"),
+        topicCase<sectorSelectionTopics::IClient::ReportSectorDefinitions>(
+            sectorSelectionPrefix + "IClient::ReportSectorDefinitions"),
+        topicCase<sectorSelectionTopics::IClient::ReportSectorSelectionStatus>(
+            sectorSelectionPrefix + "IClient::ReportSectorSelectionStatus", actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -1124,6 +1223,17 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_OverlayCtrl::IClient overlayCtrlClient;
     std::ostringstream overlayCtrlStyle;
     overlayCtrlStyle << M_Common::ColourStyleType();
+    M_Mount::IService mountCommands;
+    M_Mount::IClient mountReports;
+    M_MountMaintenance::IService mountMaintenanceCommands;
+    M_MountMaintenance::IClient mountMaintenanceReports;
+    M_ScanCtrl::IService scanCtrlCommands;
+    M_ScanCtrl::IClient scanCtrlReports;
+    M_SectorSelection::IService sectorSelectionCommands;
+    M_SectorSelection::IClient sectorSelectionReports;
+    const std::string scanCtrlDefaultPattern =
+        "[PositionList: [], GridMotion: [], SearchTime: [], "
+        "ScanParameter: [ScanVelocity: [], ScanPointWaitTime: [], ReferenceOffset: []]]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -1589,6 +1699,53 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "TransportStreamId: [], ItemDesignatorId: [], Version: [], "
          "ClassifyingCountryAndReleasingInstructionsCountryCodingMethodVersionDate: [], "
          "ObjectCountryCodingMethodVersionDate: []] "},
+        // Double and enumeration parameters come by value and print in their own forms.
+        {[&] { mountCommands.CmdMode(M_Mount::ModeCommand::Stab); }, "M_Mount::IService::CmdMode",
+         ")  Mode == Type::Stab "},
+        {[&] { mountCommands.CmdTgtAssignmentSearchAction(M_Mount::TgtAssignmentSearchCmdKind::Reset_Search); },
+         "M_Mount::IService::CmdTgtAssignmentSearchAction", ")  Action == Type::Reset_Search "},
+        {[&] { mountCommands.CmdManualDriftCompensation(0.25, -1e-07, true); },
+         "M_Mount::IService::CmdManualDriftCompensation",
+         ")  OffsetAzimuthRate == 0.25 OffsetElevationRate == -1e-07 IsRelative == true "},
+        {[&] { mountCommands.ConfigStorePosition("P1", 12.5, -3, true); }, "M_Mount::IService::ConfigStorePosition",
+         ")  KeyId == P1 Azimuth == 12.5 Elevation == -3 IsRemoved == true "},
+        {[&] { mountCommands.ConfigMaximumRate({30.0}, {}); }, "M_Mount::IService::ConfigMaximumRate",
+         ")  AzimuthRate == [30 ]  ElevationRate == []  "},
+        {[&] { mountCommands.NotifyRateScaled("grip", {M_Mount::ScaledRateType(0.5, -1)}); },
+         "M_Mount::IService::NotifyRateScaled",
+         ")  InputSourceClientId == grip ScaledRate == [[AzimuthScaledRate: 0.5, ElevationScaledRate: -1] ]  "},
+        {[&] { mountReports.ReportMountPosition(M_Mount::MountPositionType()); },
+         "M_Mount::IClient::ReportMountPosition",
+         ")  Pos == [Azimuth: [], Elevation: [], AzimuthNorth: [], ElevationHorizon: [], AzimuthRate: [], "
+         "ElevationRate: []] "},
+        {[&] { mountMaintenanceCommands.CmdSetPosition("", 1.5); }, "M_MountMaintenance::IService::CmdSetPosition",
+         ")  KeyAxisId ==  ResolverPosition == 1.5 "},
+        {[&] { mountMaintenanceReports.ReportMountMaintenanceSettings({}); },
+         "M_MountMaintenance::IClient::ReportMountMaintenanceSettings", ")  Settings == [SupportedKeyAxisIdList: []] "},
+        {[&] { mountMaintenanceReports.ReportMountMaintenanceAxisStatus("az", {1.5}, {}, {true}, {}, false); },
+         "M_MountMaintenance::IClient::ReportMountMaintenanceAxisStatus",
+         ")  KeyAxisId == az ResolverZeroPosition == [1.5 ]  ResolverPosition == []  IsEnabled == [1 ]  "
+         "IsEngaged == []  IsRemoved == false "},
+        {[&] { scanCtrlCommands.CmdScanPattern("p", {}); }, "M_ScanCtrl::IService::CmdScanPattern",
+         ")  PatternName == p ScanPattern == []  "},
+        {[&] { scanCtrlCommands.CmdScanAction(M_ScanCtrl::ScanCtrlMode::Run_Auto_Swivel_In); },
+         "M_ScanCtrl::IService::CmdScanAction", ")  Action == Type::Run_Auto_Swivel_In "},
+        {[&] { scanCtrlReports.ReportStoredScanPattern("p", M_ScanCtrl::ScanPatternType(), true); },
+         "M_ScanCtrl::IClient::ReportStoredScanPattern",
+         ")  KeyPatternName == p ScanPattern == " + scanCtrlDefaultPattern + " IsRemoved == true "},
+        {[&] { scanCtrlReports.ReportScanCtrlStatus(M_ScanCtrl::ScanCtrlStatusType(), false); },
+         "M_ScanCtrl::IClient::ReportScanCtrlStatus",
+         ")  Status == [Mode: Type::Off, CurrentPatternName: , ScanPattern: " + scanCtrlDefaultPattern +
+             ", NumberOfScanCycles: [], NumberOfScanPoint: []] IsRemoved == false "},
+        {[&] { sectorSelectionCommands.CmdSelectSector({4294967295u, 0u}); },
+         "M_SectorSelection::IService::CmdSelectSector", ")  SectorIdList == [4294967295 , 0 ]  "},
+        {[&] { sectorSelectionReports.ReportSectorSelectionStatus(M_SectorSelection::SectorSelectionStatusType(), true); },
+         "M_SectorSelection::IClient::ReportSectorSelectionStatus",
+         ")  Status == [SelectionList: [], IsMultipleSectorSelectionAllowed: 0] IsRemoved == true "},
+        {[&] { sectorSelectionReports.ReportSectorDefinitions({M_SectorSelection::SectorDefinitionType()}); },
+         "M_SectorSelection::IClient::ReportSectorDefinitions",
+         ")  AvailableSectors == [[Id: 0, Name: , Sector: [MinAzimuthRange: 0, MaxAzimuthRange: [], Azimuth: 0, "
+         "AzimuthSize: 0, Elevation: [], ElevationSize: [], CoordinateFrame: ]] ]  "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

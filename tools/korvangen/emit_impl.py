@@ -70,6 +70,18 @@ def _operation_declarations(module, side):
     return lines + code.namespace_close(namespace) + [""]
 
 
+# A module may keep module() and isService() private: the kit reaches them through its base.
+IDENTITY = ["    std::string module() override;", "    bool isService() override;"]
+
+
+def _public_identity(module):
+    return [] if module.private_identity else IDENTITY
+
+
+def _private_identity(module):
+    return IDENTITY if module.private_identity else []
+
+
 def _sender_class(module, side, is_service):
     lines = [f"// Sends the {side} operations: every call becomes one sample of the operation's topic.",
              f"class Sender{side} : public {side}, public {ACTORS}::ISender {{", "public:",
@@ -77,8 +89,9 @@ def _sender_class(module, side, is_service):
              f"    Sender{side}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite& topicPoolWrite);", ""]
     for op in module.slot_operations(side):
         lines += code.call(f"void {op.name}", signature_parameters(op), " override;", indent="    ")
-    lines += ["", "    std::string module() override;", "    bool isService() override;", "",
-              "private:", f"    {SUPPORT}::ActorLink m_actor;", "};"]
+    public = _public_identity(module)
+    lines += [""] + public + ([""] if public else []) + ["private:"] + _private_identity(module)
+    lines += [f"    {SUPPORT}::ActorLink m_actor;", "};"]
     return lines
 
 
@@ -93,10 +106,10 @@ def _observer_class(module, side, is_service):
             f"    {head},", f"        {ACTORS}::CallbackMap callbacks);",
             f"    // The observers of a multiplexed endpoint share one set of callback objects.",
             f"    {head},", f"        {ACTORS}::SharedCallbacksPtr callbacks);", "",
-            "    std::string module() override;", "    bool isService() override;",
+        ] + _public_identity(module) + [
             "    // Gives up this observer's share of the callback objects.",
             "    void clearCallbacks() override;", "",
-            "private:",
+            "private:"] + _private_identity(module) + [
             f"    void subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods, {side}* userCallback);",
             f"    void subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods);", "",
             f"    {ACTORS}::SimpleActor& m_actor;",

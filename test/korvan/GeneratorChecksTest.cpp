@@ -110,13 +110,10 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "alias 'RegionListType': M_Common has no list conversion of 'ImageRegionType'"},
         {"a structure marked other than listed", "struct ValueType hidden\n  X  double\n",
          "cannot read the line 'struct ValueType hidden'"},
-<<<<<<< HEAD
         {"a vector of another module's rows of structures", "alias GridType vector M_Common::PositionListType\n",
          "alias 'GridType': a vector of vectors of structures or enumerations needs a row alias of M_Bad"},
-=======
         {"private identity without senders or observers", "identity private\nstruct ValueType\n  X  double\n",
          "M_Bad: 'identity private' needs operations"},
->>>>>>> m30
     };
     for (const Case& c : cases) {
         define("M_Bad", c.body);
@@ -315,7 +312,6 @@ TEST_F(Generator, BaseModuleUsesTypesOfItsDerivedModule)
     }
 }
 
-<<<<<<< HEAD
 // A vector of rows of a structure: the row alias of the module gets the vector overload that
 // converts row by row, the IDL names the row, and a member of the matrix type converts through
 // that overload.
@@ -350,7 +346,8 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
           "typedef sequence<::VendorData::M_Grid::RowType> MatrixType;"}) {
         EXPECT_NE(idl.find(expected), std::string::npos) << expected << "\n" << idl;
     }
-=======
+}
+
 // A module may keep module() and isService() of its senders and observers private; the others
 // keep them public.
 TEST_F(Generator, PrivateIdentityOnlyWhereTheModuleAsksForIt)
@@ -379,5 +376,4 @@ TEST_F(Generator, PrivateIdentityOnlyWhereTheModuleAsksForIt)
         ++classes;
     }
     EXPECT_EQ(classes, 4u) << text;
->>>>>>> m30
 }

@@ -42,6 +42,11 @@ public:
     // topic, which calls its listener, even when they outlive this object.
     const std::shared_ptr<dds::detail::TopicListenerSink>& listener() const { return m_listener; }
 
+    // Takes the reader off the topic and hands it to the caller, who ends it by dropping it
+    // once it holds no lock that a delivery in progress may need. A reader closed from inside
+    // its own callback takes no further sample and ends when that delivery returns; then
+    // nothing is handed over.
+    std::shared_ptr<ReaderBase> detachReader();
     void setReaderBase(std::shared_ptr<ReaderBase> reader);
     void setWriterBase(std::shared_ptr<WriterBase> writer);
     std::shared_ptr<ReaderBase> readerBase();

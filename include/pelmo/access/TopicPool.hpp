@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -32,9 +33,11 @@ public:
     ITopicPtr getTopic(const std::string& topicName);
 
     bool hasReaders();
-    void closeReaders();
+    // The readers of the topics, taken off them or shared: ending or unloading a reader
+    // waits for its delivery in progress, so callers do that outside their own locks.
+    std::vector<std::shared_ptr<ReaderBase>> detachReaders();
+    std::vector<std::shared_ptr<ReaderBase>> readers();
     void closeWriters();
-    void unloadReaders();
 
     // The pool's topic of T, created on first use; empty when another type holds its name.
     template <typename T>
@@ -61,6 +64,7 @@ private:
     // Visits the topics in name order under the map's lock until `visit` says true.
     bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
     void forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)());
+    std::vector<std::shared_ptr<ReaderBase>> collectReaders(std::shared_ptr<ReaderBase> (TopicBase::*collect)());
 
     std::weak_ptr<dds::domain::DomainParticipant> m_domainParticipant;
     IQosStrategyPtr m_qosStrategy;

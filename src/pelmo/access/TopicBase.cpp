@@ -64,29 +64,29 @@ bool TopicBase::hasWriter()
 
 void TopicBase::unloadReader()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     PELMO_TRACE() << m_type.typeName;
-    if (hasReader()) {
-        m_reader->unload();
+    // Unloaded outside the topic's mutex: that waits for a delivery in progress.
+    if (auto reader = readerBase()) {
+        reader->unload();
     }
 }
 
 void TopicBase::closeReader()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     log::debug() << "closeReader (" << m_type.typeName << ")";
-    if (!hasReader()) {
-        return;
-    }
-    if (m_reader->isDeliveringOnThisThread()) {
-        // Closed from inside its own callback: it takes no further sample and ends once the
-        // delivery that runs the callback has returned.
-        m_reader->unload();
-        std::shared_ptr<ReaderBase> reader = std::move(m_reader);
+    detachReader();
+}
+
+std::shared_ptr<ReaderBase> TopicBase::detachReader()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::shared_ptr<ReaderBase> reader = std::move(m_reader);
+    if (reader != nullptr && reader->isDeliveringOnThisThread()) {
+        reader->unload();
         reader->releaseAfterDelivery(reader);
-        return;
+        return nullptr;
     }
-    m_reader.reset();
+    return reader;
 }
 
 void TopicBase::closeWriter()

@@ -151,22 +151,37 @@ void TopicPool::forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)())
     });
 }
 
-void TopicPool::closeReaders()
+std::vector<std::shared_ptr<ReaderBase>> TopicPool::collectReaders(
+    std::shared_ptr<ReaderBase> (TopicBase::*collect)())
+{
+    std::vector<std::shared_ptr<ReaderBase>> readers;
+    anyTopic([&](ITopic& topic) {
+        if (auto* typed = dynamic_cast<TopicBase*>(&topic)) {
+            if (auto reader = (typed->*collect)()) {
+                readers.push_back(std::move(reader));
+            }
+        }
+        return false;
+    });
+    return readers;
+}
+
+std::vector<std::shared_ptr<ReaderBase>> TopicPool::detachReaders()
 {
     PELMO_TRACE();
-    forEachHaving(&ITopic::hasReader, &ITopic::closeReader);
+    return collectReaders(&TopicBase::detachReader);
+}
+
+std::vector<std::shared_ptr<ReaderBase>> TopicPool::readers()
+{
+    PELMO_TRACE();
+    return collectReaders(&TopicBase::readerBase);
 }
 
 void TopicPool::closeWriters()
 {
     PELMO_TRACE();
     forEachHaving(&ITopic::hasWriter, &ITopic::closeWriter);
-}
-
-void TopicPool::unloadReaders()
-{
-    PELMO_TRACE();
-    forEachHaving(&ITopic::hasReader, &ITopic::unloadReader);
 }
 
 }  // namespace pelmo::access

@@ -24,14 +24,27 @@ void TopicPoolRead::createTopicRead(const TopicKind& kind, ReaderBase::ErasedCal
 {
     const char* typeName = kind.type->typeName;
     PELMO_TRACE() << typeName;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::string topicName = m_topicPool.topicNameOf(typeName);
-    auto topic = m_topicPool.topicOf(kind);
-    if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, "TopicPoolRead::createTopicRead", "Reader", topicName)) {
-        return;
+    const char* const caller = "TopicPoolRead::createTopicRead";
+    std::string topicName;
+    std::shared_ptr<TopicBase> topic;
+    QosPattern pattern;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        topicName = m_topicPool.topicNameOf(typeName);
+        topic = m_topicPool.topicOf(kind);
+        if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, caller, "Reader", topicName)) {
+            return;
+        }
+        pattern = m_topicPool.qosPattern(typeName);
     }
-    QosPattern pattern = m_topicPool.qosPattern(typeName);
-    topic->setReaderBase(kind.makeReader(m_dispatcher, topic, pattern, std::move(func), std::move(funcDispose)));
+    // Made outside the pool's mutex: attaching to the dispatcher waits for a delivery in
+    // progress, whose callback may use this pool. Should another thread have put a reader on
+    // the topic meanwhile, this one ends after the lock below is released.
+    auto reader = kind.makeReader(m_dispatcher, topic, pattern, std::move(func), std::move(funcDispose));
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, caller, "Reader", topicName)) {
+        topic->setReaderBase(std::move(reader));
+    }
 }
 
 bool TopicPoolRead::hasReaders()
@@ -40,16 +53,27 @@ bool TopicPoolRead::hasReaders()
     return m_topicPool.hasReaders();
 }
 
+// Readers end and unload outside the pool's mutex: both wait for a delivery in progress,
+// and its callback may use this pool, closing its readers too.
 void TopicPoolRead::closeReaders()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_topicPool.closeReaders();
+    std::vector<std::shared_ptr<ReaderBase>> closed;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        closed = m_topicPool.detachReaders();
+    }
 }
 
 void TopicPoolRead::unloadReaders()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_topicPool.unloadReaders();
+    std::vector<std::shared_ptr<ReaderBase>> readers;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        readers = m_topicPool.readers();
+    }
+    for (const auto& reader : readers) {
+        reader->unload();
+    }
 }
 
 }  // namespace pelmo::access

@@ -72,6 +72,8 @@ private:
     std::recursive_mutex m_mutex;
     std::map<std::string, ITopicPtr> m_name2topic;
     std::map<std::string, std::string> m_typeName2topicName;
+    // Every write asks for its topic: once found, by the type's table alone.
+    std::map<const dds::topic::TypeSupport*, std::shared_ptr<TopicBase>> m_topicOfType;
 };
 
 }  // namespace pelmo::access

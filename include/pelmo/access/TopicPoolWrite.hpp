@@ -60,8 +60,8 @@ public:
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
-    void createTopicWriteIf(const TopicKind& kind);
-    void createTopicWrite(const TopicKind& kind);
+    // Puts the writer of the kind's type on its topic, which has none yet.
+    void createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic);
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;

@@ -81,16 +81,23 @@ std::string TopicPool::topicNameOf(const std::string& typeName)
 std::shared_ptr<TopicBase> TopicPool::topicOf(const TopicKind& kind)
 {
     const char* typeName = kind.type->typeName;
-    const std::string name = topicNameOf(typeName);
     // Every write, removal and reader creation comes here: an endpoint kept after its session
     // ended must not reach the participant the session took with it.
     const std::shared_ptr<dds::domain::DomainParticipant> participant = m_domainParticipant.lock();
     if (!participant) {
-        const std::string text = "TopicPool: the session of this endpoint has ended; topic " + name +
+        const std::string text = "TopicPool: the session of this endpoint has ended; topic " + topicNameOf(typeName) +
                                  " cannot be used any more";
         pelmo::utils::log::error() << text;
         throw std::runtime_error(text);
     }
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        const auto known = m_topicOfType.find(kind.type);
+        if (known != m_topicOfType.end()) {
+            return known->second;
+        }
+    }
+    const std::string name = topicNameOf(typeName);
     if (!hasTopic(name)) {
         const TopicNameParts parts = splitTypeName(typeName);
         QosPattern pattern = m_qosStrategy->selectQosPattern(parts.stripped);
@@ -103,6 +110,8 @@ std::shared_ptr<TopicBase> TopicPool::topicOf(const TopicKind& kind)
     if (topic == nullptr || std::strcmp(topic->typeName(), typeName) != 0) {
         return nullptr;
     }
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_topicOfType.emplace(kind.type, topic);
     return topic;
 }
 

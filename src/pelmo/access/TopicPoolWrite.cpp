@@ -51,12 +51,15 @@ std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind)
 {
     PELMO_TRACE() << kind.type->typeName;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    createTopicWriteIf(kind);
     auto topic = m_topicPool.topicOf(kind);
     if (topic == nullptr) {
         log::error() << "TopicPoolWrite::writer: no topic in topic pool";
         return nullptr;
     }
+    if (auto writer = topic->writerBase()) {
+        return writer;
+    }
+    createTopicWrite(kind, topic);
     auto writer = topic->writerBase();
     if (writer == nullptr) {
         log::error() << "TopicPoolWrite::writer: no writer in topic";
@@ -64,23 +67,8 @@ std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind)
     return writer;
 }
 
-void TopicPoolWrite::createTopicWriteIf(const TopicKind& kind)
+void TopicPoolWrite::createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    auto topic = m_topicPool.topicOf(kind);
-    if (topic != nullptr && !topic->hasWriter()) {
-        createTopicWrite(kind);
-    }
-}
-
-void TopicPoolWrite::createTopicWrite(const TopicKind& kind)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::string topicName = m_topicPool.topicNameOf(kind.type->typeName);
-    auto topic = m_topicPool.topicOf(kind);
-    if (!TopicPool::isFreeFor(topic.get(), &ITopic::hasWriter, "TopicPoolWrite::createTopicWrite", "Writer", topicName)) {
-        return;
-    }
     QosPattern pattern = m_topicPool.qosPattern(kind.type->typeName);
     topic->setWriterBase(kind.makeWriter(topic, pattern));
 }

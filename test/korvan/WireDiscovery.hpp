@@ -4,6 +4,13 @@
 // participant reads the built-in discovery topics while a peer process runs endpoints that
 // have used every operation, and each endpoint's topic name, type name and quality of
 // service are checked against a table of the module's operations.
+//
+// Every service module of the library has rows in the table of some *WireTest.cpp, and the
+// coverage check (WireCoverage.cmake) fails for a module that has none. It recognises a
+// module by its name as a string literal, "M_<Module>", anywhere in a wire test's source:
+// a table names the module of a row either directly ({"M_Gun", "IService", ...}) or through
+// a local `const char* gun = "M_Gun";`. Inherited operations are rows of their base module,
+// so a base module is covered by the table of a derived one as well.
 
 #include "pelmo/actors/SessionFactory.hpp"
 #include "pelmo/utils/system.hpp"

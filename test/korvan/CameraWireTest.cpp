@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using namespace korvan::test::camera;
 
 // A service and a client of each module on the service name "camwire", each having written
@@ -33,10 +31,7 @@ PELMO_PEER_ROLE(cameraWireEndpoints)
     CameraManager::reports(*managerService.operator->());
     CameraManager::commands(*managerClient.operator->());
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(CameraWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -9,14 +9,11 @@
 #include "korvan/api/TerminalCtrl.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A service and a client of each module on the service name "consolewire", each having
 // written every operation of its side once, so that every topic has a writer and a reader.
@@ -64,10 +61,7 @@ PELMO_PEER_ROLE(consoleWireEndpoints)
     authService->ReportAuthStatus("u", {}, false);
     authClient->CmdLogoutUser("u");
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(ConsoleWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

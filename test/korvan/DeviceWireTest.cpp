@@ -7,45 +7,18 @@
 #include "korvan/api/BuiltInTestCtrl.hpp"
 #include "korvan/api/Device.hpp"
 
-#include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
-
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <memory>
-#include <utility>
+using korvan::test::WireEndpoints;
 
-namespace {
-
-// A service and a client of one module on the service name "wire", which the caller keeps
-// while it writes every operation of each side once, so that every topic has a writer and a
-// reader.
-template <typename Service, typename Client>
-struct WireEndpoints {
-    using Commands = typename decltype(std::declval<Client&>().operator->())::element_type;
-    using Reports = typename decltype(std::declval<Service&>().operator->())::element_type;
-
-    explicit WireEndpoints(const std::shared_ptr<pelmo::actors::Session>& session)
-        : service(Service::createCustom(session, "wire", commands)),
-          client(Client::createCustom(session, "wire", reports))
-    {
-    }
-    Commands commands;
-    Reports reports;
-    Service service;
-    Client client;
-};
-
-}  // namespace
-
+// A service and a client of each module on the service name "wire", each having written
+// every operation of its side once.
 PELMO_PEER_ROLE(deviceWireEndpoints)
 {
-    auto session = pelmo::actors::SessionFactory::instance().getSession(pelmo::test::testDomain());
-    WireEndpoints<M_Device::Service, M_Device::Client> device(session);
+    WireEndpoints<M_Device::Service, M_Device::Client> device("wire");
     {
         using namespace M_Device;
         device.service->ReportDeviceSettings(DeviceSettingsType());
@@ -60,7 +33,7 @@ PELMO_PEER_ROLE(deviceWireEndpoints)
         device.client->CmdSetValueIncrementally("id", M_Common::PropertyType());
         device.client->RequestValue("id");
     }
-    WireEndpoints<M_BuiltInTest::Service, M_BuiltInTest::Client> bit(session);
+    WireEndpoints<M_BuiltInTest::Service, M_BuiltInTest::Client> bit("wire");
     {
         using namespace M_BuiltInTest;
         bit.service->ReportBitSettings(BitSettingsType());
@@ -71,7 +44,7 @@ PELMO_PEER_ROLE(deviceWireEndpoints)
         bit.client->CmdStartIBitRoutine("r");
         bit.client->CmdCancelIBitRoutine("r");
     }
-    WireEndpoints<M_BuiltInTestCtrl::Service, M_BuiltInTestCtrl::Client> bitCtrl(session);
+    WireEndpoints<M_BuiltInTestCtrl::Service, M_BuiltInTestCtrl::Client> bitCtrl("wire");
     {
         using namespace M_BuiltInTestCtrl;
         bitCtrl.service->ReportBitCtrlSettings(BitCtrlSettingsType());
@@ -82,10 +55,7 @@ PELMO_PEER_ROLE(deviceWireEndpoints)
         bitCtrl.client->CmdCancelTest();
         bitCtrl.client->RequestHistoricalRecords(HistoricalBitRecordParamsType(), 100);
     }
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(DeviceWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -10,14 +10,11 @@
 #include "korvan/api/HmiAppCtrl.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A service and a client of each module on the service name "hidwire", each having written
 // every operation of its side once, so that every topic has a writer and a reader.
@@ -90,10 +87,7 @@ PELMO_PEER_ROLE(hidWireEndpoints)
     coordService->ReportCursorPosition({}, false);
     coordClient->CmdIsCoordInputAlive();
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(HidWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

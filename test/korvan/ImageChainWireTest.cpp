@@ -10,14 +10,11 @@
 #include "korvan/api/VideoManager.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A service and a client of each module on the service name "imagewire", each having written
 // every operation of its side once, so that every topic has a writer and a reader.
@@ -75,10 +72,7 @@ PELMO_PEER_ROLE(imageChainWireEndpoints)
     overlayClient->ConfigEnableOverlay("A", true, false);
     overlayClient->ConfigColourStyle("A", {}, false);
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(ImageChainWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

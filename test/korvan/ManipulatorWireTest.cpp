@@ -11,14 +11,11 @@
 #include "korvan/api/MultiMount.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A multi-mount and a manipulator service and client on the service name "armwire", each
 // having written every operation of its side once (the inherited ones included), and a
@@ -82,10 +79,7 @@ PELMO_PEER_ROLE(armWireEndpoints)
     armClient->ConfigActuationComponentReference("k", {}, true, false);
     armClient->NotifyActuationComponentCommand("k", {});
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(ArmWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -9,14 +9,11 @@
 #include "korvan/api/SectorSelection.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A service and a client of each of the four modules on the service name "mountwire", each
 // having written every operation of its side once.
@@ -91,10 +88,7 @@ PELMO_PEER_ROLE(mountWireEndpoints)
     sectorService->ReportSectorSelectionStatus({}, false);
     sectorClient->CmdSelectSector({1u});
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(MountWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

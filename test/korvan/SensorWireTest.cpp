@@ -7,14 +7,11 @@
 #include "korvan/api/LaserRangeFinder.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A range finder service and client on the service name "sensorwire", each having written
 // every operation of its side once, so that every topic has a writer and a reader.
@@ -42,10 +39,7 @@ PELMO_PEER_ROLE(sensorWireEndpoints)
     client->ConfigSetUserRange({10.0}, {900.0});
     client->ConfigInhibitLaserFiring("c", false);
     client->ConfigMultiFireFrequency(5.0);
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(SensorWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

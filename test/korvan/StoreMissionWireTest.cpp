@@ -7,14 +7,11 @@
 #include "korvan/api/ObjectManager.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // An object manager and a mission control service and client on the service name "storewire",
 // each having written every operation of its side once.
@@ -55,10 +52,7 @@ PELMO_PEER_ROLE(storeMissionWireEndpoints)
     missionClient->ConfigStoreMission("m", {}, false);
     missionClient->CmdDeleteMission("m");
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(StoreMissionWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

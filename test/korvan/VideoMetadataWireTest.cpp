@@ -6,14 +6,11 @@
 #include "korvan/api/VideoMetadata.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A service that sent every event once and a client of all six, on the service name "vmwire".
 PELMO_PEER_ROLE(videoMetadataWireEndpoints)
@@ -29,10 +26,7 @@ PELMO_PEER_ROLE(videoMetadataWireEndpoints)
     service->EventUasDatalinkLS({});
     service->EventVmtiLS({});
     service->EventVTrackLS({});
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(VideoMetadataWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

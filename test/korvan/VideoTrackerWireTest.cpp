@@ -10,50 +10,23 @@
 #include "korvan/api/VideoTrackerLot.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
-namespace {
-
-// A service and a client of one module on `name`, kept alive by the caller.
-template <typename IService, typename IClient, typename Service, typename Client>
-struct Endpoints {
-    explicit Endpoints(const std::string& name)
-        : service(Service::createCustom(session(), name, commands)),
-          client(Client::createCustom(session(), name, reports))
-    {
-    }
-    static std::shared_ptr<pelmo::actors::Session> session()
-    {
-        return pelmo::actors::SessionFactory::instance().getSession(pelmo::test::testDomain());
-    }
-    IService commands;
-    IClient reports;
-    Service service;
-    Client client;
-};
-
-}  // namespace
+using korvan::test::WireEndpoints;
 
 // A service and a client of every tracker module on the service name "vtwire", each having
 // written every operation of its side once, so that every topic has a writer and a reader.
 PELMO_PEER_ROLE(videoTrackerWireEndpoints)
 {
     const std::string name = "vtwire";
-    Endpoints<M_VideoTrackerCommon::IService, M_VideoTrackerCommon::IClient, M_VideoTrackerCommon::Service, M_VideoTrackerCommon::Client>
-        common(name);
-    Endpoints<M_VideoTrackerLosCtrl::IService, M_VideoTrackerLosCtrl::IClient, M_VideoTrackerLosCtrl::Service, M_VideoTrackerLosCtrl::Client>
-        losCtrl(name);
-    Endpoints<M_VideoTrackerLot::IService, M_VideoTrackerLot::IClient, M_VideoTrackerLot::Service, M_VideoTrackerLot::Client>
-        lot(name);
-    Endpoints<M_VideoTrackerAtr::IService, M_VideoTrackerAtr::IClient, M_VideoTrackerAtr::Service, M_VideoTrackerAtr::Client>
-        atr(name);
+    WireEndpoints<M_VideoTrackerCommon::Service, M_VideoTrackerCommon::Client> common(name);
+    WireEndpoints<M_VideoTrackerLosCtrl::Service, M_VideoTrackerLosCtrl::Client> losCtrl(name);
+    WireEndpoints<M_VideoTrackerLot::Service, M_VideoTrackerLot::Client> lot(name);
+    WireEndpoints<M_VideoTrackerAtr::Service, M_VideoTrackerAtr::Client> atr(name);
     common.service->ReportSensorSettings({});
     common.service->ReportSensorStatus({}, false);
     common.service->EventSensorDetection("d", {});
@@ -94,10 +67,7 @@ PELMO_PEER_ROLE(videoTrackerWireEndpoints)
     atr.client->ConfigMinMaxObjectSize({}, {});
     atr.client->ConfigEnable(true);
     atr.client->CmdTeachIn(true, false);
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(VideoTrackerWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -4,14 +4,10 @@
 
 #include "korvan/api/WideAreaScanCtrl.hpp"
 
-#include "pelmo/utils/system.hpp"
-
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 using namespace M_WideAreaScanCtrl;
 
@@ -31,10 +27,7 @@ PELMO_PEER_ROLE(wireEndpoints)
     client->CmdEnableWideAreaScan(WasParamsType());
     client->CmdSetRegionOfInterest(WasRegionOfInterestParamsType());
     client->CmdDisableWideAreaScan();
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(WasWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -76,21 +76,6 @@ namespace {
 
 class DeviceEndToEnd : public ::testing::TestWithParam<std::shared_ptr<AuxCase>> {};
 
-// A user of the module D on `serviceName`, recording what reaches it.
-template <typename D>
-struct User {
-    User(const SessionPtr& session, const std::string& serviceName)
-        : recorder(received),
-          client(D::Client::createCustom(session, serviceName, recorder)),
-          actor(actorOf(session, serviceName, false, D::name))
-    {
-    }
-    Out received{Out::Kind::Delivered};
-    typename D::Recorder recorder;
-    typename D::Client client;
-    SimpleActorPtr actor;
-};
-
 // A peer serving a module in the role `role` with `args`, and the test program as its client.
 class PeerService : public ::testing::Test {
 protected:

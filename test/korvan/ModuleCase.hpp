@@ -77,4 +77,19 @@ private:
     }
 };
 
+// A user of the module D on `serviceName`, recording what reaches it.
+template <typename D>
+struct User {
+    User(const SessionPtr& session, const std::string& serviceName)
+        : recorder(received),
+          client(D::Client::createCustom(session, serviceName, recorder)),
+          actor(actorOf(session, serviceName, false, D::name))
+    {
+    }
+    Out received{Out::Kind::Delivered};
+    typename D::Recorder recorder;
+    typename D::Client client;
+    pelmo::actors::SimpleActorPtr actor;
+};
+
 }  // namespace korvan::test::aux

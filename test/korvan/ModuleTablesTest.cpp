@@ -51,6 +51,8 @@
 #include "korvan/api/MountMaintenance.hpp"
 #include "korvan/api/ScanCtrl.hpp"
 #include "korvan/api/SectorSelection.hpp"
+#include "korvan/api/FileTransfer.hpp"
+#include "korvan/api/TimeManager.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -100,6 +102,8 @@
 #include "korvan/dds/vendor/MountTraits.hpp"
 #include "korvan/dds/vendor/ScanCtrlTraits.hpp"
 #include "korvan/dds/vendor/SectorSelectionTraits.hpp"
+#include "korvan/dds/vendor/FileTransferTraits.hpp"
+#include "korvan/dds/vendor/TimeManagerTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -144,6 +148,8 @@
 #include "korvan/msg/MountMaintenance.hpp"
 #include "korvan/msg/ScanCtrl.hpp"
 #include "korvan/msg/SectorSelection.hpp"
+#include "korvan/msg/FileTransfer.hpp"
+#include "korvan/msg/TimeManager.hpp"
 
 #include <LogCapture.hpp>
 
@@ -389,6 +395,11 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"ReportScanCtrlSettings", "ReportScanCtrlStatus", "ReportStoredScanPattern", "ReportAssignmentSearchOffset"}},
         {"M_SectorSelection", M_SectorSelection::getMethodsAllIService, M_SectorSelection::getMethodsAllIClient,
          {"CmdSelectSector"}, {"ReportSectorSelectionSettings", "ReportSectorDefinitions", "ReportSectorSelectionStatus"}},
+        {"M_FileTransfer", M_FileTransfer::getMethodsAllIService, M_FileTransfer::getMethodsAllIClient,
+         {"CmdStartFileTransfer", "CmdCancelFileTransfer", "CmdPauseFileTransfer", "CmdResumeFileTransfer"},
+         {"ReportFileTransferStatus"}},
+        {"M_TimeManager", M_TimeManager::getMethodsAllIService, M_TimeManager::getMethodsAllIClient,
+         {"CmdSetTime", "CmdAdvanceTime", "CmdReverseTime", "RequestTime"}, {"ReportTime", "ResponseTime"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -529,6 +540,10 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string mountMaintenancePrefix = "VendorData::M_MountMaintenance::";
     const std::string scanCtrlPrefix = "VendorData::M_ScanCtrl::";
     const std::string sectorSelectionPrefix = "VendorData::M_SectorSelection::";
+    namespace fileTransferTopics = VendorData::M_FileTransfer;
+    namespace timeManagerTopics = VendorData::M_TimeManager;
+    const std::string fileTransferPrefix = "VendorData::M_FileTransfer::";
+    const std::string timeManagerPrefix = "VendorData::M_TimeManager::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -1023,6 +1038,24 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
             sectorSelectionPrefix + "IClient::ReportSectorDefinitions"),
         topicCase<sectorSelectionTopics::IClient::ReportSectorSelectionStatus>(
             sectorSelectionPrefix + "IClient::ReportSectorSelectionStatus", actor),
+        // The transfer id of the commands is no key: each command stands alone.
+        topicCase<fileTransferTopics::IService::CmdStartFileTransfer>(fileTransferPrefix +
+                                                                      "IService::CmdStartFileTransfer"),
+        topicCase<fileTransferTopics::IService::CmdCancelFileTransfer>(fileTransferPrefix +
+                                                                       "IService::CmdCancelFileTransfer"),
+        topicCase<fileTransferTopics::IService::CmdPauseFileTransfer>(fileTransferPrefix +
+                                                                      "IService::CmdPauseFileTransfer"),
+        topicCase<fileTransferTopics::IService::CmdResumeFileTransfer>(fileTransferPrefix +
+                                                                       "IService::CmdResumeFileTransfer"),
+        topicCase<fileTransferTopics::IClient::ReportFileTransferStatus>(
+            fileTransferPrefix + "IClient::ReportFileTransferStatus", actorAndId),
+        topicCase<timeManagerTopics::IService::CmdSetTime>(timeManagerPrefix + "IService::CmdSetTime"),
+        topicCase<timeManagerTopics::IService::CmdAdvanceTime>(timeManagerPrefix + "IService::CmdAdvanceTime"),
+        topicCase<timeManagerTopics::IService::CmdReverseTime>(timeManagerPrefix + "IService::CmdReverseTime"),
+        // A request without parameters is keyed by its requester alone.
+        topicCase<timeManagerTopics::IService::RequestTime>(timeManagerPrefix + "IService::RequestTime", actor),
+        topicCase<timeManagerTopics::IClient::ReportTime>(timeManagerPrefix + "IClient::ReportTime", actor),
+        topicCase<timeManagerTopics::IClient::ResponseTime>(timeManagerPrefix + "IClient::ResponseTime"),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -1234,6 +1267,20 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     const std::string scanCtrlDefaultPattern =
         "[PositionList: [], GridMotion: [], SearchTime: [], "
         "ScanParameter: [ScanVelocity: [], ScanPointWaitTime: [], ReferenceOffset: []]]";
+    M_FileTransfer::IService fileTransferCommands;
+    M_FileTransfer::IClient fileTransferReports;
+    const M_FileTransfer::FileTransferInfoType fileTransferInfo(
+        "file:///a", "ftp://b", {5u}, {},
+        {M_Common::EncryptionType("AES", {'K', 'E', 'Y'}, {}, {1}, {'M'}, {'N', 'O'})}, {});
+    const std::string fileTransferInfoText =
+        "[SourceFileUrl: file:///a, TargetFileUrl: ftp://b, Offset: [5], Size: [], EncryptionInfo: [[Algorithm: AES, "
+        "Token: [3 bytes], Aad: [0 bytes], Iv: [1 bytes], Mac: [1 bytes], Nounce: [2 bytes]]], AdditionalInfo: []]";
+    M_TimeManager::IService timeManagerCommands;
+    M_TimeManager::IClient timeManagerReports;
+    const M_Common::UtcType timeManagerTime({"2026-01-01T00:00:00Z"}, {}, {-60}, {M_Common::TimeType(5, 6)});
+    const std::string timeManagerTimeText =
+        "[UtcString: [2026-01-01T00:00:00Z], UnixTime: [], UtcOffsetMinutes: [-60], "
+        "TimeStamp: [[Seconds: 5, Nanoseconds: 6]]]";
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -1746,6 +1793,44 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_SectorSelection::IClient::ReportSectorDefinitions",
          ")  AvailableSectors == [[Id: 0, Name: , Sector: [MinAzimuthRange: 0, MaxAzimuthRange: [], Azimuth: 0, "
          "AzimuthSize: 0, Elevation: [], ElevationSize: [], CoordinateFrame: ]] ]  "},
+        {[&] { fileTransferCommands.CmdPauseFileTransfer("t1"); }, "M_FileTransfer::IService::CmdPauseFileTransfer",
+         ")  KeyId == t1 "},
+        // The encryption data shows masked.
+        {[&] { fileTransferCommands.CmdStartFileTransfer("t1", fileTransferInfo); },
+         "M_FileTransfer::IService::CmdStartFileTransfer", ")  KeyId == t1 FileTransferInfo == " + fileTransferInfoText + " "},
+        {[&] {
+             fileTransferReports.ReportFileTransferStatus(
+                 "t1", M_FileTransfer::FileTransferStatusType(M_FileTransfer::TransferStatusKind::In_Progress, "copying",
+                                                              {10u}, {18446744073709551615u}),
+                 {fileTransferInfo}, false);
+         },
+         "M_FileTransfer::IClient::ReportFileTransferStatus",
+         ")  KeyId == t1 Status == [TransferStatus: Type::In_Progress, TransferStatusDescription: copying, "
+         "CurrentBytes: [10], TotalBytes: [18446744073709551615]] FileTransferInfo == [" + fileTransferInfoText +
+             " ]  IsRemoved == false "},
+        {[&] { fileTransferReports.ReportFileTransferStatus("t2", {}, {}, true); },
+         "M_FileTransfer::IClient::ReportFileTransferStatus",
+         ")  KeyId == t2 Status == [TransferStatus: Type::Unknown, TransferStatusDescription: , CurrentBytes: [], "
+         "TotalBytes: []] FileTransferInfo == []  IsRemoved == true "},
+        {[&] { timeManagerCommands.RequestTime(); }, "M_TimeManager::IService::RequestTime", ")  "},
+        {[&] {
+             timeManagerCommands.CmdSetTime(timeManagerTime,
+                                            M_TimeManager::TimeSourceType(M_TimeManager::TimeSourceKind::Ntp_Server, "pool"));
+         },
+         "M_TimeManager::IService::CmdSetTime",
+         ")  Time == " + timeManagerTimeText + " Source == [Source: Type::Ntp_Server, Description: pool] "},
+        {[&] { timeManagerCommands.CmdReverseTime(M_Common::DurationType({}, {M_Common::TimeType(-5, 6)})); },
+         "M_TimeManager::IService::CmdReverseTime",
+         ")  Duration == [DurationString: [], DurationNumeric: [[Seconds: -5, Nanoseconds: 6]]] "},
+        {[&] { timeManagerReports.ReportTime({}, {}, true); }, "M_TimeManager::IClient::ReportTime",
+         ")  Time == [UtcString: [], UnixTime: [], UtcOffsetMinutes: [], TimeStamp: []] "
+         "Source == [Source: Type::Unspecified, Description: ] IsRemoved == true "},
+        {[&] {
+             timeManagerReports.ResponseTime(
+                 timeManagerTime, M_TimeManager::TimeSourceType(M_TimeManager::TimeSourceKind::Bluetooth, ""));
+         },
+         "M_TimeManager::IClient::ResponseTime",
+         ")  Time == " + timeManagerTimeText + " Source == [Source: Type::Bluetooth, Description: ] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

@@ -28,7 +28,6 @@ using namespace korvan::test::aux;
 using korvan::test::InstanceStates;
 using korvan::test::lineAfter;
 using korvan::test::sendUntil;
-using korvan::test::waitForReader;
 using pelmo::actors::SimpleActorPtr;
 using pelmo::test::PeerProcess;
 

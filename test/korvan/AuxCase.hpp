@@ -41,6 +41,12 @@ std::string say(const std::string& operation, const Args&... args)
     return os.str();
 }
 
+// A string that may be empty, so that it still shows in a line.
+inline std::string shown(const std::string& text)
+{
+    return "[" + text + "]";
+}
+
 // Where a printing implementation writes its lines. A delivered line ends with the sending
 // actor and the operation name of the callback information; a peer's lines go to its stdout.
 class Out {

@@ -24,12 +24,6 @@ namespace korvan::test::console {
 using namespace korvan::test::aux;
 using pelmo::actors::SimpleActorPtr;
 
-// A string that may be empty, so that it still shows in a line.
-inline std::string shown(const std::string& text)
-{
-    return "[" + text + "]";
-}
-
 // ---- terminal control ----
 
 struct TerminalCtrl {

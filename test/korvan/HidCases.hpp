@@ -26,12 +26,6 @@ namespace korvan::test::hid {
 using namespace korvan::test::aux;
 using pelmo::actors::SimpleActorPtr;
 
-// A string that may be empty, so that it still shows in a line.
-inline std::string shown(const std::string& text)
-{
-    return "[" + text + "]";
-}
-
 inline M_Common::PropertyType hidProperty(const char* name, const char* value)
 {
     return M_Common::PropertyType(name, value, {}, {}, M_Common::PropertyAccessKind::Read_Write);

@@ -5,6 +5,7 @@
 // their own.
 
 #include "HidCases.hpp"
+#include "InstanceStates.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
@@ -134,72 +135,13 @@ TEST(HidEvents, ButtonIncrementAndClickEventsReachTheClientsThereAre)
     }
 }
 
-namespace {
-
-// A plain Cyclone reader of the HID assignment requests of one service name: it sees the
-// instance each sample belongs to and whether that instance is still alive, which the
-// interface does not show.
-class AssignmentInstances {
-public:
-    explicit AssignmentInstances(const char* serviceName)
-        : m_participant(dds_create_participant(pelmo::test::testDomain(), nullptr, nullptr))
-    {
-        using Traits = dds::topic::TopicTraits<VendorData::M_HidManager::IService::ConfigHidAssignment>;
-        const dds_entity_t topic = dds_create_topic(m_participant, Traits::descriptor(),
-                                                    "M_HidManager_IService_ConfigHidAssignment", nullptr, nullptr);
-        dds_qos_t* qos = dds_create_qos();
-        dds_qset_reliability(qos, DDS_RELIABILITY_RELIABLE, DDS_SECS(10));
-        dds_qset_history(qos, DDS_HISTORY_KEEP_ALL, 0);
-        dds_qset_durability(qos, DDS_DURABILITY_TRANSIENT_LOCAL);
-        dds_qset_partition1(qos, serviceName);
-        const dds_data_representation_id_t xcdr2 = DDS_DATA_REPRESENTATION_XCDR2;
-        dds_qset_data_representation(qos, 1, &xcdr2);
-        m_reader = dds_create_reader(m_participant, topic, qos, nullptr);
-        dds_delete_qos(qos);
-    }
-    ~AssignmentInstances() { dds_delete(m_participant); }
-    AssignmentInstances(const AssignmentInstances&) = delete;
-    AssignmentInstances& operator=(const AssignmentInstances&) = delete;
-
-    bool valid() const { return m_participant > 0 && m_reader > 0; }
-
-    // The application name of every instance seen so far, and the state it is in now.
-    const std::map<std::string, dds_instance_state_t>& states()
-    {
-        void* loaned[8] = {};
-        dds_sample_info_t infos[8];
-        int32_t count;
-        while ((count = dds_take(m_reader, loaned, infos, 8, 8)) > 0) {
-            for (int32_t i = 0; i < count; ++i) {
-                if (infos[i].valid_data) {
-                    const auto* sample =
-                        static_cast<const VendorData_M_HidManager_IService_ConfigHidAssignment*>(loaned[i]);
-                    m_names[infos[i].instance_handle] = sample->KeyAppName;
-                }
-                const auto name = m_names.find(infos[i].instance_handle);
-                if (name != m_names.end()) {
-                    m_states[name->second] = infos[i].instance_state;
-                }
-            }
-            dds_return_loan(m_reader, loaned, count);
-        }
-        return m_states;
-    }
-
-private:
-    dds_entity_t m_participant;
-    dds_entity_t m_reader = 0;
-    std::map<dds_instance_handle_t, std::string> m_names;
-    std::map<std::string, dds_instance_state_t> m_states;
-};
-
-}  // namespace
-
 // The requests of two applications from one sender are two instances: withdrawing the one
 // disposes it and leaves the other alive, for a plain reader and for the HID manager alike.
 TEST(HidManagerEndToEnd, AssignmentsOfTwoApplicationsAreIndependentInstances)
 {
-    AssignmentInstances instances("hidAssignments");
+    korvan::test::InstanceStates<VendorData::M_HidManager::IService::ConfigHidAssignment> instances(
+        "M_HidManager_IService_ConfigHidAssignment", "hidAssignments",
+        [](const auto& sample) { return std::string(sample.KeyAppName); });
     ASSERT_TRUE(instances.valid());
     Out received(Out::Kind::Delivered);
     HidManager::Provider manager(received);

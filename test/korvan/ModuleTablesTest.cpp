@@ -53,6 +53,7 @@
 #include "korvan/api/SectorSelection.hpp"
 #include "korvan/api/FileTransfer.hpp"
 #include "korvan/api/TimeManager.hpp"
+#include "korvan/api/Alert.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -104,6 +105,7 @@
 #include "korvan/dds/vendor/SectorSelectionTraits.hpp"
 #include "korvan/dds/vendor/FileTransferTraits.hpp"
 #include "korvan/dds/vendor/TimeManagerTraits.hpp"
+#include "korvan/dds/vendor/AlertTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -150,6 +152,7 @@
 #include "korvan/msg/SectorSelection.hpp"
 #include "korvan/msg/FileTransfer.hpp"
 #include "korvan/msg/TimeManager.hpp"
+#include "korvan/msg/Alert.hpp"
 
 #include <LogCapture.hpp>
 
@@ -400,6 +403,11 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
          {"ReportFileTransferStatus"}},
         {"M_TimeManager", M_TimeManager::getMethodsAllIService, M_TimeManager::getMethodsAllIClient,
          {"CmdSetTime", "CmdAdvanceTime", "CmdReverseTime", "RequestTime"}, {"ReportTime", "ResponseTime"}},
+        {"M_Alert", M_Alert::getMethodsAllIService, M_Alert::getMethodsAllIClient,
+         {"CmdRaiseAlarm", "CmdResolveAlarm", "CmdAcknowledgeAlarm", "CmdOverrideAlarmCondition",
+          "CmdUnoverrideAlarmCondition", "CmdClearAlarm", "CmdRaiseThreatAlert", "CmdCancelThreatAlert"},
+         {"ReportAlertSettings", "ReportAlertStatus", "ReportAlarmLog", "ReportAlarmAnnunciation", "ReportThreatLog",
+          "ReportThreatAnnunciation"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -544,6 +552,8 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     namespace timeManagerTopics = VendorData::M_TimeManager;
     const std::string fileTransferPrefix = "VendorData::M_FileTransfer::";
     const std::string timeManagerPrefix = "VendorData::M_TimeManager::";
+    namespace alertTopics = VendorData::M_Alert;
+    const std::string alertPrefix = "VendorData::M_Alert::";
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -1056,6 +1066,25 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
         topicCase<timeManagerTopics::IService::RequestTime>(timeManagerPrefix + "IService::RequestTime", actor),
         topicCase<timeManagerTopics::IClient::ReportTime>(timeManagerPrefix + "IClient::ReportTime", actor),
         topicCase<timeManagerTopics::IClient::ResponseTime>(timeManagerPrefix + "IClient::ResponseTime"),
+        topicCase<alertTopics::IService::CmdRaiseAlarm>(alertPrefix + "IService::CmdRaiseAlarm"),
+        topicCase<alertTopics::IService::CmdResolveAlarm>(alertPrefix + "IService::CmdResolveAlarm"),
+        topicCase<alertTopics::IService::CmdAcknowledgeAlarm>(alertPrefix + "IService::CmdAcknowledgeAlarm"),
+        topicCase<alertTopics::IService::CmdOverrideAlarmCondition>(alertPrefix + "IService::CmdOverrideAlarmCondition"),
+        topicCase<alertTopics::IService::CmdUnoverrideAlarmCondition>(
+            alertPrefix + "IService::CmdUnoverrideAlarmCondition"),
+        topicCase<alertTopics::IService::CmdClearAlarm>(alertPrefix + "IService::CmdClearAlarm"),
+        topicCase<alertTopics::IService::CmdRaiseThreatAlert>(alertPrefix + "IService::CmdRaiseThreatAlert"),
+        topicCase<alertTopics::IService::CmdCancelThreatAlert>(alertPrefix + "IService::CmdCancelThreatAlert"),
+        topicCase<alertTopics::IClient::ReportAlertSettings>(alertPrefix + "IClient::ReportAlertSettings"),
+        topicCase<alertTopics::IClient::ReportAlertStatus>(alertPrefix + "IClient::ReportAlertStatus", actor),
+        topicCase<alertTopics::IClient::ReportAlarmLog>(alertPrefix + "IClient::ReportAlarmLog",
+                                                        {"pelmo_sending_actor", "KeyAlarmId"}),
+        topicCase<alertTopics::IClient::ReportAlarmAnnunciation>(alertPrefix + "IClient::ReportAlarmAnnunciation",
+                                                                 {"pelmo_sending_actor", "KeyCrewRole"}),
+        topicCase<alertTopics::IClient::ReportThreatLog>(alertPrefix + "IClient::ReportThreatLog",
+                                                         {"pelmo_sending_actor", "KeyThreatId"}),
+        topicCase<alertTopics::IClient::ReportThreatAnnunciation>(alertPrefix + "IClient::ReportThreatAnnunciation",
+                                                                  actor),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -1264,6 +1293,19 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     M_ScanCtrl::IClient scanCtrlReports;
     M_SectorSelection::IService sectorSelectionCommands;
     M_SectorSelection::IClient sectorSelectionReports;
+    M_Alert::IService alertCommands;
+    M_Alert::IClient alertReports;
+    const M_Alert::AlarmConditionInfoType alertCondition("hydraulics", "pump", "pressure", "low", "");
+    const std::string alertConditionText =
+        "[SubsystemName: hydraulics, ComponentName: pump, Measure: pressure, Nature: low, AlarmDescription: ]";
+    const std::string alertEmptyConditionText =
+        "[SubsystemName: , ComponentName: , Measure: , Nature: , AlarmDescription: ]";
+    const std::string alertEmptyThreatText =
+        "[ThreatInfo: [TypeOfThreat: , ThreatStatus: , ThreatDescription: ], ObjectId: [], "
+        "LocationAtTimeOfDetection: [], TimeOfDetection: [Seconds: 0, Nanoseconds: 0]]";
+    const std::string alertNoCategoryText =
+        "[Abbreviation: , IsAutoAcknowledged: 0, AutoAcknowledgeTimeout: 0, IsHiddenOnAcknowledge: 0, IsRepeated: 0, "
+        "RepeatTimeout: 0, NotifyingTone: [], RelevantCrewRoles: []]";
     const std::string scanCtrlDefaultPattern =
         "[PositionList: [], GridMotion: [], SearchTime: [], "
         "ScanParameter: [ScanVelocity: [], ScanPointWaitTime: [], ReferenceOffset: []]]";
@@ -1831,6 +1873,62 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          },
          "M_TimeManager::IClient::ResponseTime",
          ")  Time == " + timeManagerTimeText + " Source == [Source: Type::Bluetooth, Description: ] "},
+        // Identifier lists in the log line's list form; the crew role key is a plain string.
+        {[&] { alertCommands.CmdRaiseAlarm(alertCondition); }, "M_Alert::IService::CmdRaiseAlarm",
+         ")  Condition == " + alertConditionText + " "},
+        {[&] { alertCommands.CmdResolveAlarm(M_Alert::AlarmConditionInfoType()); }, "M_Alert::IService::CmdResolveAlarm",
+         ")  Condition == " + alertEmptyConditionText + " "},
+        {[&] { alertCommands.CmdAcknowledgeAlarm({"A1", ""}); }, "M_Alert::IService::CmdAcknowledgeAlarm",
+         ")  AlarmIdList == [A1 ,  ]  "},
+        {[&] { alertCommands.CmdOverrideAlarmCondition(alertCondition); },
+         "M_Alert::IService::CmdOverrideAlarmCondition", ")  Condition == " + alertConditionText + " "},
+        {[&] { alertCommands.CmdUnoverrideAlarmCondition(alertCondition); },
+         "M_Alert::IService::CmdUnoverrideAlarmCondition", ")  Condition == " + alertConditionText + " "},
+        {[&] { alertCommands.CmdClearAlarm({}); }, "M_Alert::IService::CmdClearAlarm", ")  AlarmIdList == []  "},
+        {[&] { alertCommands.CmdRaiseThreatAlert("T1", M_Alert::ThreatLogType()); },
+         "M_Alert::IService::CmdRaiseThreatAlert", ")  ThreatId == T1 Threat == " + alertEmptyThreatText + " "},
+        {[&] { alertCommands.CmdCancelThreatAlert({"T1"}); }, "M_Alert::IService::CmdCancelThreatAlert",
+         ")  ThreatIdList == [T1 ]  "},
+        {[&] { alertReports.ReportAlertSettings(M_Alert::AlertSettingsType()); },
+         "M_Alert::IClient::ReportAlertSettings",
+         ")  Settings == [AlarmCategoryWarning: " + alertNoCategoryText + ", AlarmCategoryAdvisory: " +
+             alertNoCategoryText + ", AlarmCategoryCaution: " + alertNoCategoryText + ", ThreatNotifyingTone: []] "},
+        {[&] {
+             alertReports.ReportAlertStatus(
+                 M_Alert::AlertStatusType({M_Alert::AlarmConditionStatusType(
+                                              alertCondition, M_Alert::AlarmCategoryKind::Caution, "c", "n", true, false)},
+                                          {M_Alert::ThreatConditionInfoType("missile", "near", "")}, 1u, 2u, 3u, 4u),
+                 true);
+         },
+         "M_Alert::IClient::ReportAlertStatus",
+         ")  Status == [AlarmConditionStatusList: [[ConditionInfo: " + alertConditionText +
+             ", Category: Type::Caution, CategoryName: c, ConditionName: n, HasMultipleInstances: 1, IsOverridden: 0]], "
+             "ThreatConditionStatusList: [[TypeOfThreat: missile, ThreatStatus: near, ThreatDescription: ]], "
+             "NumberOfActiveWarningAlarms: 1, NumberOfActiveAdvisoryAlarms: 2, NumberOfActiveCautionAlarms: 3, "
+             "NumberOfActiveThreatAlerts: 4] IsRemoved == true "},
+        {[&] { alertReports.ReportAlarmLog("A1", M_Alert::AlarmLogType(), false); }, "M_Alert::IClient::ReportAlarmLog",
+         ")  KeyAlarmId == A1 Alarm == [Status: Type::Unknown, IsSuppressed: 0, IsAcknowledged: 0, "
+         "IsAutoAcknowledged: 0, Condition: " + alertEmptyConditionText + ", Category: Type::Critical_Warning, "
+         "TimeRaised: [Seconds: 0, Nanoseconds: 0], TimeAcknowledged: []] IsRemoved == false "},
+        {[&] {
+             alertReports.ReportAlarmAnnunciation(
+                 "gunner",
+                 M_Alert::AlarmAnnunciationType("A1", alertCondition, M_Alert::AlarmCategoryKind::Advisory,
+                                                {M_Alert::AudioToneInfoType(880.5, "pulsed", 2, 0.125)},
+                                                M_Common::TimeType(5, 6)),
+                 true);
+         },
+         "M_Alert::IClient::ReportAlarmAnnunciation",
+         ")  KeyCrewRole == gunner Annunciation == [AlarmId: A1, ConditionInfo: " + alertConditionText +
+             ", Category: Type::Advisory, NotifyingTone: [[ToneFrequency: 880.5, ToneModulationType: pulsed, "
+             "ToneRepetitionFrequency: 2, ToneMaxVolume: 0.125]], TimeRaised: [Seconds: 5, Nanoseconds: 6]] "
+             "IsRemoved == true "},
+        {[&] { alertReports.ReportThreatLog("", M_Alert::ThreatLogType(), true); }, "M_Alert::IClient::ReportThreatLog",
+         ")  KeyThreatId ==  Threat == " + alertEmptyThreatText + " IsRemoved == true "},
+        {[&] { alertReports.ReportThreatAnnunciation(M_Alert::ThreatAnnunciationType(), false); },
+         "M_Alert::IClient::ReportThreatAnnunciation",
+         ")  Annunciation == [ThreatAlertId: , ThreatInfo: [TypeOfThreat: , ThreatStatus: , ThreatDescription: ], "
+         "NotifyingTone: [], TimeOfDetection: [Seconds: 0, Nanoseconds: 0]] IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

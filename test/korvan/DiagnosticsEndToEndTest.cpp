@@ -45,6 +45,22 @@ namespace {
 
 class DiagnosticsEndToEnd : public ::testing::TestWithParam<std::shared_ptr<AuxCase>> {};
 
+// A peer serving D under `serviceName`, and a client of it in this program that only sends.
+template <typename D>
+struct Served {
+    explicit Served(const std::string& serviceName)
+        : peer("diagnosticsService", {D::name, serviceName}),
+          service(lineAfter(peer, "ready ")),
+          client(D::Client::createWriteOnly(testSession(), serviceName)),
+          actor(actorOf(testSession(), serviceName, false, D::name))
+    {
+    }
+    PeerProcess peer;
+    std::string service;
+    typename D::Client client;
+    SimpleActorPtr actor;
+};
+
 }  // namespace
 
 TEST_P(DiagnosticsEndToEnd, EveryOperationArrivesWithItsValuesAndKeyedReportsAreWithdrawn)
@@ -67,12 +83,12 @@ INSTANTIATE_TEST_SUITE_P(Modules, DiagnosticsEndToEnd, ::testing::ValuesIn(diagn
 TEST(WatchdogEndToEnd, WatchIsRemovedByBothKeysAndThePairsSharingOneKeyStay)
 {
     const std::string name = "diagPairs";
-    PeerProcess first("diagnosticsService", {Watchdog::name, name});
-    ASSERT_FALSE(lineAfter(first, "ready ").empty());
-    auto session = testSession();
-    auto client = M_Watchdog::Client::createWriteOnly(session, name);
-    const auto actor = actorOf(session, name, false, Watchdog::name);
-    ASSERT_TRUE(actor);
+    Served<Watchdog> served(name);
+    ASSERT_FALSE(served.service.empty());
+    ASSERT_TRUE(served.actor);
+    auto& first = served.peer;
+    auto& client = served.client;
+    const auto& actor = served.actor;
     const auto arrived = [&](const std::string& watched, const std::string& associated,
                              const M_Common::StringListType& operations, bool isRemoved) {
         return delivered(say("ConfigWatch", watched, associated, operations, isRemoved), actor->actorId());
@@ -109,6 +125,35 @@ TEST(WatchdogEndToEnd, WatchIsRemovedByBothKeysAndThePairsSharingOneKeyStay)
     }
     const auto lines = later.lines();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), arrived("gun", "fire", {"CmdArm"}, false)), lines.end());
+}
+
+// The sending actor is part of an entry's key: two memories that report the same id hold two
+// instances, and the one that goes away takes only its own entries with it.
+TEST(ErrorMemoryEndToEnd, EntriesOfTwoMemoriesUnderOneIdAreTwoInstances)
+{
+    const std::string name = "diagTwoMemories";
+    PeerProcess one("diagnosticsService", {ErrorMemory::name, name});
+    PeerProcess two("diagnosticsService", {ErrorMemory::name, name});
+    const std::string oneActor = lineAfter(one, "ready ");
+    const std::string twoActor = lineAfter(two, "ready ");
+    ASSERT_FALSE(oneActor.empty());
+    ASSERT_FALSE(twoActor.empty());
+    Out received(Out::Kind::Delivered);
+    ErrorMemory::Recorder recorder(received);
+    auto client = M_ErrorMemory::Client::createCustom(testSession(), name, recorder);
+
+    const std::string kept = say("ReportEntry", "e1", ErrorMemory::pumpHot(), false);
+    for (const auto& actor : {oneActor, twoActor}) {
+        EXPECT_TRUE(received.lines.waitFor(delivered(kept, actor))) << ::testing::PrintToString(received.lines.all());
+    }
+
+    one.kill();
+    const std::string gone = say("ReportEntry", "e1", M_ErrorMemory::ErrorEntryType(), true);
+    EXPECT_TRUE(received.lines.waitFor(delivered(gone, oneActor))) << ::testing::PrintToString(received.lines.all());
+    EXPECT_TRUE(received.lines.waitFor(delivered(say("ReportEntry", "e2", M_ErrorMemory::ErrorEntryType(), true),
+                                                 oneActor)));
+    EXPECT_EQ(received.lines.countStarting(gone), 1u);
+    EXPECT_FALSE(received.lines.has(delivered(gone, twoActor)));
 }
 
 // A response names no addressee and travels on a keyless topic: the service learns who asked
@@ -161,12 +206,12 @@ struct Arrival {
 template <typename D>
 void expectArrivals(const std::string& serviceName, const std::vector<Arrival<D>>& steps)
 {
-    PeerProcess peer("diagnosticsService", {D::name, serviceName});
-    ASSERT_FALSE(lineAfter(peer, "ready ").empty());
-    auto session = testSession();
-    auto client = D::Client::createWriteOnly(session, serviceName);
-    const auto actor = actorOf(session, serviceName, false, D::name);
-    ASSERT_TRUE(actor);
+    Served<D> served(serviceName);
+    ASSERT_FALSE(served.service.empty());
+    ASSERT_TRUE(served.actor);
+    auto& peer = served.peer;
+    auto& client = served.client;
+    const auto& actor = served.actor;
     ASSERT_TRUE(D::commandReaders(actor));
     for (const auto& step : steps) {
         step.send(*client.operator->());

@@ -208,20 +208,17 @@ void expectArrivals(const std::string& serviceName, const std::vector<Arrival<D>
 {
     Served<D> served(serviceName);
     ASSERT_FALSE(served.service.empty());
-    ASSERT_TRUE(served.actor);
-    auto& peer = served.peer;
-    auto& client = served.client;
-    const auto& actor = served.actor;
-    ASSERT_TRUE(D::commandReaders(actor));
+    ASSERT_TRUE(served.actor && D::commandReaders(served.actor));
+    const std::string actor = served.actor->actorId();
     for (const auto& step : steps) {
-        step.send(*client.operator->());
+        step.send(*served.client.operator->());
         Out local(Out::Kind::Local);
         typename D::Provider printer(local);
         step.received(printer);
         for (const auto& line : local.lines.all()) {
-            EXPECT_TRUE(peer.waitForLine(delivered(line, actor->actorId())))
-                << step.what << ": " << delivered(line, actor->actorId()) << "\n"
-                << ::testing::PrintToString(peer.lines());
+            EXPECT_TRUE(served.peer.waitForLine(delivered(line, actor)))
+                << step.what << ": " << delivered(line, actor) << "\n"
+                << ::testing::PrintToString(served.peer.lines());
         }
     }
 }

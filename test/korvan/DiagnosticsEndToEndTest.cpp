@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Modules, DiagnosticsEndToEnd, ::testing::ValuesIn(diagn
                          });
 
 // A watch is one instance per sender and pair of keys: a removal names both keys, so the
-// pairs that share one of them with it stay, and a watchdog that starts later receives
-// exactly those still configured.
+// pairs that share one of them with it stay, a watchdog that starts later receives exactly
+// those still configured, and the client's end removes them.
 TEST(WatchdogEndToEnd, WatchIsRemovedByBothKeysAndThePairsSharingOneKeyStay)
 {
     const std::string name = "diagPairs";
@@ -88,10 +88,10 @@ TEST(WatchdogEndToEnd, WatchIsRemovedByBothKeysAndThePairsSharingOneKeyStay)
     ASSERT_TRUE(served.actor);
     auto& first = served.peer;
     auto& client = served.client;
-    const auto& actor = served.actor;
+    const std::string actor = served.actor->actorId();
     const auto arrived = [&](const std::string& watched, const std::string& associated,
                              const M_Common::StringListType& operations, bool isRemoved) {
-        return delivered(say("ConfigWatch", watched, associated, operations, isRemoved), actor->actorId());
+        return delivered(say("ConfigWatch", watched, associated, operations, isRemoved), actor);
     };
 
     struct Pair {
@@ -125,35 +125,73 @@ TEST(WatchdogEndToEnd, WatchIsRemovedByBothKeysAndThePairsSharingOneKeyStay)
     }
     const auto lines = later.lines();
     EXPECT_EQ(std::find(lines.begin(), lines.end(), arrived("gun", "fire", {"CmdArm"}, false)), lines.end());
+
+    // A client that ends withdraws what it still has configured, from every watchdog.
+    served.actor.reset();
+    client.invalidate();
+    for (auto* watchdog : {&first, &later}) {
+        for (const auto& p : {pairs[1], pairs[2]}) {
+            EXPECT_TRUE(watchdog->waitForLine(arrived(p.client, p.service, {}, true)))
+                << ::testing::PrintToString(watchdog->lines());
+        }
+    }
 }
 
-// The sending actor is part of an entry's key: two memories that report the same id hold two
-// instances, and the one that goes away takes only its own entries with it.
-TEST(ErrorMemoryEndToEnd, EntriesOfTwoMemoriesUnderOneIdAreTwoInstances)
+namespace {
+
+// The lines that `calls` makes on a local printing client of D.
+template <typename D, typename Calls>
+std::vector<std::string> recordedBy(Calls calls)
 {
-    const std::string name = "diagTwoMemories";
-    PeerProcess one("diagnosticsService", {ErrorMemory::name, name});
-    PeerProcess two("diagnosticsService", {ErrorMemory::name, name});
+    Out local(Out::Kind::Local);
+    typename D::Recorder recorder(local);
+    calls(recorder);
+    return local.lines.all();
+}
+
+// Two services of D under one name report the same keys: the sending actor is part of every
+// key, so they hold two instances of each, and the one that goes away takes only its own
+// with it.
+template <typename D>
+void expectTheEndedServiceTakesOnlyItsOwnReports(const std::string& serviceName)
+{
+    SCOPED_TRACE(D::name);
+    PeerProcess one("diagnosticsService", {D::name, serviceName});
+    PeerProcess two("diagnosticsService", {D::name, serviceName});
     const std::string oneActor = lineAfter(one, "ready ");
     const std::string twoActor = lineAfter(two, "ready ");
     ASSERT_FALSE(oneActor.empty());
     ASSERT_FALSE(twoActor.empty());
     Out received(Out::Kind::Delivered);
-    ErrorMemory::Recorder recorder(received);
-    auto client = M_ErrorMemory::Client::createCustom(testSession(), name, recorder);
+    typename D::Recorder recorder(received);
+    auto client = D::Client::createCustom(testSession(), serviceName, recorder);
 
-    const std::string kept = say("ReportEntry", "e1", ErrorMemory::pumpHot(), false);
-    for (const auto& actor : {oneActor, twoActor}) {
-        EXPECT_TRUE(received.lines.waitFor(delivered(kept, actor))) << ::testing::PrintToString(received.lines.all());
+    for (const auto& line : recordedBy<D>(&D::reports)) {
+        for (const auto& actor : {oneActor, twoActor}) {
+            EXPECT_TRUE(received.lines.waitFor(delivered(line, actor)))
+                << delivered(line, actor) << "\n" << ::testing::PrintToString(received.lines.all());
+        }
     }
 
     one.kill();
-    const std::string gone = say("ReportEntry", "e1", M_ErrorMemory::ErrorEntryType(), true);
-    EXPECT_TRUE(received.lines.waitFor(delivered(gone, oneActor))) << ::testing::PrintToString(received.lines.all());
-    EXPECT_TRUE(received.lines.waitFor(delivered(say("ReportEntry", "e2", M_ErrorMemory::ErrorEntryType(), true),
-                                                 oneActor)));
-    EXPECT_EQ(received.lines.countStarting(gone), 1u);
-    EXPECT_FALSE(received.lines.has(delivered(gone, twoActor)));
+    const auto removals = recordedBy<D>(&D::withdraw);
+    for (const auto& line : removals) {
+        EXPECT_TRUE(received.lines.waitFor(delivered(line, oneActor)))
+            << delivered(line, oneActor) << "\n" << ::testing::PrintToString(received.lines.all());
+    }
+    for (const auto& line : removals) {
+        EXPECT_EQ(received.lines.countStarting(line), 1u) << line;
+        EXPECT_FALSE(received.lines.has(delivered(line, twoActor))) << line;
+    }
+}
+
+}  // namespace
+
+TEST(DiagnosticsEndToEndInstances, TheServiceThatEndsTakesOnlyItsOwnKeyedReports)
+{
+    expectTheEndedServiceTakesOnlyItsOwnReports<ErrorMemory>("diagTwoErrorMemory");
+    expectTheEndedServiceTakesOnlyItsOwnReports<Logging>("diagTwoLogging");
+    expectTheEndedServiceTakesOnlyItsOwnReports<Watchdog>("diagTwoWatchdog");
 }
 
 // A response names no addressee and travels on a keyless topic: the service learns who asked

@@ -1,7 +1,8 @@
 // The error memory, logging and watchdog modules between processes on loopback: every
 // operation arrives with its values and keyed reports are withdrawn by their keys; a watch is
-// one instance per pair of keys; a log request is answered to the client that asked; numbers
-// without an enumerator arrive as the enumerator of value 0.
+// one instance per pair of keys; the keyed reports of two services under one name are apart,
+// and the one that ends takes only its own; a log request is answered to the client that
+// asked; numbers without an enumerator arrive as the enumerator of value 0.
 
 #include "DiagnosticsCase.hpp"
 

@@ -54,6 +54,9 @@
 #include "korvan/api/FileTransfer.hpp"
 #include "korvan/api/TimeManager.hpp"
 #include "korvan/api/Alert.hpp"
+#include "korvan/api/ErrorMemory.hpp"
+#include "korvan/api/Logging.hpp"
+#include "korvan/api/Watchdog.hpp"
 #include "korvan/dds/vendor/BuiltInTestCtrlTraits.hpp"
 #include "korvan/dds/vendor/BuiltInTestTraits.hpp"
 #include "korvan/dds/vendor/DeviceTraits.hpp"
@@ -106,6 +109,9 @@
 #include "korvan/dds/vendor/FileTransferTraits.hpp"
 #include "korvan/dds/vendor/TimeManagerTraits.hpp"
 #include "korvan/dds/vendor/AlertTraits.hpp"
+#include "korvan/dds/vendor/ErrorMemoryTraits.hpp"
+#include "korvan/dds/vendor/LoggingTraits.hpp"
+#include "korvan/dds/vendor/WatchdogTraits.hpp"
 #include "korvan/msg/BuiltInTest.hpp"
 #include "korvan/msg/BuiltInTestCtrl.hpp"
 #include "korvan/msg/Device.hpp"
@@ -153,6 +159,9 @@
 #include "korvan/msg/FileTransfer.hpp"
 #include "korvan/msg/TimeManager.hpp"
 #include "korvan/msg/Alert.hpp"
+#include "korvan/msg/ErrorMemory.hpp"
+#include "korvan/msg/Logging.hpp"
+#include "korvan/msg/Watchdog.hpp"
 
 #include <LogCapture.hpp>
 
@@ -408,6 +417,12 @@ TEST(ModuleTables, MethodListsPutInheritedNamesFirst)
           "CmdUnoverrideAlarmCondition", "CmdClearAlarm", "CmdRaiseThreatAlert", "CmdCancelThreatAlert"},
          {"ReportAlertSettings", "ReportAlertStatus", "ReportAlarmLog", "ReportAlarmAnnunciation", "ReportThreatLog",
           "ReportThreatAnnunciation"}},
+        {"M_ErrorMemory", M_ErrorMemory::getMethodsAllIService, M_ErrorMemory::getMethodsAllIClient,
+         {"CmdCreateEntry", "CmdDeleteEntry", "CmdDeleteAll"}, {"ReportEntry"}},
+        {"M_Logging", M_Logging::getMethodsAllIService, M_Logging::getMethodsAllIClient,
+         {"CmdSetLogSettings", "RequestLogMessages"}, {"EventLogMessages", "ReportLogSettings", "ResponseLogMessages"}},
+        {"M_Watchdog", M_Watchdog::getMethodsAllIService, M_Watchdog::getMethodsAllIClient, {"ConfigWatch"},
+         {"ReportWatchdogSettings", "ReportWatchStatus"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
@@ -554,6 +569,13 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
     const std::string timeManagerPrefix = "VendorData::M_TimeManager::";
     namespace alertTopics = VendorData::M_Alert;
     const std::string alertPrefix = "VendorData::M_Alert::";
+    namespace errorMemoryTopics = VendorData::M_ErrorMemory;
+    namespace loggingTopics = VendorData::M_Logging;
+    namespace watchdogTopics = VendorData::M_Watchdog;
+    const std::string errorMemoryPrefix = "VendorData::M_ErrorMemory::";
+    const std::string loggingPrefix = "VendorData::M_Logging::";
+    const std::string watchdogPrefix = "VendorData::M_Watchdog::";
+    const Names watchdogActorAndPair = {"pelmo_sending_actor", "KeyWatchedClientId", "KeyAssociatedServiceName"};
     const std::vector<TopicCase> cases = {
         topicCase<effector::IService::CmdSetOperationMode>(e + "IService::CmdSetOperationMode"),
         topicCase<effector::IService::CmdSetTrackingMode>(e + "IService::CmdSetTrackingMode"),
@@ -1085,6 +1107,21 @@ TEST(ModuleTables, OperationTopicTypesAndKeys)
                                                          {"pelmo_sending_actor", "KeyThreatId"}),
         topicCase<alertTopics::IClient::ReportThreatAnnunciation>(alertPrefix + "IClient::ReportThreatAnnunciation",
                                                                   actor),
+        // The id of an entry to delete is no key: commands are keyless.
+        topicCase<errorMemoryTopics::IService::CmdCreateEntry>(errorMemoryPrefix + "IService::CmdCreateEntry"),
+        topicCase<errorMemoryTopics::IService::CmdDeleteEntry>(errorMemoryPrefix + "IService::CmdDeleteEntry"),
+        topicCase<errorMemoryTopics::IService::CmdDeleteAll>(errorMemoryPrefix + "IService::CmdDeleteAll"),
+        topicCase<errorMemoryTopics::IClient::ReportEntry>(errorMemoryPrefix + "IClient::ReportEntry", actorAndId),
+        topicCase<loggingTopics::IService::CmdSetLogSettings>(loggingPrefix + "IService::CmdSetLogSettings"),
+        topicCase<loggingTopics::IService::RequestLogMessages>(loggingPrefix + "IService::RequestLogMessages", actor),
+        topicCase<loggingTopics::IClient::EventLogMessages>(loggingPrefix + "IClient::EventLogMessages"),
+        topicCase<loggingTopics::IClient::ReportLogSettings>(loggingPrefix + "IClient::ReportLogSettings", actor),
+        topicCase<loggingTopics::IClient::ResponseLogMessages>(loggingPrefix + "IClient::ResponseLogMessages"),
+        topicCase<watchdogTopics::IService::ConfigWatch>(watchdogPrefix + "IService::ConfigWatch", watchdogActorAndPair),
+        // Settings without IsRemoved: one keyless instance, though a report.
+        topicCase<watchdogTopics::IClient::ReportWatchdogSettings>(watchdogPrefix + "IClient::ReportWatchdogSettings"),
+        topicCase<watchdogTopics::IClient::ReportWatchStatus>(watchdogPrefix + "IClient::ReportWatchStatus",
+                                                              watchdogActorAndPair),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedName);
@@ -1323,6 +1360,20 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
     const std::string timeManagerTimeText =
         "[UtcString: [2026-01-01T00:00:00Z], UnixTime: [], UtcOffsetMinutes: [-60], "
         "TimeStamp: [[Seconds: 5, Nanoseconds: 6]]]";
+    M_ErrorMemory::IService errorMemoryCommands;
+    M_ErrorMemory::IClient errorMemoryReports;
+    const std::string errorMemoryDefaultEntry =
+        "[Timestamp: [Seconds: 0, Nanoseconds: 0], ErrorCode: , ErrorClass: Type::Undefined, ErrorSource: , "
+        "ErrorMethod: Type::PBIT, ShortText: , LongText: ]";
+    M_Logging::IService loggingCommands;
+    M_Logging::IClient loggingReports;
+    const M_Logging::LogMessageType loggingDiskFull(M_Logging::LogLevelKind::Warn, "disk full",
+                                                    M_Common::TimeType(100, 5), {}, {"io"}, {}, {}, {42u}, {}, {});
+    const std::string loggingDiskFullText =
+        "[Level: Type::Warn, Message: disk full, UnixTimestamp: [Seconds: 100, Nanoseconds: 5], FunctionName: [], "
+        "FileName: [io], LoggerName: [], ComponentName: [], Line: [42], Id: [], ProcessId: []]";
+    M_Watchdog::IService watchdogCommands;
+    M_Watchdog::IClient watchdogReports;
     const std::vector<DefaultBodyCase> cases = {
         {[&] { effectorService.CmdArm(true); }, "M_Effector::IService::CmdArm", ")  Enable == true "},
         {[&] { gunService.CmdArm(false); }, "M_Effector::IService::CmdArm", ")  Enable == false "},
@@ -1929,6 +1980,47 @@ TEST(ModuleTables, DefaultBodiesWarnWithTheDeclaringModule)
          "M_Alert::IClient::ReportThreatAnnunciation",
          ")  Annunciation == [ThreatAlertId: , ThreatInfo: [TypeOfThreat: , ThreatStatus: , ThreatDescription: ], "
          "NotifyingTone: [], TimeOfDetection: [Seconds: 0, Nanoseconds: 0]] IsRemoved == false "},
+        {[&] {
+             errorMemoryCommands.CmdCreateEntry(M_ErrorMemory::ErrorEntryType(
+                 M_Common::TimeType(7, 8), "E42", M_ErrorMemory::ErrorClassKind::Reduced_Performance_Error, "pump",
+                 M_ErrorMemory::ErrorIdentificationMethodKind::FL, "hot", "pump running hot"));
+         },
+         "M_ErrorMemory::IService::CmdCreateEntry",
+         ")  Value == [Timestamp: [Seconds: 7, Nanoseconds: 8], ErrorCode: E42, "
+         "ErrorClass: Type::Reduced_Performance_Error, ErrorSource: pump, ErrorMethod: Type::FL, ShortText: hot, "
+         "LongText: pump running hot] "},
+        {[&] { errorMemoryCommands.CmdDeleteEntry("e1"); }, "M_ErrorMemory::IService::CmdDeleteEntry", ")  KeyId == e1 "},
+        {[&] { errorMemoryCommands.CmdDeleteAll(); }, "M_ErrorMemory::IService::CmdDeleteAll", ")  "},
+        {[&] { errorMemoryReports.ReportEntry("e1", M_ErrorMemory::ErrorEntryType(), true); },
+         "M_ErrorMemory::IClient::ReportEntry",
+         ")  KeyId == e1 Value == " + errorMemoryDefaultEntry + " IsRemoved == true "},
+        {[&] { loggingCommands.CmdSetLogSettings(M_Logging::LogSettingsType(M_Logging::LogLevelKind::Trace)); },
+         "M_Logging::IService::CmdSetLogSettings", ")  Settings == [Level: Type::Trace] "},
+        {[&] {
+             loggingCommands.RequestLogMessages(
+                 M_Logging::LogMessageRequestType({4294967295u}, {M_Common::TimeType(3, 4)}));
+         },
+         "M_Logging::IService::RequestLogMessages",
+         ")  RequestSpecification == [AfterId: [4294967295], AfterUnixTimestamp: [[Seconds: 3, Nanoseconds: 4]]] "},
+        {[&] { loggingReports.EventLogMessages({loggingDiskFull, M_Logging::LogMessageType()}); },
+         "M_Logging::IClient::EventLogMessages",
+         ")  Messages == [" + loggingDiskFullText + " , [Level: Type::Off, Message: , UnixTimestamp: [Seconds: 0, "
+             "Nanoseconds: 0], FunctionName: [], FileName: [], LoggerName: [], ComponentName: [], Line: [], Id: [], "
+             "ProcessId: []] ]  "},
+        {[&] { loggingReports.ReportLogSettings(M_Logging::LogSettingsType(), false); },
+         "M_Logging::IClient::ReportLogSettings", ")  Settings == [Level: Type::Off] IsRemoved == false "},
+        {[&] { loggingReports.ResponseLogMessages(M_Logging::LogMessageRequestType(), {}); },
+         "M_Logging::IClient::ResponseLogMessages",
+         ")  RequestSpecification == [AfterId: [], AfterUnixTimestamp: []] Messages == []  "},
+        {[&] { watchdogCommands.ConfigWatch("c1", "s1", {"Start", "Stop"}, true); }, "M_Watchdog::IService::ConfigWatch",
+         ")  KeyWatchedClientId == c1 KeyAssociatedServiceName == s1 WatchedOperations == [Start , Stop ]  "
+         "IsRemoved == true "},
+        {[&] { watchdogReports.ReportWatchdogSettings(M_Watchdog::WatchdogSettingsType({"Start", "Stop"})); },
+         "M_Watchdog::IClient::ReportWatchdogSettings", ")  Settings == [WatchableOperations: [Start, Stop]] "},
+        {[&] { watchdogReports.ReportWatchStatus("c1", "", M_Watchdog::WatchStatusType(), false); },
+         "M_Watchdog::IClient::ReportWatchStatus",
+         ")  KeyWatchedClientId == c1 KeyAssociatedServiceName ==  Status == [WatchedOperations: []] "
+         "IsRemoved == false "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);

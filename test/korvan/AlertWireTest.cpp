@@ -7,7 +7,6 @@
 #include "korvan/dds/vendor/AlertTraits.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
@@ -17,7 +16,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <iostream>
 
 namespace {
 
@@ -87,10 +85,7 @@ PELMO_PEER_ROLE(alertWireEndpoints)
                                 std::chrono::seconds(30))) {
         return 1;
     }
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(AlertWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -8,14 +8,11 @@
 #include "korvan/api/Watchdog.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 // A service and a client of each module on the service name "diagwire", each having written
 // every operation of its side once, so that every topic has a writer and a reader.
@@ -51,10 +48,7 @@ PELMO_PEER_ROLE(diagnosticsWireEndpoints)
     watchdogService->ReportWatchStatus("c", "s", {}, false);
     watchdogClient->ConfigWatch("c", "s", {}, false);
 
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(DiagnosticsWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

@@ -7,14 +7,11 @@
 #include "korvan/api/TimeManager.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 PELMO_PEER_ROLE(transferTimeWireEndpoints)
 {
@@ -39,10 +36,7 @@ PELMO_PEER_ROLE(transferTimeWireEndpoints)
     timeClient->CmdAdvanceTime(M_Common::DurationType());
     timeClient->CmdReverseTime(M_Common::DurationType());
     timeClient->RequestTime();
-    std::cout << "ready" << std::endl;
-    for (;;) {
-        pelmo::utils::system::sleep(1);
-    }
+    korvan::test::announceReadyAndStay();
 }
 
 TEST(TransferTimeWire, TopicNamesTypeNamesAndQualityOfServiceAsDiscovered)

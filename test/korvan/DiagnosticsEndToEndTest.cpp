@@ -9,6 +9,7 @@
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,13 @@ TEST(WatchdogEndToEnd, WatchIsRemovedByBothKeysAndThePairsSharingOneKeyStay)
             << p.client << " " << p.service;
     }
 
+    // Until every reader has acknowledged the removal, the writer keeps the removed pair's
+    // samples and would hand them to a new reader too.
+    {
+        const auto writer = served.actor->topicPoolWrite().writer<VendorData::M_Watchdog::IService::ConfigWatch>();
+        ASSERT_TRUE(writer);
+        ASSERT_EQ(dds_wait_for_acks(writer->writerCore()->handle(), DDS_SECS(20)), DDS_RETCODE_OK);
+    }
     PeerProcess later("diagnosticsService", {Watchdog::name, name});
     for (const auto& p : {pairs[1], pairs[2]}) {
         EXPECT_TRUE(later.waitForLine(arrived(p.client, p.service, p.operations, false)))

@@ -255,14 +255,19 @@ TEST_F(ActorComponents, SenderCreatedAgainAfterDiscardAnnouncesTheNewList)
     SimpleActorPtr actor = impl->createActor("cmpAgain", true, M_Probe::moduleName);
     actor->createSender<M_Probe::SenderIClient>({"ReportChannel"});
     actor->discardSender();
-    announcedOnceItHolds(actor, [](const ActorInfo& i) { return !i.isWriting; });
+    // The announcements arrive in order but later than they are made: the actor's first one
+    // (not writing either) may still be the latest seen, and then the first sender's.
+    announcedOnceItHolds(actor, [](const ActorInfo& i) {
+        return !i.isWriting && i.openWriters == std::vector<std::string>{"ReportChannel"};
+    });
     LogCapture log(Level::Warn);
 
     const auto again = actor->createSender<M_Probe::SenderIClient>({"ResponseEcho"});
 
     EXPECT_EQ(actor->sender<M_Probe::SenderIClient>(), again);
-    const ActorInfo info = announcedOnceItHolds(actor, [](const ActorInfo& i) { return i.isWriting; }).value();
-    EXPECT_EQ(info.openWriters, std::vector<std::string>{"ResponseEcho"});
+    announcedOnceItHolds(actor, [](const ActorInfo& i) {
+        return i.isWriting && i.openWriters == std::vector<std::string>{"ResponseEcho"};
+    });
     EXPECT_FALSE(log.contains("actor is already writing"));
     M_Probe::releaseActor(std::move(actor));
 }

@@ -1,13 +1,17 @@
 #include "PeerProcess.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 
 #include <fcntl.h>
@@ -40,6 +44,61 @@ std::vector<std::string> ownCommandLine()
     return args;
 }
 
+// A peer's standard output, which the test reads line by line: each thread's characters are
+// held until its line is complete and the line then leaves in one piece. The role's lines and
+// the console log sink's (written on the dispatcher thread, also to std::cout) would otherwise
+// interleave within a line, and the test would miss the line it waits for.
+class WholeLines : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            const char ch = traits_type::to_char_type(c);
+            xsputn(&ch, 1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        std::string& line = pending();
+        for (std::streamsize i = 0; i < n; ++i) {
+            line.push_back(s[i]);
+            if (s[i] == '\n') {
+                emit(line);
+            }
+        }
+        return n;
+    }
+
+private:
+    static std::string& pending()
+    {
+        thread_local std::string line;
+        return line;
+    }
+
+    static void emit(std::string& line)
+    {
+        static std::mutex mutex;
+        std::lock_guard<std::mutex> lock(mutex);
+        const char* data = line.data();
+        std::size_t left = line.size();
+        while (left > 0) {
+            const ssize_t n = ::write(STDOUT_FILENO, data, left);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        line.clear();
+    }
+};
+
 }  // namespace
 
 PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
@@ -48,6 +107,8 @@ PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
     if (args.size() < 2 || args[1] != std::string(rolePrefix) + name) {
         return;
     }
+    static WholeLines wholeLines;
+    std::cout.rdbuf(&wholeLines);
     int code = 1;
     try {
         code = role(std::vector<std::string>(args.begin() + 2, args.end()));

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -61,27 +62,21 @@ protected:
 
     std::streamsize xsputn(const char* s, std::streamsize n) override
     {
-        std::string& line = pending();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::string& line = m_pending[std::this_thread::get_id()];
         for (std::streamsize i = 0; i < n; ++i) {
             line.push_back(s[i]);
             if (s[i] == '\n') {
-                emit(line);
+                writeOut(line);
+                line.clear();
             }
         }
         return n;
     }
 
 private:
-    static std::string& pending()
+    static void writeOut(const std::string& line)
     {
-        thread_local std::string line;
-        return line;
-    }
-
-    static void emit(std::string& line)
-    {
-        static std::mutex mutex;
-        std::lock_guard<std::mutex> lock(mutex);
         const char* data = line.data();
         std::size_t left = line.size();
         while (left > 0) {
@@ -90,13 +85,15 @@ private:
                 continue;
             }
             if (n <= 0) {
-                break;
+                return;
             }
             data += n;
             left -= static_cast<std::size_t>(n);
         }
-        line.clear();
     }
+
+    std::mutex m_mutex;
+    std::map<std::thread::id, std::string> m_pending;
 };
 
 }  // namespace
@@ -107,8 +104,9 @@ PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
     if (args.size() < 2 || args[1] != std::string(rolePrefix) + name) {
         return;
     }
-    static WholeLines wholeLines;
-    std::cout.rdbuf(&wholeLines);
+    // Never destroyed: the standard streams are flushed after every static object has gone.
+    static WholeLines* const wholeLines = new WholeLines;
+    std::cout.rdbuf(wholeLines);
     int code = 1;
     try {
         code = role(std::vector<std::string>(args.begin() + 2, args.end()));

@@ -205,7 +205,7 @@ TEST(DiagnosticsEndToEndInstances, TheServiceThatEndsTakesOnlyItsOwnKeyedReports
 
 // A response names no addressee and travels on a keyless topic: the service learns who asked
 // from the callback information and answers on its own sender; the requesting client receives
-// the answer with the specification it asked for, and the records as an event besides.
+// the answer with the criteria it asked for, and the records as an event besides.
 TEST(LoggingEndToEnd, RequestIsAnsweredToTheClientThatAsked)
 {
     const std::string name = "diagAsk";
@@ -229,7 +229,7 @@ TEST(LoggingEndToEnd, RequestIsAnsweredToTheClientThatAsked)
     EXPECT_TRUE(peer.waitForLine(delivered(say("RequestLogMessages", spec), actor->actorId())))
         << ::testing::PrintToString(peer.lines());
 
-    // The writers have met: one request, one answer, each repeating its own specification.
+    // The writers have met: one request, one answer, each repeating its own criteria.
     const M_Logging::LogMessageRequestType onlyId({0u}, {});
     client->RequestLogMessages(onlyId);
     EXPECT_TRUE(received.lines.waitFor(delivered(say("ResponseLogMessages", onlyId, records), service)))

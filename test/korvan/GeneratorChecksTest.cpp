@@ -112,8 +112,8 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "cannot read the line 'struct ValueType hidden'"},
         {"a vector of another module's rows of structures", "alias GridType vector M_Common::PositionListType\n",
          "alias 'GridType': a vector of vectors of structures or enumerations needs a row alias of M_Bad"},
-        {"private identity without senders or observers", "identity private\nstruct ValueType\n  X  double\n",
-         "M_Bad: 'identity private' needs operations"},
+        {"the retired identity switch", "identity private\nservice\n  CmdGo()\n",
+         "cannot read the line 'identity private'"},
     };
     for (const Case& c : cases) {
         define("M_Bad", c.body);
@@ -348,19 +348,10 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
     }
 }
 
-// A module may keep module() and isService() of its senders and observers private; the others
-// keep them public.
-TEST_F(Generator, PrivateIdentityOnlyWhereTheModuleAsksForIt)
+// Every sender and observer keeps module() and isService() private.
+TEST_F(Generator, IdentityIsPrivateInEverySenderAndObserver)
 {
-    define("M_Hidden", "identity private\nservice\n  CmdGo()\n");
-    define("M_Shown", "service\n  CmdGo()\n");
-    const Result hidden = generate("M_Hidden", "--describe");
-    ASSERT_EQ(hidden.status, 0) << hidden.output;
-    EXPECT_NE(hidden.output.find("module() and isService(): private"), std::string::npos) << hidden.output;
-    const Result shown = generate("M_Shown", "--describe");
-    ASSERT_EQ(shown.status, 0) << shown.output;
-    EXPECT_EQ(shown.output.find("module() and isService()"), std::string::npos) << shown.output;
-
+    define("M_Hidden", "service\n  CmdGo()\n");
     const Result emitted = generate("M_Hidden", "--output " + (dir_ / "out").string());
     ASSERT_EQ(emitted.status, 0) << emitted.output;
     std::ifstream header(dir_ / "out" / "intern" / "korvan" / "impl" / "Hidden.hpp");

@@ -1,8 +1,7 @@
 // The mount and the scan control between two processes on loopback: a mount client drives
 // modes, angles and rates and follows the status and position the mount reports back; a
 // client's last command outlives its endpoint; scan patterns of positions and of grids come
-// back from a scan controller equal to what was stored. The mount's senders and observers
-// answer module() and isService() only through the kit's base.
+// back from a scan controller equal to what was stored.
 
 #include "AuxCase.hpp"
 
@@ -11,9 +10,6 @@
 #include "korvan/api/ScanCtrl.hpp"
 #include "korvan/dds/vendor/MountTraits.hpp"
 #include "korvan/dds/vendor/ScanCtrlTraits.hpp"
-#include "korvan/impl/Mount.hpp"
-#include "korvan/impl/MountMaintenance.hpp"
-#include "korvan/impl/ScanCtrl.hpp"
 
 #include "pelmo/actors/IComponent.hpp"
 #include "pelmo/utils/system.hpp"
@@ -28,7 +24,6 @@
 #include <iostream>
 #include <mutex>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -385,34 +380,7 @@ TEST(MountEndToEnd, LastCommandBeforeTheClientEndsStillReachesTheMount)
     }
 }
 
-// ---- identity through the kit's base only ----
-
-template <typename T, typename = void>
-struct AnswersModule : std::false_type {};
-template <typename T>
-struct AnswersModule<T, std::void_t<decltype(std::declval<T&>().module())>> : std::true_type {};
-template <typename T, typename = void>
-struct AnswersIsService : std::false_type {};
-template <typename T>
-struct AnswersIsService<T, std::void_t<decltype(std::declval<T&>().isService())>> : std::true_type {};
-
-template <typename T>
-constexpr bool identityIsPrivate()
-{
-    return !AnswersModule<T>::value && !AnswersIsService<T>::value &&
-           AnswersModule<pelmo::actors::IComponent>::value;
-}
-
-static_assert(identityIsPrivate<M_Mount::SenderIService>() && identityIsPrivate<M_Mount::SenderIClient>() &&
-                  identityIsPrivate<M_Mount::ObserverIService>() && identityIsPrivate<M_Mount::ObserverIClient>(),
-              "the mount's senders and observers answer module() and isService() through the kit's base only");
-static_assert(identityIsPrivate<M_MountMaintenance::SenderIService>() &&
-                  identityIsPrivate<M_MountMaintenance::SenderIClient>() &&
-                  identityIsPrivate<M_MountMaintenance::ObserverIService>() &&
-                  identityIsPrivate<M_MountMaintenance::ObserverIClient>(),
-              "the maintenance senders and observers answer module() and isService() through the kit's base only");
-static_assert(AnswersModule<M_ScanCtrl::SenderIService>::value && AnswersIsService<M_ScanCtrl::ObserverIClient>::value,
-              "the scan control keeps module() and isService() public");
+// ---- identity through the kit's base ----
 
 // Through the kit's base the private answers are the module's: the sender of a client belongs
 // to the client side.

@@ -121,13 +121,15 @@ TEST_F(WasEndpoint, SendersAndObserversReportTheirModuleAndSide)
 {
     Service endpoint = Service::createCustom(session, "sides", service, {"CmdDisableWideAreaScan"});
     const auto actor = korvan::test::actorOf(session, "sides", true);
-    auto reports = actor->sender<SenderIClient>();
+    // the identity is the kit's to ask, through the sender's base
+    const std::shared_ptr<pelmo::actors::ISender> reports = actor->sender<SenderIClient>();
     ASSERT_TRUE(reports);
     EXPECT_EQ(reports->module(), "WideAreaScanCtrl");
     EXPECT_TRUE(reports->isService());
     EXPECT_FALSE(reports->isObserver());
     Client other = Client::createWriteOnly(session, "sides");
-    auto commands = korvan::test::actorOf(session, "sides", false)->sender<SenderIService>();
+    const std::shared_ptr<pelmo::actors::ISender> commands =
+        korvan::test::actorOf(session, "sides", false)->sender<SenderIService>();
     ASSERT_TRUE(commands);
     EXPECT_FALSE(commands->isService());
 }

@@ -85,7 +85,6 @@ class ModuleDef:
     topic_version: str = ""
     bases: List[str] = field(default_factory=list)
     lists_every_struct: bool = False   # "lists every struct": each structure converts as a list too
-    private_identity: bool = False     # "identity private": module() and isService() are private
     # declarations in file order: EnumDef, AliasDef and StructDef records
     declarations: list = field(default_factory=list)
     operations: List[OperationDef] = field(default_factory=list)
@@ -129,8 +128,6 @@ def parse_definition(text, path="<definition>"):
                 module.bases.append(rest[0])
             elif keyword == "lists" and rest == ["every", "struct"]:
                 module.lists_every_struct = True
-            elif keyword == "identity" and rest == ["private"]:
-                module.private_identity = True
             elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] in ("open", "listed"))):
                 block = EnumDef(rest[0], where, open=rest[1:] == ["open"], listed=rest[1:] == ["listed"])
                 module.declarations.append(block)

@@ -70,16 +70,8 @@ def _operation_declarations(module, side):
     return lines + code.namespace_close(namespace) + [""]
 
 
-# A module may keep module() and isService() private: the kit reaches them through its base.
+# Private in every module: programs and the kit ask a part's identity through IComponent alone.
 IDENTITY = ["    std::string module() override;", "    bool isService() override;"]
-
-
-def _public_identity(module):
-    return [] if module.private_identity else IDENTITY
-
-
-def _private_identity(module):
-    return IDENTITY if module.private_identity else []
 
 
 def _sender_class(module, side, is_service):
@@ -89,8 +81,7 @@ def _sender_class(module, side, is_service):
              f"    Sender{side}({ACTORS}::SimpleActor& actor, ::pelmo::access::TopicPoolWrite& topicPoolWrite);", ""]
     for op in module.slot_operations(side):
         lines += code.call(f"void {op.name}", signature_parameters(op), " override;", indent="    ")
-    public = _public_identity(module)
-    lines += [""] + public + ([""] if public else []) + ["private:"] + _private_identity(module)
+    lines += ["", "private:"] + IDENTITY
     lines += [f"    {SUPPORT}::ActorLink m_actor;", "};"]
     return lines
 
@@ -106,10 +97,9 @@ def _observer_class(module, side, is_service):
             f"    {head},", f"        {ACTORS}::CallbackMap callbacks);",
             f"    // The observers of a multiplexed endpoint share one set of callback objects.",
             f"    {head},", f"        {ACTORS}::SharedCallbacksPtr callbacks);", "",
-        ] + _public_identity(module) + [
             "    // Gives up this observer's share of the callback objects.",
             "    void clearCallbacks() override;", "",
-            "private:"] + _private_identity(module) + [
+            "private:"] + IDENTITY + [
             f"    void subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods, {side}* userCallback);",
             f"    void subscribe({pool}& topicPoolRead, const std::vector<std::string>& methods);", "",
             f"    {ACTORS}::SimpleActor& m_actor;",

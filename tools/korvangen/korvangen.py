@@ -78,8 +78,6 @@ def describe(module):
         lines.append(f"getMethodsAll{side}: {', '.join(module.methods_all(side))}")
     lists = [d.name for d in module.vector_overloads]
     lines.append(f"vector conversions: {', '.join(lists) or 'none'}")
-    if module.private_identity:
-        lines.append("module() and isService(): private")
     return "\n".join(lines) + "\n"
 
 

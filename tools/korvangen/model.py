@@ -221,8 +221,6 @@ class Module:
     bases: List["Module"] = field(default_factory=list)
     uses: List["Module"] = field(default_factory=list)   # modules whose types this one names
     lists_every_struct: bool = False
-    # module() and isService() of the senders and observers are reached only through the kit's base
-    private_identity: bool = False
     declarations: List[Type] = field(default_factory=list)
     service: List[Operation] = field(default_factory=list)
     client: List[Operation] = field(default_factory=list)
@@ -357,8 +355,7 @@ class _ModuleBuilder:
         self.builder = builder
         self.d = definition
         self.m = Module(definition.name, definition.path, definition.version, definition.topic_version,
-                        lists_every_struct=definition.lists_every_struct,
-                        private_identity=definition.private_identity)
+                        lists_every_struct=definition.lists_every_struct)
         self.local: Dict[str, Type] = {}
 
     def fail(self, where, message):
@@ -382,9 +379,6 @@ class _ModuleBuilder:
         for op in d.operations:
             self._operation(op)
         self._check_operation_names()
-        if m.private_identity and not m.has_interfaces:
-            raise DefinitionError(f"{d.path}: {m.name}: 'identity private' needs operations: "
-                                  "the module has no senders or observers")
         return m
 
     # -- declarations

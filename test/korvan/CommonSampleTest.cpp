@@ -116,7 +116,8 @@ TEST(CSample, TraitsNameTheTypeAsIdlcRegistersIt)
 
 TEST(MemberIds, AreHashedFromTheMemberNames)
 {
-    const auto property = memberIds(VendorData_M_TestCarrier_IService_CmdCarryProperty_desc, "VendorData::M_Common::PropertyType",
+    const auto property = memberIds(VendorData_M_TestCarrier_IService_CmdCarryProperty_desc,
+                                    "VendorData::M_Common::PropertyType",
                                     {"Name", "StrValue", "DoubleValue", "LongValue", "AccessMode"});
     EXPECT_EQ(property.at("Name"), 0x0730EE49u);
     EXPECT_EQ(property.at("StrValue"), 0x07DD31CFu);
@@ -124,7 +125,8 @@ TEST(MemberIds, AreHashedFromTheMemberNames)
     EXPECT_EQ(property.at("LongValue"), 0x096FAC71u);
     EXPECT_EQ(property.at("AccessMode"), 0x007E0704u);
 
-    const auto time = memberIds(VendorData_M_TestCarrier_IService_CmdCarryTime_desc, "VendorData::M_Common::TimeType", {"Seconds", "Nanoseconds"});
+    const auto time = memberIds(VendorData_M_TestCarrier_IService_CmdCarryTime_desc, "VendorData::M_Common::TimeType",
+                                {"Seconds", "Nanoseconds"});
     EXPECT_EQ(time.at("Seconds"), 0x07A8198Fu);
     EXPECT_EQ(time.at("Nanoseconds"), 0x0A0BA0FBu);
 

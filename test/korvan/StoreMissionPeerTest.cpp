@@ -62,12 +62,18 @@ struct Exchange {
     PeerProcess peer;
 };
 
+// "<key> <label> <acknowledge number>"
+std::string pointOf(const M_Common::ObjectIdType& key, const M_ObjectManager::PointObjectType& point)
+{
+    return key + " " + point.Label + " " + std::to_string(static_cast<int>(point.OperatorAcknowledge));
+}
+
 class ObjectCommands : public M_ObjectManager::IService {
 public:
     explicit ObjectCommands(Lines& lines) : m_lines(lines) {}
     void CmdAddUpdatePoint(const M_Common::ObjectIdType& KeyId, const M_ObjectManager::PointObjectType& Obj) override
     {
-        m_lines.add("command " + KeyId + " " + Obj.Label + " " + std::to_string(static_cast<int>(Obj.OperatorAcknowledge)) + origin());
+        m_lines.add("command " + pointOf(KeyId, Obj) + origin());
     }
 
 private:
@@ -80,8 +86,7 @@ public:
     void ReportPoint(const M_Common::ObjectIdType& KeyId, const M_ObjectManager::PointObjectType& Obj,
                      bool IsRemoved) override
     {
-        m_lines.add("report " + KeyId + " " + Obj.Label + " " + std::to_string(static_cast<int>(Obj.OperatorAcknowledge)) +
-                    (IsRemoved ? " removed" : "") + origin());
+        m_lines.add("report " + pointOf(KeyId, Obj) + (IsRemoved ? " removed" : "") + origin());
     }
 
 private:
@@ -155,7 +160,10 @@ TEST(StoreMissionPeer, ObjectManagerExchangesAPointBothWays)
         << ::testing::PrintToString(x.received.all());
     // module to peer: NotAcknowledged (1) and Acknowledged (2)
     EXPECT_TRUE(korvan::test::sendUntil(
-        [&] { return x.peer.waitForLine("command " + x.clientActor + " module-command added 1", std::chrono::milliseconds(1)); },
+        [&] {
+            return x.peer.waitForLine("command " + x.clientActor + " module-command added 1",
+                                      std::chrono::milliseconds(1));
+        },
         [&] { x.client->CmdAddUpdatePoint("module-command", commanded); }));
     EXPECT_TRUE(x.peer.waitForLine("report " + x.serviceActor + " module-report kept 2"))
         << ::testing::PrintToString(x.peer.lines());

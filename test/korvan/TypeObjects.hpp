@@ -140,7 +140,8 @@ inline std::map<std::string, std::uint32_t> memberIds(const dds_topic_descriptor
                                                       std::initializer_list<const char*> names)
 {
     std::map<std::string, std::uint32_t> ids;
-    const dds_entity_t participant = dds_create_participant(static_cast<dds_domainid_t>(pelmo::test::testDomain()), nullptr, nullptr);
+    const dds_entity_t participant =
+        dds_create_participant(static_cast<dds_domainid_t>(pelmo::test::testDomain()), nullptr, nullptr);
     const dds_entity_t topic = dds_create_topic(participant, &carrier, "korvan_member_ids", nullptr, nullptr);
     dds_typeinfo_t* info = nullptr;
     if (topic > 0 && dds_get_typeinfo(topic, &info) == DDS_RETCODE_OK) {

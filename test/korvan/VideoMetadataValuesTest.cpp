@@ -119,23 +119,24 @@ TEST(VideoMetadataValues, ImplicitRecordFromItsOnlyMember)
 // Member ids are hashed from the names as spelt: a corrected spelling would be another member.
 TEST(VideoMetadataValues, MemberIdsAreHashedFromTheNamesAsSpelt)
 {
-    const auto fpa = memberIds(VendorData_M_VideoMetadata_IClient_EventVmtiLS_desc, "VendorData::M_VideoMetadata::FpaIndexPack",
-                               {"FpaRow", "FpaColumn"});
+    const auto& vmtiEvent = VendorData_M_VideoMetadata_IClient_EventVmtiLS_desc;
+    const auto fpa = memberIds(vmtiEvent, "VendorData::M_VideoMetadata::FpaIndexPack", {"FpaRow", "FpaColumn"});
     EXPECT_EQ(fpa.at("FpaRow"), 29239996u);
     EXPECT_EQ(fpa.at("FpaColumn"), 252790218u);
 
-    const auto corner = memberIds(VendorData_M_VideoMetadata_IClient_EventUasDatalinkLS_desc, "VendorData::M_VideoMetadata::UasCorner",
+    const auto corner = memberIds(VendorData_M_VideoMetadata_IClient_EventUasDatalinkLS_desc,
+                                  "VendorData::M_VideoMetadata::UasCorner",
                                   {"CornerLatitudePoint1Full", "CornerLongitudePoint1Full", "CornerlatitudePoint2Full"});
     EXPECT_EQ(corner.at("CornerLatitudePoint1Full"), 236884268u);
     EXPECT_EQ(corner.at("CornerlatitudePoint2Full"), 122605755u);
 
-    const auto vmti = memberIds(VendorData_M_VideoMetadata_IClient_EventVmtiLS_desc, "VendorData::M_VideoMetadata::VmtiLS",
+    const auto vmti = memberIds(vmtiEvent, "VendorData::M_VideoMetadata::VmtiLS",
                                 {"Checksum", "PrecisionTimeStampPosixMicroseconds", "VmtiSystemNameDescription",
                                  "VmtiLsVersionnumber"});
     EXPECT_EQ(vmti.at("Checksum"), 108065673u);
     EXPECT_EQ(vmti.at("VmtiLsVersionnumber"), 157274166u);
 
-    const auto tracker = memberIds(VendorData_M_VideoMetadata_IClient_EventVmtiLS_desc, "VendorData::M_VideoMetadata::VTrackerLS",
+    const auto tracker = memberIds(vmtiEvent, "VendorData::M_VideoMetadata::VTrackerLS",
                                    {"TrackId", "DetectionStatus", "StartTimestamp", "EndTimeStamp"});
     EXPECT_EQ(tracker.at("StartTimestamp"), 43587997u);
     EXPECT_EQ(tracker.at("EndTimeStamp"), 65464704u);

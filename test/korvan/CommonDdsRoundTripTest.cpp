@@ -1,11 +1,13 @@
-// Interface value -> topic twin -> DDS on loopback -> topic twin -> interface value.
+// Interface value -> topic twin -> DDS on loopback -> topic twin -> interface value. A value
+// twin is nested and never a topic of its own, so each travels in a command of the test
+// module that carries it.
 
 #include "CommonSamples.hpp"
 
 #include "korvan/convert/Common.hpp"
 #include "korvan/convert/TestCarrier.hpp"
 #include "korvan/dds/vendor/CommonTypesTraits.hpp"
-#include "korvan/dds/vendor/TestCarrierTypesTraits.hpp"
+#include "korvan/dds/vendor/TestCarrierTraits.hpp"
 
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
@@ -29,6 +31,22 @@ using pelmo_intern_writer::rmodel2vendor;
 
 namespace {
 
+// The command that carries each value twin; declared only, for the type.
+namespace carried = VendorData::M_TestCarrier::IService;
+carried::CmdCarryPosition carrierOf(const PositionType&);
+carried::CmdCarryMultiPosition carrierOf(const MultiPositionType&);
+carried::CmdCarryOperationStatus carrierOf(const OperationStatusType&);
+carried::CmdCarryLinearVelocitySelection carrierOf(const LinearVelocitySelectionType&);
+carried::CmdCarryCoordinateTransformation carrierOf(const CoordinateTransformationType&);
+carried::CmdCarryObjectDimensions carrierOf(const ObjectDimensionsType&);
+carried::CmdCarryImage carrierOf(const ImageType&);
+carried::CmdCarryEncryption carrierOf(const EncryptionType&);
+carried::CmdCarryUtc carrierOf(const UtcType&);
+carried::CmdCarryTime carrierOf(const TimeType&);
+carried::CmdCarryProperty carrierOf(const PropertyType&);
+carried::CmdCarryColourStyle carrierOf(const ColourStyleType&);
+carried::CmdCarryCarrier carrierOf(const M_TestCarrier::CarrierType&);
+
 dds::core::Qos topicQos()
 {
     using namespace dds::core::policy;
@@ -41,13 +59,14 @@ dds::core::Qos topicQos()
 
 class CommonOverDds : public ::testing::Test {
 protected:
-    // A matched writer and reader of the twin of I on a topic of their own.
+    // A matched writer and reader of the command that carries the twin of I, on a topic of
+    // their own.
     template <typename I>
     struct Link {
-        using Twin = decltype(rmodel2vendor(std::declval<I>()));
-        dds::topic::Topic<Twin> topic;
-        dds::sub::DataReader<Twin> reader;
-        dds::pub::DataWriter<Twin> writer;
+        using Carrier = decltype(carrierOf(std::declval<I>()));
+        dds::topic::Topic<Carrier> topic;
+        dds::sub::DataReader<Carrier> reader;
+        dds::pub::DataWriter<Carrier> writer;
 
         Link(CommonOverDds& f, const std::string& name)
             : topic(f.participant, name, f.qos), reader(f.subscriber, topic, f.qos), writer(f.publisher, topic, f.qos)
@@ -55,14 +74,14 @@ protected:
             EXPECT_TRUE(pelmo::test::waitUntil([&] { return writer.publication_matched_status().current_count() > 0; }));
         }
 
-        void send(const I& value) { writer.write(rmodel2vendor(value)); }
+        void send(const I& value) { writer.write(Carrier("", rmodel2vendor(value))); }
 
         std::vector<I> receive(std::size_t count)
         {
             std::vector<I> received;
             pelmo::test::waitUntil([&] {
                 for (const auto& sample : reader.take()) {
-                    received.push_back(vendor2rmodel(sample.data()));
+                    received.push_back(vendor2rmodel(sample.data().Value()));
                 }
                 return received.size() >= count;
             });

@@ -1,10 +1,10 @@
 #include "CommonSamples.hpp"
-#include "MemberIds.hpp"
+#include "TypeObjects.hpp"
 
 #include "korvan/convert/Common.hpp"
 #include "korvan/convert/TestCarrier.hpp"
 #include "korvan/dds/vendor/CommonTypesTraits.hpp"
-#include "korvan/dds/vendor/TestCarrierTypesTraits.hpp"
+#include "korvan/dds/vendor/TestCarrierTraits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace kt = korvan::test;
 namespace vc = VendorData::M_Common;
@@ -97,16 +98,26 @@ TEST(CSample, KeyOnlySampleStringsReadAsEmpty)
     EXPECT_EQ(value, vc::PropertyType());
 }
 
+template <typename Traits, typename = void>
+struct HasDescriptor : std::false_type {};
+template <typename Traits>
+struct HasDescriptor<Traits, std::void_t<decltype(Traits::descriptor())>> : std::true_type {};
+
 TEST(CSample, TraitsNameTheTypeAsIdlcRegistersIt)
 {
     using Traits = dds::topic::TopicTraits<vc::PropertyType>;
     EXPECT_STREQ(Traits::typeName, "VendorData::M_Common::PropertyType");
-    EXPECT_STREQ(Traits::descriptor()->m_typename, Traits::typeName);
+    // a value twin is nested and never a topic: only the command that carries it has a descriptor
+    static_assert(!HasDescriptor<Traits>::value);
+    using Carrier = dds::topic::TopicTraits<VendorData::M_TestCarrier::IService::CmdCarryProperty>;
+    static_assert(HasDescriptor<Carrier>::value);
+    EXPECT_STREQ(Carrier::descriptor()->m_typename, Carrier::typeName);
 }
 
 TEST(MemberIds, AreHashedFromTheMemberNames)
 {
-    const auto property = memberIds(VendorData_M_Common_PropertyType_desc,
+    const auto property = memberIds(VendorData_M_TestCarrier_IService_CmdCarryProperty_desc,
+                                    "VendorData::M_Common::PropertyType",
                                     {"Name", "StrValue", "DoubleValue", "LongValue", "AccessMode"});
     EXPECT_EQ(property.at("Name"), 0x0730EE49u);
     EXPECT_EQ(property.at("StrValue"), 0x07DD31CFu);
@@ -114,11 +125,13 @@ TEST(MemberIds, AreHashedFromTheMemberNames)
     EXPECT_EQ(property.at("LongValue"), 0x096FAC71u);
     EXPECT_EQ(property.at("AccessMode"), 0x007E0704u);
 
-    const auto time = memberIds(VendorData_M_Common_TimeType_desc, {"Seconds", "Nanoseconds"});
+    const auto time = memberIds(VendorData_M_TestCarrier_IService_CmdCarryTime_desc, "VendorData::M_Common::TimeType",
+                                {"Seconds", "Nanoseconds"});
     EXPECT_EQ(time.at("Seconds"), 0x07A8198Fu);
     EXPECT_EQ(time.at("Nanoseconds"), 0x0A0BA0FBu);
 
     // the same name has the same id in every structure
-    const auto mode = memberIds(VendorData_M_Common_OperationModeType_desc, {"Name"});
+    const auto mode = memberIds(VendorData_M_TestCarrier_IService_CmdCarryOperationStatus_desc,
+                                "VendorData::M_Common::OperationModeType", {"Name"});
     EXPECT_EQ(mode.at("Name"), property.at("Name"));
 }

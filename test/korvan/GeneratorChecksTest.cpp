@@ -110,6 +110,8 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "alias 'RegionListType': M_Common has no list conversion of 'ImageRegionType'"},
         {"a structure marked other than listed", "struct ValueType hidden\n  X  double\n",
          "cannot read the line 'struct ValueType hidden'"},
+        {"an appendable open enumeration, a number", "enum ModeKind open appendable\n  Off  0\n",
+         "cannot read the line 'enum ModeKind open appendable'"},
         {"a vector of another module's rows of structures", "alias GridType vector M_Common::PositionListType\n",
          "alias 'GridType': a vector of vectors of structures or enumerations needs a row alias of M_Bad"},
         {"the retired identity switch", "identity private\nservice\n  CmdGo()\n",

@@ -2,10 +2,11 @@
 // member ids of irregularly spelt names and the text forms.
 
 #include "FullMetadata.hpp"
-#include "MemberIds.hpp"
+#include "TypeObjects.hpp"
 
 #include "korvan/convert/VideoMetadata.hpp"
 #include "korvan/dds/vendor/VideoMetadata.hpp"
+#include "korvan/dds/vendor/VideoMetadataTraits.hpp"
 #include "korvan/dds/vendor/VideoMetadataTypesTraits.hpp"
 
 #include "TextForms.hpp"
@@ -118,22 +119,24 @@ TEST(VideoMetadataValues, ImplicitRecordFromItsOnlyMember)
 // Member ids are hashed from the names as spelt: a corrected spelling would be another member.
 TEST(VideoMetadataValues, MemberIdsAreHashedFromTheNamesAsSpelt)
 {
-    const auto fpa = memberIds(VendorData_M_VideoMetadata_FpaIndexPack_desc, {"FpaRow", "FpaColumn"});
+    const auto& vmtiEvent = VendorData_M_VideoMetadata_IClient_EventVmtiLS_desc;
+    const auto fpa = memberIds(vmtiEvent, "VendorData::M_VideoMetadata::FpaIndexPack", {"FpaRow", "FpaColumn"});
     EXPECT_EQ(fpa.at("FpaRow"), 29239996u);
     EXPECT_EQ(fpa.at("FpaColumn"), 252790218u);
 
-    const auto corner = memberIds(VendorData_M_VideoMetadata_UasCorner_desc,
+    const auto corner = memberIds(VendorData_M_VideoMetadata_IClient_EventUasDatalinkLS_desc,
+                                  "VendorData::M_VideoMetadata::UasCorner",
                                   {"CornerLatitudePoint1Full", "CornerLongitudePoint1Full", "CornerlatitudePoint2Full"});
     EXPECT_EQ(corner.at("CornerLatitudePoint1Full"), 236884268u);
     EXPECT_EQ(corner.at("CornerlatitudePoint2Full"), 122605755u);
 
-    const auto vmti = memberIds(VendorData_M_VideoMetadata_VmtiLS_desc,
+    const auto vmti = memberIds(vmtiEvent, "VendorData::M_VideoMetadata::VmtiLS",
                                 {"Checksum", "PrecisionTimeStampPosixMicroseconds", "VmtiSystemNameDescription",
                                  "VmtiLsVersionnumber"});
     EXPECT_EQ(vmti.at("Checksum"), 108065673u);
     EXPECT_EQ(vmti.at("VmtiLsVersionnumber"), 157274166u);
 
-    const auto tracker = memberIds(VendorData_M_VideoMetadata_VTrackerLS_desc,
+    const auto tracker = memberIds(vmtiEvent, "VendorData::M_VideoMetadata::VTrackerLS",
                                    {"TrackId", "DetectionStatus", "StartTimestamp", "EndTimeStamp"});
     EXPECT_EQ(tracker.at("StartTimestamp"), 43587997u);
     EXPECT_EQ(tracker.at("EndTimeStamp"), 65464704u);

@@ -121,6 +121,20 @@ PeerRoleRegistrar::PeerRoleRegistrar(const char* name, PeerRole role)
 
 PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>& args)
 {
+    std::vector<std::string> argv{"/proc/self/exe", std::string(rolePrefix) + role};
+    argv.insert(argv.end(), args.begin(), args.end());
+    start(argv, role);
+}
+
+PeerProcess::PeerProcess(const Program& program, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{program.path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    start(argv, program.path);
+}
+
+void PeerProcess::start(std::vector<std::string> argv, const std::string& marker)
+{
     if (std::getenv(peerMarker) != nullptr) {
         // a peer whose role did not run would otherwise run the tests and start peers itself
         throw std::logic_error("a peer process does not start peers (unknown role?)");
@@ -133,8 +147,6 @@ PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
-    std::vector<std::string> argv{"/proc/self/exe", std::string(rolePrefix) + role};
-    argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (auto& a : argv) {
         cargv.push_back(a.data());
@@ -151,8 +163,8 @@ PeerProcess::PeerProcess(const std::string& role, const std::vector<std::string>
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(fds[1], STDOUT_FILENO);
-        setenv(peerMarker, role.c_str(), 1);
-        execv("/proc/self/exe", cargv.data());
+        setenv(peerMarker, marker.c_str(), 1);
+        execv(cargv[0], cargv.data());
         _exit(127);
     }
     close(fds[1]);

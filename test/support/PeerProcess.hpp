@@ -37,7 +37,13 @@ struct PeerRoleRegistrar {
 // destroyed before the peer has ended. The peer also dies when the test process dies.
 class PeerProcess {
 public:
+    // Another program, started with `args` as its arguments on the same environment.
+    struct Program {
+        std::string path;
+    };
+
     explicit PeerProcess(const std::string& role, const std::vector<std::string>& args = {});
+    PeerProcess(const Program& program, const std::vector<std::string>& args = {});
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
@@ -56,6 +62,7 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    void start(std::vector<std::string> argv, const std::string& marker);
     void readOutput(int fd);
     bool reap(bool block);
 

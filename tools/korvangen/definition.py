@@ -36,6 +36,7 @@ class EnumDef:
     enumerators: List[EnumeratorDef] = field(default_factory=list)
     open: bool = False       # "enum <Name> open": a plain 32-bit number with named constants
     listed: bool = False     # "enum <Name> listed": converts as a list too, though no alias declares one
+    appendable: bool = False  # "enum <Name> appendable": appendable on the wire, with a bit bound of 32
 
 
 @dataclass
@@ -128,8 +129,9 @@ def parse_definition(text, path="<definition>"):
                 module.bases.append(rest[0])
             elif keyword == "lists" and rest == ["every", "struct"]:
                 module.lists_every_struct = True
-            elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] in ("open", "listed"))):
-                block = EnumDef(rest[0], where, open=rest[1:] == ["open"], listed=rest[1:] == ["listed"])
+            elif keyword == "enum" and (len(rest) == 1 or (len(rest) == 2 and rest[1] in ("open", "listed", "appendable"))):
+                block = EnumDef(rest[0], where, open=rest[1:] == ["open"], listed=rest[1:] == ["listed"],
+                                appendable=rest[1:] == ["appendable"])
                 module.declarations.append(block)
             elif keyword == "struct" and (len(rest) == 1 or rest[1:] == ["listed"]):
                 block = StructDef(rest[0], where, listed=rest[1:] == ["listed"])

@@ -2,7 +2,9 @@
 twins) and vendor/<Module>.idl (the version constant, later the operation topic types).
 
 Every structure is mutable with member ids hashed from the member names; names are kept
-exactly as defined, which is why idlc runs case-sensitive.
+exactly as defined, which is why idlc runs case-sensitive. The value twins are nested, so
+idlc gives them no topic descriptor; the nestedness and an enumeration's extensibility are
+part of the type identifiers that peers compare before they match.
 """
 
 import os
@@ -27,6 +29,10 @@ def _guard(module, what):
     return [f"#ifndef {name}", f"#define {name}", ""]
 
 
+def _annotations(struct):
+    return "@mutable @autoid(HASH)" + (" @nested" if struct.nested else "")
+
+
 def emit_types_idl(module):
     lines = code.banner(module, "Value twins") + _guard(module, "TYPES")
     for m in module.uses:
@@ -36,7 +42,8 @@ def emit_types_idl(module):
         for d in module.declarations:
             if isinstance(d, Enum):
                 names = ", ".join(x.name for x in d.enumerators)
-                lines += [f"module {d.name} {{", f"enum Type {{ {names} }};", "};", ""]
+                annotations = "@appendable @bit_bound(32) " if d.appendable else ""
+                lines += [f"module {d.name} {{", f"{annotations}enum Type {{ {names} }};", "};", ""]
             elif isinstance(d, OpenEnum):
                 target = idl(d.target)
                 lines += [f"module {d.name} {{", f"typedef {target} Type;"]
@@ -45,7 +52,7 @@ def emit_types_idl(module):
             elif isinstance(d, Alias):
                 lines += [f"typedef {idl(d.target)} {d.name};"]
             elif isinstance(d, Struct):
-                lines += ["", "@mutable @autoid(HASH)", f"struct {d.name} {{"]
+                lines += ["", _annotations(d), f"struct {d.name} {{"]
                 lines += [f"    {idl(m.type)} {m.name};" for m in d.members]
                 lines += ["};", ""]
         lines += _close(module)
@@ -63,7 +70,7 @@ def emit_module_idl(module):
             continue
         lines += ["", f"module {side} {{"]
         for op in operations:
-            lines += ["", "@mutable @autoid(HASH)", f"struct {op.name} {{"]
+            lines += ["", _annotations(op.topic_struct), f"struct {op.name} {{"]
             lines += [f"    {'@key ' if m.name in op.key_members else ''}{idl(m.type)} {m.name};"
                       for m in op.topic_struct.members]
             lines += ["};"]

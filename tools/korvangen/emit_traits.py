@@ -39,9 +39,10 @@ def _topic_traits(structs):
         twin = topic(s)
         home = twin.rsplit("::", 1)[0]
         lines += ["template <>", f"struct TopicTraits<{twin}> {{",
-                  f"    using CType = {c_name(s)};",
-                  f"    static const dds_topic_descriptor_t* descriptor() {{ return &{c_name(s)}_desc; }}",
-                  f'    static constexpr const char* typeName = "{type_name(s)}";',
+                  f"    using CType = {c_name(s)};"]
+        if not s.nested:             # a nested type has none: it is never a topic of its own
+            lines += [f"    static const dds_topic_descriptor_t* descriptor() {{ return &{c_name(s)}_desc; }}"]
+        lines += [f'    static constexpr const char* typeName = "{type_name(s)}";',
                   f"    static void toC(const {twin}& value, CType& sample, SampleScratch& scratch)",
                   "    {",
                   f"        {home}::toC(value, sample, scratch);",

@@ -83,6 +83,9 @@ class Enum(Type):
     name: str
     enumerators: List[Enumerator]
     listed: bool = False     # has a vector conversion overload without a vector alias of its own
+    # Final unless its definition says otherwise: a peer matches a final enumeration only with a
+    # final one, so the extensibility is that of the peers' types, never a choice of ours.
+    appendable: bool = False
 
 
 @dataclass(eq=False)
@@ -128,6 +131,12 @@ class Struct(Type):
     members: List[Member] = field(default_factory=list)
     scope: str = ""               # a namespace inside the module's: "IService" for operation topic types
     listed: bool = False          # has a vector conversion overload without a vector alias of its own
+
+    @property
+    def nested(self):
+        """Whether DDS sees it as a nested type: every value twin is, an operation topic type is
+        not. A nested type has no topic descriptor, so it is never a topic of its own."""
+        return not self.scope
 
     @property
     def path(self):
@@ -419,7 +428,8 @@ class _ModuleBuilder:
             if e.value != index:
                 self.fail(e.where, f"enumeration '{decl.name}': enumerator '{e.name}' must have the value "
                                    f"{index} (values start at 0 and rise by 1)")
-        return Enum(self.m, decl.name, [Enumerator(e.name, e.value) for e in decl.enumerators], decl.listed)
+        return Enum(self.m, decl.name, [Enumerator(e.name, e.value) for e in decl.enumerators], decl.listed,
+                    decl.appendable)
 
     def _alias_target(self, decl):
         words = decl.target.split()

@@ -5,6 +5,8 @@
     korvangen.py --definitions DIR... --module M_Common --list           names them, one a line
     korvangen.py --definitions DIR... --module M_Common --describe       prints the derived operations
     korvangen.py --definitions DIR... --module M_Common --counts         prints the sizes build cost follows
+    korvangen.py --definitions DIR... --module M_A --module M_B... --operation-table UNIT --output DIR
+                                        writes the test unit with the table of every operation of each
 
 Parse (definition.py), model with every rule derived and checked (model.py), then one
 emitter per file kind. A definition error names the file, line, module and item, and the
@@ -24,6 +26,7 @@ from emit_idl import emit_module_idl, emit_types_idl                # noqa: E402
 from emit_api import emit_api_header, emit_api_source              # noqa: E402
 from emit_impl import emit_impl_header, emit_impl_source           # noqa: E402
 from emit_msg import emit_msg_header, emit_msg_source              # noqa: E402
+from emit_operation_table import emit_operation_table               # noqa: E402
 from emit_traits import (emit_topic_traits_header, emit_topic_traits_source,  # noqa: E402
                          emit_traits_header, emit_traits_source)
 from emit_twins import (emit_topic_header, emit_topic_source, emit_twins_header,  # noqa: E402
@@ -108,19 +111,32 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--definitions", required=True, action="append",
                         help="folder of <Module>.def files; repeat to search several")
-    parser.add_argument("--module", required=True, help="module to generate, e.g. M_Common")
+    parser.add_argument("--module", required=True, action="append",
+                        help="module to generate, e.g. M_Common; repeat for an operation table of several")
     parser.add_argument("--output", help="root of the generated tree (holds intern/ and extern/)")
     parser.add_argument("--list", action="store_true", help="print the generated paths and stop")
     parser.add_argument("--describe", action="store_true",
                         help="print what the rules derive for each operation and stop")
     parser.add_argument("--counts", action="store_true",
                         help="print the operation, member and conversion counts and stop")
+    parser.add_argument("--operation-table", metavar="UNIT",
+                        help="write UNIT (below --output), the table of every operation of the modules for the "
+                             "end-to-end test of every module, instead of the library's files")
     args = parser.parse_args(argv)
+    if len(args.module) > 1 and not args.operation_table:
+        parser.error("--module is given once unless --operation-table is")
     try:
-        module = ModelBuilder(args.definitions).module(args.module)
+        builder = ModelBuilder(args.definitions)
+        modules = [builder.module(name) for name in args.module]
     except DefinitionError as error:
         print(f"korvangen: error: {error}", file=sys.stderr)
         return 1
+    if args.operation_table:
+        if not args.output:
+            parser.error("--operation-table needs --output")
+        write_if_changed(os.path.join(args.output, args.operation_table), emit_operation_table(modules))
+        return 0
+    module = modules[0]
     if args.describe:
         print(describe(module), end="")
         return 0

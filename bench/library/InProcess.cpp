@@ -33,6 +33,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace M_WideAreaScanCtrl;
@@ -276,6 +277,76 @@ uint64_t receivePlain(dds_entity_t reader, dds_entity_t waitset, std::size_t cou
     return bench_now_ns() - start;
 }
 
+// Runs plain C's receive path on a thread of its own, as the libraries run theirs on the
+// dispatcher thread: the samples are taken on another core than the one that wrote them, on
+// both sides alike.
+class PlainReceiver {
+public:
+    PlainReceiver(dds_entity_t reader, dds_entity_t waitset)
+        : m_reader(reader), m_waitset(waitset), m_thread([this] { run(); })
+    {
+    }
+    ~PlainReceiver()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_isEnding = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PlainReceiver(const PlainReceiver&) = delete;
+    PlainReceiver& operator=(const PlainReceiver&) = delete;
+
+    // Takes the `count` reports that are in the reader.
+    uint64_t round(std::size_t count, bench_counts& counts)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_count = count;
+        m_isDone = false;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_isDone; });
+        counts = m_counts;
+        return m_ns;
+    }
+
+    double check() const { return m_check; }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_isEnding || m_count != 0; });
+            if (m_isEnding) {
+                return;
+            }
+            const std::size_t count = m_count;
+            m_count = 0;
+            lock.unlock();
+            bench_counts counts{};
+            const uint64_t ns = receivePlain(m_reader, m_waitset, count, m_check, counts);
+            lock.lock();
+            m_ns = ns;
+            m_counts = counts;
+            m_isDone = true;
+            m_changed.notify_all();
+        }
+    }
+
+    dds_entity_t m_reader;
+    dds_entity_t m_waitset;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_count = 0;
+    bool m_isDone = false;
+    bool m_isEnding = false;
+    uint64_t m_ns = 0;
+    bench_counts m_counts{};
+    double m_check = 0.0;
+    std::thread m_thread;
+};
+
 struct MessagePaths {
     PerMessage sendLibrary;
     PerMessage sendPlain;
@@ -334,6 +405,7 @@ MessagePaths measureMessages(const bench_options& options)
     command.RoiParams.RoiAzimuth._length = 1;
     command.RoiParams.RoiAzimuth._maximum = 1;
 
+    PlainReceiver plainReceiver(reportReader, waitset);
     Rounds sendLibrary;
     Rounds sendPlain;
     Rounds receiveLibrary;
@@ -364,7 +436,7 @@ MessagePaths measureMessages(const bench_options& options)
         }
 
         writeReports(plainFeed, receives, 0.0);
-        ns = receivePlain(reportReader, waitset, receives, paths.check, counts);
+        ns = plainReceiver.round(receives, counts);
         if (round > 0) {
             receivePlainRounds.add(ns, counts, receives);
         }
@@ -376,7 +448,7 @@ MessagePaths measureMessages(const bench_options& options)
             receiveLibrary.add(ns, counts, receives);
         }
     }
-    paths.check += receiving.check();
+    paths.check += receiving.check() + plainReceiver.check();
     client.invalidate();
     dds_delete(library.participant);
     dds_delete(plain.participant);

@@ -137,7 +137,9 @@ int measure(const bench_options& options)
 {
     const std::size_t warmup = bench_iterations(&options, 500);
     const std::size_t count = bench_iterations(&options, 5000);
-    const std::size_t rounds = bench_rounds(&options);
+    // Short rounds, many of them: a burst of load then spoils few of the rounds the median
+    // is taken over.
+    const std::size_t rounds = 3 * bench_rounds(&options);
     const std::string baselineDomain = std::to_string(options.domain);
     const std::string libraryDomain = std::to_string(options.domain + 1);
 

@@ -8,6 +8,10 @@
 
 #include <stdbool.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* As long as the library's actor ids, so that both send samples of the same size. */
 #define BENCH_SENDING_ACTOR "benchhost-4242-1734825600-1"
 
@@ -35,3 +39,7 @@ void bench_c_wait_for_writer(dds_entity_t reader);
 
 /* Exits with the call's name and Cyclone's text when `rc` is an error. */
 dds_return_t bench_c_check(dds_return_t rc, const char* call);
+
+#ifdef __cplusplus
+}
+#endif

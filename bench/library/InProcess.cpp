@@ -1,26 +1,40 @@
-// What the libraries cost inside one process: a trace line that no sink takes, and the
+// What the libraries cost inside one process: a trace line that no sink takes; the
 // conversion of ReportWasSettings (lists of 100 elements) from interface form to the C sample
-// that is written, and from a received C sample back to interface form.
+// that is written, and from a received C sample back to interface form; and, beside plain
+// Cyclone C on the same topics and QoS, the send path of a small command and the receive path
+// of a small report, with the heap allocations and mutex acquisitions of each message.
 //
-//   bench-inprocess [--brief|--long]
+//   bench-inprocess [--brief|--long] [--domain N]   (default 220)
 
 #include "LargeSettings.hpp"
+#include "WaitForReader.hpp"
 
 #include "../baseline/KitQos.h"
 #include "../support/Clock.h"
+#include "../support/Counting.h"
 #include "../support/Run.h"
 
+#include "korvan/api/WideAreaScanCtrl.hpp"
 #include "korvan/convert/WideAreaScanCtrl.hpp"
+#include "korvan/dds/vendor/WideAreaScanCtrl.h"
 #include "korvan/dds/vendor/WideAreaScanCtrlTraits.hpp"
 #include "korvan/type/WideAreaScanCtrl.hpp"
 
+#include "pelmo/actors/SessionFactory.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace M_WideAreaScanCtrl;
 namespace vendor = VendorData::M_WideAreaScanCtrl;
@@ -75,6 +89,385 @@ __attribute__((noinline)) double fromSample(const Traits::CType& sample)
     return settings.SupportedHorizontalFors.back();
 }
 
+// One message's cost: ns, and heap allocations and mutex acquisitions of the measuring thread.
+struct PerMessage {
+    double ns = 0.0;
+    double allocations = 0.0;
+    double mutexes = 0.0;
+};
+
+// Rounds of `perRound` messages; the median round gives the time, all rounds the counts.
+class Rounds {
+public:
+    void add(uint64_t ns, const bench_counts& counts, std::size_t perRound)
+    {
+        m_ns.push_back(static_cast<double>(ns) / static_cast<double>(perRound));
+        m_allocations += counts.allocations;
+        m_mutexes += counts.mutexes;
+        m_messages += perRound;
+    }
+
+    PerMessage result()
+    {
+        std::sort(m_ns.begin(), m_ns.end());
+        const double messages = static_cast<double>(m_messages);
+        return {m_ns[m_ns.size() / 2], static_cast<double>(m_allocations) / messages,
+                static_cast<double>(m_mutexes) / messages};
+    }
+
+private:
+    std::vector<double> m_ns;
+    uint64_t m_allocations = 0;
+    uint64_t m_mutexes = 0;
+    std::size_t m_messages = 0;
+};
+
+using Command = VendorData_M_WideAreaScanCtrl_IService_CmdSetRegionOfInterest;
+using Report = VendorData_M_WideAreaScanCtrl_IClient_ReportWasRegionOfInterest;
+const char* const kCommandTopic = "M_WideAreaScanCtrl_IService_CmdSetRegionOfInterest";
+const char* const kReportTopic = "M_WideAreaScanCtrl_IClient_ReportWasRegionOfInterest";
+// Each side has a partition of its own, so that no sample of one reaches the other's reader.
+const char* const kLibraryName = "benchInProcess";
+const char* const kPlainName = "benchInProcessC";
+
+// Keeps only the latest sample and is never read: what a write delivers to it costs both
+// sides the same, and a long run does not pile samples up.
+dds_entity_t latestOnlyReader(const bench_c_endpoint& endpoint, dds_entity_t topic)
+{
+    const dds_entity_t reader = bench_c_reader(&endpoint, topic, false);
+    dds_qos_t* qos = dds_create_qos();
+    bench_c_check(dds_get_qos(reader, qos), "dds_get_qos");
+    dds_qset_history(qos, DDS_HISTORY_KEEP_LAST, 1);
+    dds_qset_durability(qos, DDS_DURABILITY_VOLATILE);
+    const dds_entity_t latest = dds_create_reader(endpoint.subscriber, topic, qos, nullptr);
+    dds_delete_qos(qos);
+    bench_c_check(dds_delete(reader), "dds_delete");
+    return bench_c_check(latest, "dds_create_reader");
+}
+
+// The C writer that feeds a receiving side its reports; it keeps no history beyond the latest.
+dds_entity_t latestOnlyWriter(const bench_c_endpoint& endpoint, dds_entity_t topic)
+{
+    dds_qos_t* qos = dds_create_qos();
+    const dds_entity_t kit = bench_c_writer(&endpoint, topic, true);
+    bench_c_check(dds_get_qos(kit, qos), "dds_get_qos");
+    dds_qset_history(qos, DDS_HISTORY_KEEP_LAST, 1);
+    const dds_entity_t writer = dds_create_writer(endpoint.publisher, topic, qos, nullptr);
+    dds_delete_qos(qos);
+    bench_c_check(dds_delete(kit), "dds_delete");
+    return bench_c_check(writer, "dds_create_writer");
+}
+
+Report reportOf(double& azimuth)
+{
+    Report report;
+    std::memset(&report, 0, sizeof report);
+    report.pelmo_sending_actor = const_cast<char*>(BENCH_SENDING_ACTOR);
+    report.Roi.Azimuth = azimuth;
+    return report;
+}
+
+void writeReports(dds_entity_t writer, std::size_t count, double azimuth)
+{
+    Report report = reportOf(azimuth);
+    for (std::size_t i = 0; i < count; ++i) {
+        report.Roi.Azimuth = azimuth + static_cast<double>(i);
+        bench_c_check(dds_write(writer, &report), "dds_write");
+    }
+}
+
+// The program's side of the receive path. A report of negative azimuth is the gate: its
+// callback holds the dispatcher until the round's reports are all in the reader, so that the
+// round is timed from the gate's return to the last report's callback, with nothing but the
+// libraries' take and delivery between.
+class Receiving : public M_WideAreaScanCtrl::IClient {
+public:
+    void ReportWasRegionOfInterest(const WasRegionOfInterestType& Roi) override
+    {
+        if (Roi.Azimuth < 0.0) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_isGated = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_isReleased; });
+            m_isReleased = false;
+            m_received = 0;
+            m_start = bench_now_ns();
+            bench_count_start();
+            return;
+        }
+        m_check += Roi.Azimuth;
+        if (++m_received < m_expected) {
+            return;
+        }
+        const uint64_t end = bench_now_ns();
+        const bench_counts counts = bench_count_stop();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ns = end - m_start;
+        m_counts = counts;
+        m_isDone = true;
+        m_changed.notify_all();
+    }
+
+    // One round of `count` reports from `writer`; false when the gate never came.
+    bool round(dds_entity_t writer, std::size_t count, uint64_t& ns, bench_counts& counts)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_isGated = false;
+        m_isDone = false;
+        m_expected = count;
+        lock.unlock();
+        writeReports(writer, 1, -1.0);
+        lock.lock();
+        if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_isGated; })) {
+            return false;
+        }
+        lock.unlock();
+        writeReports(writer, count, 0.0);
+        lock.lock();
+        m_isReleased = true;
+        m_changed.notify_all();
+        if (!m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_isDone; })) {
+            return false;
+        }
+        ns = m_ns;
+        counts = m_counts;
+        return true;
+    }
+
+    double check() const { return m_check; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_isGated = false;
+    bool m_isReleased = false;
+    bool m_isDone = false;
+    std::size_t m_expected = 0;
+    std::size_t m_received = 0;
+    uint64_t m_start = 0;
+    uint64_t m_ns = 0;
+    bench_counts m_counts{};
+    double m_check = 0.0;
+};
+
+// Plain C's receive path: the round's reports are in the reader; wait, take with loans, read,
+// return the loans.
+uint64_t receivePlain(dds_entity_t reader, dds_entity_t waitset, std::size_t count, double& check,
+                      bench_counts& counts)
+{
+    enum { kBatch = 64 };
+    void* samples[kBatch];
+    dds_sample_info_t infos[kBatch];
+    std::size_t received = 0;
+    const uint64_t start = bench_now_ns();
+    bench_count_start();
+    while (received < count) {
+        bench_c_check(dds_waitset_wait(waitset, nullptr, 0, DDS_SECS(30)), "dds_waitset_wait");
+        samples[0] = nullptr;
+        const dds_return_t n = bench_c_check(dds_take(reader, samples, infos, kBatch, kBatch), "dds_take");
+        for (dds_return_t i = 0; i < n; ++i) {
+            if (infos[i].valid_data) {
+                check += static_cast<const Report*>(samples[i])->Roi.Azimuth;
+                ++received;
+            }
+        }
+        dds_return_loan(reader, samples, n);
+    }
+    counts = bench_count_stop();
+    return bench_now_ns() - start;
+}
+
+// Runs plain C's receive path on a thread of its own, as the libraries run theirs on the
+// dispatcher thread: the samples are taken on another core than the one that wrote them, on
+// both sides alike.
+class PlainReceiver {
+public:
+    PlainReceiver(dds_entity_t reader, dds_entity_t waitset)
+        : m_reader(reader), m_waitset(waitset), m_thread([this] { run(); })
+    {
+    }
+    ~PlainReceiver()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_isEnding = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PlainReceiver(const PlainReceiver&) = delete;
+    PlainReceiver& operator=(const PlainReceiver&) = delete;
+
+    // Takes the `count` reports that are in the reader.
+    uint64_t round(std::size_t count, bench_counts& counts)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_count = count;
+        m_isDone = false;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_isDone; });
+        counts = m_counts;
+        return m_ns;
+    }
+
+    double check() const { return m_check; }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_isEnding || m_count != 0; });
+            if (m_isEnding) {
+                return;
+            }
+            const std::size_t count = m_count;
+            m_count = 0;
+            lock.unlock();
+            bench_counts counts{};
+            const uint64_t ns = receivePlain(m_reader, m_waitset, count, m_check, counts);
+            lock.lock();
+            m_ns = ns;
+            m_counts = counts;
+            m_isDone = true;
+            m_changed.notify_all();
+        }
+    }
+
+    dds_entity_t m_reader;
+    dds_entity_t m_waitset;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_count = 0;
+    bool m_isDone = false;
+    bool m_isEnding = false;
+    uint64_t m_ns = 0;
+    bench_counts m_counts{};
+    double m_check = 0.0;
+    std::thread m_thread;
+};
+
+struct MessagePaths {
+    PerMessage sendLibrary;
+    PerMessage sendPlain;
+    PerMessage receiveLibrary;
+    PerMessage receivePlain;
+    double check = 0.0;
+};
+
+MessagePaths measureMessages(const bench_options& options)
+{
+    const std::size_t rounds = bench_rounds(&options) * 4;
+    const std::size_t sends = bench_iterations(&options, 20000);
+    const std::size_t receives = bench_iterations(&options, 4000);
+    MessagePaths paths;
+
+    // The plain C side: a writer of commands, and a reader of reports with its own writer.
+    bench_c_endpoint plain = bench_c_endpoint_create(options.domain, kPlainName);
+    const dds_entity_t plainCommands =
+        bench_c_topic(&plain, &VendorData_M_WideAreaScanCtrl_IService_CmdSetRegionOfInterest_desc, kCommandTopic, false);
+    const dds_entity_t plainReports = bench_c_topic(
+        &plain, &VendorData_M_WideAreaScanCtrl_IClient_ReportWasRegionOfInterest_desc, kReportTopic, true);
+    const dds_entity_t commandWriter = bench_c_writer(&plain, plainCommands, false);
+    latestOnlyReader(plain, plainCommands);
+    const dds_entity_t reportReader = bench_c_reader(&plain, plainReports, true);
+    const dds_entity_t plainFeed = latestOnlyWriter(plain, plainReports);
+    const dds_entity_t waitset = bench_c_check(dds_create_waitset(plain.participant), "dds_create_waitset");
+    bench_c_check(dds_waitset_attach(waitset, bench_c_check(dds_create_readcondition(reportReader, DDS_ANY_STATE),
+                                                            "dds_create_readcondition"),
+                                     0),
+                  "dds_waitset_attach");
+    bench_c_wait_for_reader(commandWriter);
+    bench_c_wait_for_reader(plainFeed);
+
+    // The libraries' side: a client that sends the commands and receives the reports, with
+    // plain C's reader of its commands and writer of its reports in the client's partition.
+    auto session = pelmo::actors::SessionFactory::instance().getSession(options.domain);
+    Receiving receiving;
+    M_WideAreaScanCtrl::Client client = M_WideAreaScanCtrl::Client::createCustom(session, kLibraryName, receiving);
+    bench_c_endpoint library = bench_c_endpoint_create(options.domain, kLibraryName);
+    latestOnlyReader(library, bench_c_topic(&library, &VendorData_M_WideAreaScanCtrl_IService_CmdSetRegionOfInterest_desc,
+                                            kCommandTopic, false));
+    const dds_entity_t libraryFeed = latestOnlyWriter(
+        library, bench_c_topic(&library, &VendorData_M_WideAreaScanCtrl_IClient_ReportWasRegionOfInterest_desc,
+                               kReportTopic, true));
+    bench::waitForReader<VendorData::M_WideAreaScanCtrl::IService::CmdSetRegionOfInterest>(session, kLibraryName,
+                                                                                           false);
+    bench_c_wait_for_reader(libraryFeed);
+    M_WideAreaScanCtrl::IServicePtr commands = client.operator->();
+
+    const WasRegionOfInterestParamsType params({1.0}, {}, M_Common::ZoomFactor::Zoom_1x);
+    double azimuth = 1.0;
+    Command command;
+    std::memset(&command, 0, sizeof command);
+    command.pelmo_sending_actor = const_cast<char*>(BENCH_SENDING_ACTOR);
+    command.RoiParams.RoiAzimuth._buffer = &azimuth;
+    command.RoiParams.RoiAzimuth._length = 1;
+    command.RoiParams.RoiAzimuth._maximum = 1;
+
+    PlainReceiver plainReceiver(reportReader, waitset);
+    Rounds sendLibrary;
+    Rounds sendPlain;
+    Rounds receiveLibrary;
+    Rounds receivePlainRounds;
+    // The first round of each warms up and is not counted.
+    for (std::size_t round = 0; round <= rounds; ++round) {
+        bench_counts counts{};
+        uint64_t start = bench_now_ns();
+        bench_count_start();
+        for (std::size_t i = 0; i < sends; ++i) {
+            bench_c_check(dds_write(commandWriter, &command), "dds_write");
+        }
+        counts = bench_count_stop();
+        uint64_t ns = bench_now_ns() - start;
+        if (round > 0) {
+            sendPlain.add(ns, counts, sends);
+        }
+
+        start = bench_now_ns();
+        bench_count_start();
+        for (std::size_t i = 0; i < sends; ++i) {
+            commands->CmdSetRegionOfInterest(params);
+        }
+        counts = bench_count_stop();
+        ns = bench_now_ns() - start;
+        if (round > 0) {
+            sendLibrary.add(ns, counts, sends);
+        }
+
+        writeReports(plainFeed, receives, 0.0);
+        ns = plainReceiver.round(receives, counts);
+        if (round > 0) {
+            receivePlainRounds.add(ns, counts, receives);
+        }
+
+        if (!receiving.round(libraryFeed, receives, ns, counts)) {
+            throw std::runtime_error("the libraries' reports did not arrive within a minute");
+        }
+        if (round > 0) {
+            receiveLibrary.add(ns, counts, receives);
+        }
+    }
+    paths.check += receiving.check() + plainReceiver.check();
+    client.invalidate();
+    dds_delete(library.participant);
+    dds_delete(plain.participant);
+    paths.sendLibrary = sendLibrary.result();
+    paths.sendPlain = sendPlain.result();
+    paths.receiveLibrary = receiveLibrary.result();
+    paths.receivePlain = receivePlainRounds.result();
+    return paths;
+}
+
+void printPath(const char* name, const PerMessage& path)
+{
+    if (bench_counting_available()) {
+        std::printf("%-52s %10.0f %10.2f %10.2f\n", name, path.ns, path.allocations, path.mutexes);
+    } else {
+        std::printf("%-52s %10.0f %10s %10s\n", name, path.ns, "-", "-");
+    }
+}
+
 int measure(const bench_options& options)
 {
     if (pelmo::utils::log::isEnabled(pelmo::utils::log::Level::Trace)) {
@@ -97,14 +490,30 @@ int measure(const bench_options& options)
     double check = 0.0;
     const double from = nsPerCall(conversions, [&](std::size_t) { check += fromSample(sample); });
 
-    std::printf("in one process (%zu calls, %zu conversions, check %g)\n", calls, conversions, check);
+    const MessagePaths paths = measureMessages(options);
+
+    std::printf("in one process (%zu calls, %zu conversions, check %g)\n", calls, conversions, check + paths.check);
     std::printf("%-52s %10s\n", "", "ns/call");
     std::printf("%-52s %10.2f\n", "empty out-of-line call", empty);
     std::printf("%-52s %10.2f\n", "disabled trace line (call included)", trace);
     std::printf("%-52s %10.0f\n", "ReportWasSettings interface form -> C sample", to);
     std::printf("%-52s %10.0f\n", "ReportWasSettings C sample -> interface form", from);
-    std::printf("RATIO trace_ns=%.2f trace_over_empty_ns=%.2f to_c_ns=%.0f from_c_ns=%.0f (target: trace < 5 ns)\n",
-                trace, trace - empty, to, from);
+    std::printf("\n%-52s %10s %10s %10s\n", "per message (median round)", "ns", "allocs", "mutexes");
+    printPath("CmdSetRegionOfInterest sent, libraries", paths.sendLibrary);
+    printPath("CmdSetRegionOfInterest dds_write, plain Cyclone C", paths.sendPlain);
+    printPath("ReportWasRegionOfInterest received, libraries", paths.receiveLibrary);
+    printPath("ReportWasRegionOfInterest dds_take, plain Cyclone C", paths.receivePlain);
+    char receiveAllocs[32] = "-";
+    if (bench_counting_available()) {
+        std::snprintf(receiveAllocs, sizeof receiveAllocs, "%.2f",
+                      paths.receiveLibrary.allocations - paths.receivePlain.allocations);
+    }
+    // Cyclone allocates the strings of a sample it takes, for plain C as for the libraries:
+    // receive_allocs is what the libraries add to that.
+    std::printf("RATIO trace_ns=%.2f trace_over_empty_ns=%.2f to_c_ns=%.0f from_c_ns=%.0f send=%.3f receive=%.3f "
+                "receive_allocs=%s (targets: trace < 5 ns, send and receive <= 1.15, receive_allocs 0)\n",
+                trace, trace - empty, to, from, paths.sendLibrary.ns / paths.sendPlain.ns,
+                paths.receiveLibrary.ns / paths.receivePlain.ns, receiveAllocs);
     return 0;
 }
 
@@ -113,7 +522,8 @@ int measure(const bench_options& options)
 int main(int argc, char** argv)
 {
     try {
-        return measure(bench_parse_options(argc, argv, 1, 0));
+        bench_use_loopback();
+        return measure(bench_parse_options(argc, argv, 1, 220));
     } catch (const std::exception& e) {
         std::cerr << argv[0] << ": " << e.what() << std::endl;
         return 1;

@@ -2,7 +2,9 @@
 // sends CmdSetRegionOfInterest, the service's handler answers with ReportWasRegionOfInterest,
 // and the client's handler takes the time and sends the next command. The baseline's client
 // (C, bench/baseline) and the libraries' client take turns in rounds, each with its service in
-// a process of its own.
+// a process of its own. The ratios are the medians of the rounds' ratios: a change of the
+// machine's load meets both sides of a round alike, and a round it hits harder than the
+// others moves the median little.
 //
 //   bench-roundtrip [--brief|--long] [--domain N]   the baseline on domain N, the libraries on
 //                                                    N+1 (default 220)
@@ -135,7 +137,9 @@ int measure(const bench_options& options)
 {
     const std::size_t warmup = bench_iterations(&options, 500);
     const std::size_t count = bench_iterations(&options, 5000);
-    const std::size_t rounds = bench_rounds(&options);
+    // Short rounds, many of them: a burst of load then spoils few of the rounds the median
+    // is taken over.
+    const std::size_t rounds = 3 * bench_rounds(&options);
     const std::string baselineDomain = std::to_string(options.domain);
     const std::string libraryDomain = std::to_string(options.domain + 1);
 
@@ -159,14 +163,25 @@ int measure(const bench_options& options)
     std::vector<uint64_t> libraryTimes;
     bench_rt_client_run(baseline, warmup, baselineTimes.data());
     timing.run(warmup, libraryTimes);
-    baselineTimes.assign(count, 0);
+    baselineTimes.clear();
     libraryTimes.clear();
     const std::size_t perRound = count / rounds;
+    std::vector<double> medianRatios;
+    std::vector<double> p90Ratios;
+    std::vector<double> p99Ratios;
     for (std::size_t round = 0; round < rounds; ++round) {
-        bench_rt_client_run(baseline, perRound, baselineTimes.data() + round * perRound);
-        timing.run(perRound, libraryTimes);
+        std::vector<uint64_t> baselineRound(perRound);
+        std::vector<uint64_t> libraryRound;
+        bench_rt_client_run(baseline, perRound, baselineRound.data());
+        timing.run(perRound, libraryRound);
+        baselineTimes.insert(baselineTimes.end(), baselineRound.begin(), baselineRound.end());
+        libraryTimes.insert(libraryTimes.end(), libraryRound.begin(), libraryRound.end());
+        const Percentiles c = percentiles(baselineRound);
+        const Percentiles lib = percentiles(libraryRound);
+        medianRatios.push_back(lib.median / c.median);
+        p90Ratios.push_back(lib.p90 / c.p90);
+        p99Ratios.push_back(lib.p99 / c.p99);
     }
-    baselineTimes.resize(perRound * rounds);
     client.invalidate();
     bench_rt_client_close(baseline);
     bench_stop_peer(libraryService);
@@ -180,8 +195,15 @@ int measure(const bench_options& options)
     std::printf("%-18s %12s %12s %12s\n", "", "median us", "p90 us", "p99 us");
     std::printf("%-18s %12.1f %12.1f %12.1f\n", "plain Cyclone C", c.median / 1e3, c.p90 / 1e3, c.p99 / 1e3);
     std::printf("%-18s %12.1f %12.1f %12.1f\n", "libraries", lib.median / 1e3, lib.p90 / 1e3, lib.p99 / 1e3);
-    std::printf("RATIO roundtrip median=%.3f p90=%.3f p99=%.3f (targets: median <= 1.2, p99 <= 1.5)\n",
-                lib.median / c.median, lib.p90 / c.p90, lib.p99 / c.p99);
+    std::printf("round median ratios:");
+    for (double ratio : medianRatios) {
+        std::printf(" %.3f", ratio);
+    }
+    std::printf("\n");
+    std::printf("RATIO roundtrip median=%.3f p90=%.3f p99=%.3f (medians of %zu rounds; targets: median <= 1.1, "
+                "p99 <= 1.3)\n",
+                bench_median(medianRatios.data(), medianRatios.size()), bench_median(p90Ratios.data(), p90Ratios.size()),
+                bench_median(p99Ratios.data(), p99Ratios.size()), rounds);
     return 0;
 }
 

@@ -29,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace M_WideAreaScanCtrl;
 using pelmo::actors::SessionFactory;
@@ -130,15 +131,20 @@ int measure(const bench_options& options)
 
     uint64_t baselineNs = 0;
     uint64_t libraryNs = 0;
+    // A stream's rate moves with the machine's load: the ratio is the median of the rounds'.
+    std::vector<double> ratios;
     for (std::size_t round = 0; round < rounds; ++round) {
         pid_t sender = startSender(BENCH_THROUGHPUT_C, options.domain, warmup + perRound);
-        baselineNs += bench_tp_receive(baseline, warmup, perRound);
+        const uint64_t baselineRound = bench_tp_receive(baseline, warmup, perRound);
         bench_stop_peer(sender);
 
         counting.expect(warmup, perRound);
         sender = startSender(nullptr, libraryDomain, warmup + perRound);
-        libraryNs += counting.waitForAll();
+        const uint64_t libraryRound = counting.waitForAll();
         bench_stop_peer(sender);
+        baselineNs += baselineRound;
+        libraryNs += libraryRound;
+        ratios.push_back(static_cast<double>(baselineRound) / static_cast<double>(libraryRound));
     }
     client.invalidate();
     bench_tp_receiver_close(baseline);
@@ -152,7 +158,8 @@ int measure(const bench_options& options)
     std::printf("%-18s %14s\n", "", "samples/s");
     std::printf("%-18s %14.0f\n", "plain Cyclone C", baselineRate);
     std::printf("%-18s %14.0f\n", "libraries", libraryRate);
-    std::printf("RATIO throughput=%.3f (target >= 0.85)\n", libraryRate / baselineRate);
+    std::printf("RATIO throughput=%.3f (median of %zu rounds; target >= 0.95)\n",
+                bench_median(ratios.data(), ratios.size()), rounds);
     return 0;
 }
 

@@ -137,6 +137,22 @@ static int compare(const void* a, const void* b)
     return (x > y) - (x < y);
 }
 
+static int compare_double(const void* a, const void* b)
+{
+    const double x = *(const double*)a;
+    const double y = *(const double*)b;
+    return (x > y) - (x < y);
+}
+
+double bench_median(double* values, size_t count)
+{
+    if (count == 0) {
+        return 0.0;
+    }
+    qsort(values, count, sizeof *values, compare_double);
+    return count % 2 == 1 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2.0;
+}
+
 uint64_t bench_percentile(uint64_t* values, size_t count, double p)
 {
     if (count == 0) {

@@ -52,6 +52,10 @@ int bench_stop_requested(void);
 /* Percentile `p` (0..100) of `count` values; sorts them in place. */
 uint64_t bench_percentile(uint64_t* values, size_t count, double p);
 
+/* The median of `count` values, the mean of the middle two for an even count; sorts them in
+ * place. */
+double bench_median(double* values, size_t count);
+
 #ifdef __cplusplus
 }
 #endif

@@ -68,6 +68,31 @@ TEST_F(ReaderWriterTest, DisposeOfAnInstanceThisWriterNeverWroteLogsAndSendsNoth
     EXPECT_EQ(received.events(), (Events{"data 7 70", "removed 7", "data 8 80"}));
 }
 
+// A keyless topic's one instance is registered by its first write only: its removal must
+// still find it after many writes, and a write after the removal must make it removable again.
+TEST_F(ReaderWriterTest, AKeylessInstanceStaysRemovableAcrossWritesAndRemovals)
+{
+    Received received;
+    startDispatcher();
+    readPool().createTopicRead<CmdGo>(received.data<CmdGo>(), received.removed<CmdGo>());
+    auto writer = writePool().writer<CmdGo>();
+    ASSERT_TRUE(waitUntil([&] { return writer->connectState().isConnected(); }));
+
+    writer->dispose(CmdGo{0, 0});
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 1u);
+    for (int round = 0; round < 2; ++round) {
+        writer->send(CmdGo{0, 1}, false);
+        writer->send(CmdGo{0, 2}, false);
+        writer->send(CmdGo{0, 3}, false);
+        ASSERT_TRUE(received.waitForSize(4 * round + 3));
+        writer->dispose(CmdGo{0, 0});
+        ASSERT_TRUE(received.waitForSize(4 * round + 4));
+    }
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 1u);
+    EXPECT_EQ(received.events(), (Events{"data 0 1", "data 0 2", "data 0 3", "removed 0", "data 0 1", "data 0 2",
+                                         "data 0 3", "removed 0"}));
+}
+
 TEST_F(ReaderWriterTest, AThrowingCallbackDoesNotStopTheNextSampleOfTheTake)
 {
     Received received;

@@ -41,6 +41,22 @@ bool survives(const T& value)
     return throughSample(value) == value;
 }
 
+// A reader fills the same value sample after sample: from `first`'s sample and then from
+// `second`'s, it must hold `second` alone, nothing left over from `first`.
+template <typename T>
+bool refillsTo(const T& first, const T& second)
+{
+    using Traits = dds::topic::TopicTraits<T>;
+    T value;
+    for (const T* written : {&first, &second}) {
+        dds::topic::SampleScratch scratch;
+        typename Traits::CType sample{};
+        Traits::toC(*written, sample, scratch);
+        Traits::fromC(sample, value);
+    }
+    return value == second;
+}
+
 
 }  // namespace
 
@@ -61,6 +77,30 @@ TEST(CSample, TwinsSurviveTheirCSample)
         {"default values", [] { return survives(vc::PositionType()) && survives(vc::UtcType()); }},
         {"bounded string, nested sequence, bytes, bools", [] { return survives(rmodel2vendor(kt::carrier("label"))); }},
         {"bounded string of 255 characters", [] { return survives(rmodel2vendor(kt::carrier(std::string(255, 'x')))); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.check()) << c.what;
+    }
+}
+
+TEST(CSample, AValueRefilledFromAnotherSampleHoldsThatSampleAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<bool()> check;
+    };
+    const Case cases[] = {
+        {"1000 positions, then 3", [] { return refillsTo(rmodel2vendor(kt::multiPosition(1000)), rmodel2vendor(kt::multiPosition(3))); }},
+        {"3 positions, then 1000", [] { return refillsTo(rmodel2vendor(kt::multiPosition(3)), rmodel2vendor(kt::multiPosition(1000))); }},
+        {"full position, then defaults", [] { return refillsTo(rmodel2vendor(kt::fullPosition()), vc::PositionType()); }},
+        {"long label, nested lists and bools, then a short label",
+         [] { return refillsTo(rmodel2vendor(kt::carrier(std::string(200, 'x'))), rmodel2vendor(kt::carrier("y"))); }},
+        {"carrier, then defaults",
+         [] { return refillsTo(rmodel2vendor(kt::carrier("label")), VendorData::M_TestCarrier::CarrierType()); }},
+        {"image bytes, then defaults",
+         [] { return refillsTo(rmodel2vendor(kt::pngImage()), decltype(rmodel2vendor(kt::pngImage()))()); }},
+        {"encryption, then defaults",
+         [] { return refillsTo(rmodel2vendor(kt::encryption()), decltype(rmodel2vendor(kt::encryption()))()); }},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.check()) << c.what;

@@ -10,7 +10,7 @@ import code
 import output
 from emit_types import open_enum, printer_body
 from model import TOPIC_ROOT, Alias, Enum, OpenEnum, Struct, is_by_value
-from spelling import parameter, topic
+from spelling import topic
 
 
 def _namespace(module):
@@ -56,11 +56,19 @@ def _accessors(m):
             f"    void {m.name}({t}&& value) {{ {m.name}_ = std::move(value); }}"]
 
 
+def _constructor_parameters(s):
+    """By value, every one: a sender builds its sample from temporaries, which are moved in."""
+    return [f"{topic(m.type)} p_{m.name}" for m in s.members]
+
+
+def _constructor_argument(m):
+    return f"p_{m.name}" if is_by_value(m.type) else f"std::move(p_{m.name})"
+
+
 def _class(s):
     lines = [f"class {s.name} {{", "public:", f"    {s.name}() = default;"]
     if s.members:
-        params = [parameter(topic(m.type), m.type, "p_" + m.name) for m in s.members]
-        lines += code.call(f"explicit {s.name}", params, ";", indent="    ")
+        lines += code.call(f"explicit {s.name}", _constructor_parameters(s), ";", indent="    ")
     lines.append("")
     for m in s.members:
         lines += _accessors(m) + [""]
@@ -98,9 +106,8 @@ def _definitions(s):
     if not s.members:
         return [f"bool {n}::operator==(const {n}&) const", "{", "    return true;", "}", "",
                 f"bool {n}::operator!=(const {n}&) const", "{", "    return false;", "}"]
-    params = [parameter(topic(m.type), m.type, "p_" + m.name) for m in s.members]
-    lines = code.call(f"{n}::{n}", params)
-    lines += [f"    {':' if i == 0 else ','} {m.name}_(p_{m.name})" for i, m in enumerate(s.members)]
+    lines = code.call(f"{n}::{n}", _constructor_parameters(s))
+    lines += [f"    {':' if i == 0 else ','} {m.name}_({_constructor_argument(m)})" for i, m in enumerate(s.members)]
     lines += ["{", "}", ""]
     comparison = " &&\n           ".join(f"{m.name}_ == other.{m.name}_" for m in s.members)
     lines += [f"bool {n}::operator==(const {n}& other) const", "{", f"    return {comparison};", "}", "",

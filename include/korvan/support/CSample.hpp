@@ -79,12 +79,15 @@ void get(const C& sample, T& value);
 template <typename CSequence, typename T>
 void getSequence(const CSequence& sample, std::vector<T>& values)
 {
-    values.clear();
-    values.reserve(sample._length);
+    // The elements a reused value holds already are overwritten in place, so that their
+    // strings and lists keep the memory they have.
+    values.resize(sample._length);
     for (std::uint32_t i = 0; i < sample._length; ++i) {
-        T element{};
-        get(sample._buffer[i], element);
-        values.push_back(std::move(element));
+        if constexpr (std::is_same_v<T, bool>) {
+            values[i] = sample._buffer[i];
+        } else {
+            get(sample._buffer[i], values[i]);
+        }
     }
 }
 

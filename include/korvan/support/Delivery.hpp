@@ -10,7 +10,6 @@
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/callback/Wrapper.hpp"
-#include "pelmo/utils/time.hpp"
 
 #include <algorithm>
 #include <string>
@@ -37,11 +36,7 @@ template <typename Call>
 void deliver(pelmo::actors::SimpleActor& actor, const char* operationName, const std::string& sendingActor,
              Call&& call)
 {
-    pelmo::actors::CallbackInfo info = actor.callbackInfoBase();
-    info.sendingActor = sendingActor;
-    info.operationName = operationName;
-    info.timestampInMsSinceEpoch = pelmo::utils::time::getCurrentUnixTimestamp();
-    pelmo::actors::CallbackInfoScope scope(actor, std::move(info));
+    pelmo::actors::CallbackInfoScope scope(actor, operationName, sendingActor);
     call();
 }
 

@@ -3,6 +3,7 @@
 #include "pelmo/access/IConnectCheck.hpp"
 #include "pelmo/access/IConnectUpdate.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -39,7 +40,8 @@ private:
     // recursive: waitUntilConnected asks isConnected while holding it
     std::recursive_mutex m_mutex;
     std::condition_variable_any m_condition;
-    bool m_isConnected = false;
+    // Changed under m_mutex, for the waiters; read without it, as every send asks.
+    std::atomic<bool> m_isConnected{false};
 };
 
 using ConnectStatePtr = std::shared_ptr<ConnectState>;

@@ -47,21 +47,10 @@ protected:
                const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose);
 
 private:
-    // One taken sample: its value, owned through the type's table, and its info.
+    // One taken sample: its value, one of the reader's own, and its info.
     struct Taken {
-        const dds::topic::TypeSupport* type;
         void* value;
         dds::sub::SampleInfo info;
-
-        Taken(const dds::topic::TypeSupport* t, void* v, const dds::sub::SampleInfo& i) : type(t), value(v), info(i) {}
-        Taken(Taken&& other) noexcept : type(other.type), value(other.value), info(other.info) { other.value = nullptr; }
-        Taken& operator=(Taken&&) = delete;
-        ~Taken()
-        {
-            if (value != nullptr) {
-                type->deleteValue(value);
-            }
-        }
     };
 
     void handle();
@@ -81,6 +70,11 @@ private:
     std::shared_ptr<dds::detail::ReaderCore> m_reader;
     dds::sub::cond::ReadCondition m_readCondition{dds::core::null};
     std::shared_ptr<ReaderBase> m_releaseAfterDelivery;
+    // Reused take after take, on the dispatcher thread only: a steady stream of samples
+    // allocates nothing for them. As many values as the largest take had samples, each
+    // overwritten by the next sample it is given.
+    std::vector<Taken> m_take;
+    std::vector<void*> m_values;
 };
 
 }  // namespace pelmo::access

@@ -7,6 +7,8 @@
 #include "pelmo/access/TopicPool.hpp"
 #include "pelmo/access/Writer.hpp"
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -60,11 +62,33 @@ public:
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
+    // The writers found so far, by their type's table, read without a lock: every send asks
+    // for its writer, and a writer stays on its topic until the pool closes its writers, which
+    // only its end does. Entries are only added, under m_mutex; a full table leaves the rest to
+    // writerOf.
+    class WriterCache {
+    public:
+        WriterBase* find(const dds::topic::TypeSupport* type) const;
+        void add(const dds::topic::TypeSupport* type, WriterBase* writer);
+        void clear();
+
+    private:
+        struct Entry {
+            std::atomic<const dds::topic::TypeSupport*> type{nullptr};
+            std::atomic<WriterBase*> writer{nullptr};
+        };
+        static std::size_t slotOf(const dds::topic::TypeSupport* type);
+        std::array<Entry, 64> m_entries;
+    };
+
+    // The writer of the kind's type, from the cache or else from writerOf.
+    WriterBase* cachedWriterOf(const TopicKind& kind);
     // Puts the writer of the kind's type on its topic, which has none yet.
     void createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic);
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;
+    WriterCache m_writerCache;
 };
 
 }  // namespace pelmo::access

@@ -46,6 +46,8 @@ public:
 
     // The client name of a registered actor, else the last one of a removed actor, else "".
     std::string clientActorId2clientName(const std::string& clientActorId);
+    // The same into `clientName`, whose memory it reuses: asked for every sample a service receives.
+    void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
 
 private:
     std::vector<ActorInfo> findMatching(const std::string& module, bool isService, int domain,

@@ -2,6 +2,8 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 
+#include <string>
+
 namespace pelmo::actors {
 
 class SimpleActor;
@@ -12,6 +14,9 @@ class SimpleActor;
 class CallbackInfoScope {
 public:
     CallbackInfoScope(SimpleActor& actor, CallbackInfo callbackInfo);
+    // The actor's base information with the sample's operation, sender and the time now; see
+    // SimpleActor::setCallbackInfo.
+    CallbackInfoScope(SimpleActor& actor, const char* operationName, const std::string& sendingActor);
     ~CallbackInfoScope();
 
     CallbackInfoScope(const CallbackInfoScope&) = delete;

@@ -85,6 +85,7 @@ public:
     std::vector<ActorInfo> findRunningClients(const std::string& module);
     std::vector<ActorInfo> findRunningClients(const std::string& serviceName, const std::string& module);
     std::string clientActorId2clientName(const std::string& clientActorId);
+    void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
 
     int domain() const;
     access::Participant& participant();

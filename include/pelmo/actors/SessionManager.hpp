@@ -2,6 +2,7 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,8 @@ public:
     static SessionManager& instance();
 
     void setCallbackInfo(const CallbackInfo& callbackInfo);
+    // The calling thread's record, made current, for the caller to fill in place.
+    CallbackInfo& beginCallbackInfo();
     void resetCallbackInfo();
     // The calling thread's record; outside a callback a warning and an empty record.
     CallbackInfo callbackInfo();
@@ -54,8 +57,9 @@ private:
     std::shared_ptr<access::ConfigLoaderDds> m_configLoaderDds;
     mutable std::mutex m_sessionMutex;
     std::map<std::string, std::weak_ptr<SessionImpl>> m_sessionId2sessionImpl;
-    mutable std::mutex m_callbackMutex;
-    std::map<std::string, CallbackInfo> m_threadId2callbackInfo;
+    // The threads whose record is current; the records themselves are thread-local, set and
+    // reset around every delivered sample without a lock or an allocation.
+    std::atomic<int> m_threadsInCallback{0};
 };
 
 }  // namespace pelmo::actors

@@ -39,7 +39,7 @@ public:
 
     std::string moduleName() const;
     std::string serviceName() const;
-    std::string actorId() const;
+    const std::string& actorId() const;
     bool isService() const;
     // The 8-bit domain of the announcement.
     int domain() const;
@@ -59,6 +59,10 @@ public:
     // Used around every sample the observer delivers; see CallbackInfoScope.
     CallbackInfo callbackInfoBase();
     void setCallbackInfo(CallbackInfo callbackInfo);
+    // The same as setCallbackInfo with callbackInfoBase() completed by the sample's operation,
+    // sender and the time now, written into the thread's record in place: no string is
+    // copied to a new one.
+    void setCallbackInfo(const char* operationName, const std::string& sendingActor);
     CallbackInfo callbackInfo();
     void resetCallbackInfo();
 

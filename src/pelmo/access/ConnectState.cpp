@@ -47,8 +47,7 @@ std::string ConnectState::nameTopic()
 bool ConnectState::isConnected()
 {
     PELMO_TRACE();
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_isConnected;
+    return m_isConnected.load();
 }
 
 void ConnectState::waitUntilConnected()

@@ -53,6 +53,9 @@ ReaderBase::~ReaderBase()
         log::error() << "Reader: detaching from the dispatcher failed: " << e.what();
     }
     m_reader->close();
+    for (void* value : m_values) {
+        m_type.deleteValue(value);
+    }
 }
 
 void ReaderBase::unload()
@@ -78,18 +81,27 @@ void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
 void ReaderBase::handle()
 {
     PELMO_TRACE() << m_type.typeName;
-    struct Target {
-        const dds::topic::TypeSupport& type;
-        std::vector<Taken> take;
-    } target{m_type, {}};
+    m_take.clear();
     m_reader->takeAll(
-        [](void* t, const void* sample, const dds_sample_info_t& info) {
-            auto& into = *static_cast<Target*>(t);
-            into.take.emplace_back(&into.type, into.type.newFromC(sample), dds::sub::SampleInfo(info));
+        [](void* r, const void* sample, const dds_sample_info_t& info) {
+            auto& reader = *static_cast<ReaderBase*>(r);
+            const std::size_t index = reader.m_take.size();
+            if (index == reader.m_values.size()) {
+                void* fresh = reader.m_type.newValue();
+                try {
+                    reader.m_values.push_back(fresh);
+                } catch (...) {
+                    reader.m_type.deleteValue(fresh);
+                    throw;
+                }
+            }
+            void* value = reader.m_values[index];
+            reader.m_type.fromC(sample, value);
+            reader.m_take.push_back(Taken{value, dds::sub::SampleInfo(info)});
         },
-        &target);
+        this);
     // Ends the delivery on every way out; the reader may be released right there, so nothing
-    // of it is used after this object's destruction (the taken values belong to `target`).
+    // of it is used after this object's destruction.
     class Delivering {
     public:
         explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering) { t_delivering = &reader; }
@@ -106,7 +118,7 @@ void ReaderBase::handle()
         const ReaderBase* m_outer;
     };
     Delivering delivering(*this);
-    deliver(target.take);
+    deliver(m_take);
 }
 
 void ReaderBase::deliver(const std::vector<Taken>& take)

@@ -78,17 +78,29 @@ std::string TopicPool::topicNameOf(const std::string& typeName)
     return topicNameSafe;
 }
 
+void TopicPool::checkSessionAlive(const char* typeName)
+{
+    if (m_domainParticipant.expired()) {
+        refuseEndedSession(typeName);
+    }
+}
+
+void TopicPool::refuseEndedSession(const char* typeName)
+{
+    const std::string text =
+        "TopicPool: the session of this endpoint has ended; topic " + topicNameOf(typeName) + " cannot be used any more";
+    pelmo::utils::log::error() << text;
+    throw std::runtime_error(text);
+}
+
 std::shared_ptr<TopicBase> TopicPool::topicOf(const TopicKind& kind)
 {
     const char* typeName = kind.type->typeName;
-    // Every write, removal and reader creation comes here: an endpoint kept after its session
-    // ended must not reach the participant the session took with it.
+    // Every removal and reader creation comes here: an endpoint kept after its session ended
+    // must not reach the participant the session took with it.
     const std::shared_ptr<dds::domain::DomainParticipant> participant = m_domainParticipant.lock();
     if (!participant) {
-        const std::string text = "TopicPool: the session of this endpoint has ended; topic " + topicNameOf(typeName) +
-                                 " cannot be used any more";
-        pelmo::utils::log::error() << text;
-        throw std::runtime_error(text);
+        refuseEndedSession(typeName);
     }
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);

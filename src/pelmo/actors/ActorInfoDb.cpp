@@ -155,17 +155,27 @@ void ActorInfoDb::waitForService(const std::string& module, int domain,
 
 std::string ActorInfoDb::clientActorId2clientName(const std::string& clientActorId)
 {
+    std::string clientName;
+    clientActorId2clientName(clientActorId, clientName);
+    return clientName;
+}
+
+void ActorInfoDb::clientActorId2clientName(const std::string& clientActorId, std::string& clientName)
+{
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     PELMO_TRACE() << "clientActorId" << "==" << clientActorId;
-    const std::vector<ActorInfo> known = findActorInfo(clientActorId);
-    if (!known.empty()) {
-        return known.front().clientName;
+    for (const pelmo_intern::ActorInfo& entry : m_actorInfos) {
+        if (entry.actorId() == clientActorId) {
+            clientName = entry.clientName();
+            return;
+        }
     }
     auto discarded = m_discardedActorIdToClientName.find(clientActorId);
     if (discarded != m_discardedActorIdToClientName.end()) {
-        return discarded->second;
+        clientName = discarded->second;
+        return;
     }
-    return "";
+    clientName.clear();
 }
 
 }  // namespace pelmo::actors

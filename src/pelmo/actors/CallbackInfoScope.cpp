@@ -11,6 +11,12 @@ CallbackInfoScope::CallbackInfoScope(SimpleActor& actor, CallbackInfo callbackIn
     m_actor.setCallbackInfo(std::move(callbackInfo));
 }
 
+CallbackInfoScope::CallbackInfoScope(SimpleActor& actor, const char* operationName, const std::string& sendingActor)
+    : m_actor(actor)
+{
+    m_actor.setCallbackInfo(operationName, sendingActor);
+}
+
 CallbackInfoScope::~CallbackInfoScope()
 {
     m_actor.resetCallbackInfo();

@@ -406,6 +406,11 @@ std::string SessionImpl::clientActorId2clientName(const std::string& clientActor
     return m_actorInfoDb.clientActorId2clientName(clientActorId);
 }
 
+void SessionImpl::clientActorId2clientName(const std::string& clientActorId, std::string& clientName)
+{
+    m_actorInfoDb.clientActorId2clientName(clientActorId, clientName);
+}
+
 SessionImpl::~SessionImpl()
 {
     PELMO_TRACE();

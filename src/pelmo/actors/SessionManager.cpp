@@ -47,32 +47,73 @@ SessionManager::~SessionManager()
     PELMO_TRACE();
 }
 
+namespace {
+
+// The calling thread's callback information, kept with its memory from one callback to the next.
+struct ThreadCallbackInfo {
+    CallbackInfo info;
+    bool isCurrent = false;
+    ~ThreadCallbackInfo();
+};
+
+// Whether the calling thread's record has been destroyed: a flag without a destructor, still
+// readable when the main thread's own objects are gone while static ones still end sessions.
+thread_local bool t_callbackInfoGone = false;
+
+ThreadCallbackInfo::~ThreadCallbackInfo()
+{
+    t_callbackInfoGone = true;
+}
+
+ThreadCallbackInfo* threadCallbackInfo()
+{
+    if (t_callbackInfoGone) {
+        return nullptr;
+    }
+    thread_local ThreadCallbackInfo own;
+    return &own;
+}
+
+}  // namespace
+
 void SessionManager::setCallbackInfo(const CallbackInfo& callbackInfo)
 {
     PELMO_TRACE();
-    const std::string threadId = utils::system::threadIdCurrent();
-    std::lock_guard<std::mutex> lock(m_callbackMutex);
-    m_threadId2callbackInfo[threadId] = callbackInfo;
+    beginCallbackInfo() = callbackInfo;
+}
+
+CallbackInfo& SessionManager::beginCallbackInfo()
+{
+    ThreadCallbackInfo* own = threadCallbackInfo();
+    if (own == nullptr) {
+        // Only the main thread comes here, past the end of its own objects while static ones
+        // end sessions; nothing reads the record back.
+        static CallbackInfo late;
+        return late;
+    }
+    if (!own->isCurrent) {
+        own->isCurrent = true;
+        ++m_threadsInCallback;
+    }
+    return own->info;
 }
 
 void SessionManager::resetCallbackInfo()
 {
     PELMO_TRACE();
-    const std::string threadId = utils::system::threadIdCurrent();
-    std::lock_guard<std::mutex> lock(m_callbackMutex);
-    m_threadId2callbackInfo.erase(threadId);
+    ThreadCallbackInfo* own = threadCallbackInfo();
+    if (own != nullptr && own->isCurrent) {
+        own->isCurrent = false;
+        --m_threadsInCallback;
+    }
 }
 
 CallbackInfo SessionManager::callbackInfo()
 {
     PELMO_TRACE();
-    const std::string threadId = utils::system::threadIdCurrent();
-    {
-        std::lock_guard<std::mutex> lock(m_callbackMutex);
-        auto found = m_threadId2callbackInfo.find(threadId);
-        if (found != m_threadId2callbackInfo.end()) {
-            return found->second;
-        }
+    const ThreadCallbackInfo* own = threadCallbackInfo();
+    if (own != nullptr && own->isCurrent) {
+        return own->info;
     }
     log::warn() << "SessionManager::callbackInfo" << "no callbackInfo present. Not in a callback?";
     return CallbackInfo();
@@ -146,8 +187,7 @@ bool SessionManager::isClean() const
             return false;
         }
     }
-    std::lock_guard<std::mutex> lock(m_callbackMutex);
-    return m_threadId2callbackInfo.empty();
+    return m_threadsInCallback == 0;
 }
 
 bool SessionManager::hasSession(const std::string& sessionId)

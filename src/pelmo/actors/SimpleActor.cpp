@@ -7,6 +7,7 @@
 #include "pelmo/actors/SessionManager.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
+#include "pelmo/utils/time.hpp"
 
 #include <sstream>
 #include <stdexcept>
@@ -99,7 +100,7 @@ std::string SimpleActor::serviceName() const
     return m_actorInfo.serviceName();
 }
 
-std::string SimpleActor::actorId() const
+const std::string& SimpleActor::actorId() const
 {
     return m_actorInfo.actorId();
 }
@@ -212,6 +213,37 @@ void SimpleActor::setCallbackInfo(CallbackInfo callbackInfo)
         callbackInfo.clientName = session->clientActorId2clientName(callbackInfo.sendingActor);
     }
     SessionManager::instance().setCallbackInfo(callbackInfo);
+    SessionImpl::markCallbackThread(session.get());
+}
+
+void SimpleActor::setCallbackInfo(const char* operationName, const std::string& sendingActor)
+{
+    PELMO_TRACE() << operationName;
+    SessionImplPtr session = m_sessionImplWeak.lock();
+    if (m_callbackInfoBase.isFromClient && !session) {
+        session = sessionImpl();
+    }
+    CallbackInfo& info = SessionManager::instance().beginCallbackInfo();
+    try {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        info.serviceName = m_callbackInfoBase.serviceName;
+        info.isFromClient = m_callbackInfoBase.isFromClient;
+        info.isFromService = m_callbackInfoBase.isFromService;
+        info.isToClient = m_callbackInfoBase.isToClient;
+        info.isToService = m_callbackInfoBase.isToService;
+        if (info.isFromClient) {
+            session->clientActorId2clientName(sendingActor, info.clientName);
+        } else {
+            info.clientName = m_callbackInfoBase.clientName;
+        }
+    } catch (...) {
+        // no scope was made that could reset the record
+        SessionManager::instance().resetCallbackInfo();
+        throw;
+    }
+    info.sendingActor = sendingActor;
+    info.operationName = operationName;
+    info.timestampInMsSinceEpoch = utils::time::getCurrentUnixTimestamp();
     SessionImpl::markCallbackThread(session.get());
 }
 

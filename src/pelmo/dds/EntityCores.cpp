@@ -225,6 +225,26 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 namespace {
 
+// Whether the calling thread's scratch has been destroyed: a flag without a destructor, still
+// readable when the main thread's own objects are gone while static ones still write.
+thread_local bool t_scratchGone = false;
+
+struct ThreadScratch {
+    topic::SampleScratch scratch;
+    ~ThreadScratch() { t_scratchGone = true; }
+};
+
+// The calling thread's scratch for one conversion at a time (a conversion never writes), or
+// null once it is gone.
+topic::SampleScratch* threadScratch()
+{
+    if (t_scratchGone) {
+        return nullptr;
+    }
+    thread_local ThreadScratch own;
+    return &own.scratch;
+}
+
 // A zeroed C sample of the type in the lease's scratch memory, filled from `value`.
 void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::SampleScratch& scratch)
 {
@@ -238,8 +258,28 @@ void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::Sample
 
 void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
 {
+    const auto send = [&](topic::SampleScratch& scratch) {
+        const void* sample = cSampleOf(type, value, scratch);
+        if (type.descriptor()->m_nkeys == 0 && hasWritten_.load(std::memory_order_acquire)) {
+            // A keyless topic has one instance, registered by the first write and kept until
+            // its removal unregisters it: registering it again on every write would only cost.
+            core::check(dds_write(liveHandle("dds_write"), sample), "dds_write");
+            return;
+        }
+        write(sample);
+    };
+    // Every send comes here: the calling thread's own scratch needs no lock, where the
+    // writer's is locked for every sample.
+    if (topic::SampleScratch* own = threadScratch()) {
+        struct Reset {
+            topic::SampleScratch& scratch;
+            ~Reset() { scratch.reset(); }
+        } reset{*own};
+        send(*own);
+        return;
+    }
     ScratchLease lease(*this);
-    write(cSampleOf(type, value, lease.scratch()));
+    send(lease.scratch());
 }
 
 core::InstanceHandle WriterCore::lookupInstanceOfValue(const topic::TypeSupport& type, const void* value)
@@ -259,6 +299,7 @@ void WriterCore::write(const void* sample)
     core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
     std::lock_guard<std::mutex> lock(writtenMutex_);
     written_.insert(ih);
+    hasWritten_.store(true, std::memory_order_release);
 }
 
 core::InstanceHandle WriterCore::lookupInstance(const void* sample) const
@@ -279,6 +320,7 @@ void WriterCore::unregisterInstance(core::InstanceHandle handle)
                 "dds_unregister_instance_ih");
     std::lock_guard<std::mutex> lock(writtenMutex_);
     written_.erase(handle.value());
+    hasWritten_.store(!written_.empty(), std::memory_order_release);
 }
 
 core::status::PublicationMatchedStatus WriterCore::publicationMatchedStatus() const

@@ -19,6 +19,7 @@
 #include <future>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -241,6 +242,59 @@ TEST_F(SessionTest, ClientNamesReachTheServicesCallbackInformation)
     EXPECT_TRUE(log.contains("setClientName is not supported on a Service"));
     EXPECT_TRUE(log.contains("waitUntilConnected is not supported on a Service"));
     EXPECT_TRUE(service->callbackInfoBase().clientName.empty());
+}
+
+// Delivery fills the thread's record in place, one sample after another, whatever actor the
+// sample is for: each record must be the one the actor's base and the sample give, with
+// nothing left of the record before it.
+TEST_F(SessionTest, TheRecordFilledInPlaceIsTheActorsBaseWithTheSampleAndNothingElse)
+{
+    SimpleActorPtr service = impl->createActor("inPlace", true, "M_Camera");
+    SimpleActorPtr client = impl->createActor("inPlace", false, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return !impl->findRunningClients("inPlace", "M_Camera").empty(); }));
+    client->setClientName("console");
+    ASSERT_TRUE(waitUntil([&] {
+        CallbackInfoScope scope(*service, "CmdProbe", client->actorId());
+        return CallbackInfo::current().clientName == "console";
+    }));
+
+    struct Case {
+        pelmo::actors::SimpleActor* actor;
+        const char* operation;
+        std::string sendingActor;
+    };
+    const Case cases[] = {
+        {service.get(), "CmdEnableWithAVeryLongOperationName", client->actorId()},
+        {client.get(), "ReportState", "a-sending-actor-with-a-long-id-1"},
+        {service.get(), "CmdOther", "unknown-actor"},
+        {client.get(), "ReportState", service->actorId()},
+    };
+    for (const Case& c : cases) {
+        CallbackInfo expected = c.actor->callbackInfoBase();
+        expected.sendingActor = c.sendingActor;
+        expected.operationName = c.operation;
+        {
+            CallbackInfoScope scope(*c.actor, expected);
+            expected = CallbackInfo::current();
+        }
+        CallbackInfo filled;
+        {
+            CallbackInfoScope scope(*c.actor, c.operation, c.sendingActor);
+            filled = CallbackInfo::current();
+        }
+        EXPECT_GT(filled.timestampInMsSinceEpoch, 0) << c.operation;
+        filled.timestampInMsSinceEpoch = expected.timestampInMsSinceEpoch;
+        std::ostringstream want;
+        std::ostringstream got;
+        want << expected << " " << expected.serviceName << " " << expected.clientName;
+        got << filled << " " << filled.serviceName << " " << filled.clientName;
+        EXPECT_EQ(got.str(), want.str()) << c.operation;
+        EXPECT_EQ(filled.isFromClient, expected.isFromClient);
+        EXPECT_EQ(filled.isToService, expected.isToService);
+    }
+    LogCapture log(Level::Warn);
+    EXPECT_TRUE(service->callbackInfo().sendingActor.empty());
+    EXPECT_TRUE(log.contains("no callbackInfo present."));
 }
 
 TEST_F(SessionTest, CallbackInformationIsResetWhenACallbackThrows)
@@ -511,6 +565,32 @@ TEST(SessionGone, WritingThroughAnActorOutlivingItsSessionThrowsAClearError)
              [&] { client->topicPoolWrite().write(sample); },
              [&] { client->topicPoolWrite().dispose(sample); },
              [&] { client->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>({}, {}); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("the session of this endpoint has ended"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// The pool keeps the writer it found for a type: a writer found while the session lived must
+// not carry a later write past the session's end.
+TEST(SessionGone, WritingAgainThroughAnActorOutlivingItsSessionThrowsTheSameError)
+{
+    SimpleActorPtr client;
+    pelmo_intern::ActorInfo sample;
+    sample.actorId("early");
+    {
+        Session session(domain());
+        client = SessionImpl::getSessionImpl(session)->createActor("orphanRewriter", false, "M_Camera");
+        client->topicPoolWrite().writeUnconnectedOk(sample);
+        client->topicPoolWrite().writeUnconnectedOk(sample);
+    }
+    for (const auto& call : std::vector<std::function<void()>>{
+             [&] { client->topicPoolWrite().writeUnconnectedOk(sample); },
+             [&] { client->topicPoolWrite().write(sample); }}) {
         try {
             call();
             ADD_FAILURE() << "no exception";

@@ -12,6 +12,7 @@
 
 #include <dds/dds.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -179,6 +180,8 @@ private:
     topic::SampleScratch scratch_;
     mutable std::mutex writtenMutex_;
     std::unordered_set<dds_instance_handle_t> written_;
+    // Whether written_ holds any instance; changed under writtenMutex_, read without it.
+    std::atomic<bool> hasWritten_{false};
 };
 
 class ReaderCore : public EntityCore, public std::enable_shared_from_this<ReaderCore> {

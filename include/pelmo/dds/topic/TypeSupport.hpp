@@ -18,8 +18,11 @@ struct TypeSupport {
     const dds_topic_descriptor_t* (*descriptor)();
     // Fills the zeroed C sample of `value`; see TopicTraits::toC.
     void (*toC)(const void* value, void* sample, SampleScratch& scratch);
-    // A new default value, filled from the C sample; released by deleteValue.
-    void* (*newFromC)(const void* sample);
+    // A new default value; released by deleteValue.
+    void* (*newValue)();
+    // Overwrites every member of the value from the C sample, in the memory it already holds
+    // where that suffices: a reader fills the same values sample after sample.
+    void (*fromC)(const void* sample, void* value);
     void (*deleteValue)(void* value);
     void (*print)(std::ostream& os, const void* value);
 };
@@ -35,16 +38,10 @@ struct TypeSupportOf {
     {
         Traits::toC(*static_cast<const T*>(value), *static_cast<CType*>(sample), scratch);
     }
-    static void* newFromC(const void* sample)
+    static void* newValue() { return new T(); }
+    static void fromC(const void* sample, void* value)
     {
-        T* value = new T();
-        try {
-            Traits::fromC(*static_cast<const CType*>(sample), *value);
-        } catch (...) {
-            delete value;
-            throw;
-        }
-        return value;
+        Traits::fromC(*static_cast<const CType*>(sample), *static_cast<T*>(value));
     }
     static void deleteValue(void* value) { delete static_cast<T*>(value); }
     static void print(std::ostream& os, const void* value) { os << *static_cast<const T*>(value); }
@@ -53,8 +50,8 @@ struct TypeSupportOf {
 };
 
 template <typename T>
-const TypeSupport TypeSupportOf<T>::table = {Traits::typeName, &Traits::descriptor, &toC,
-                                             &newFromC,        &deleteValue,        &print};
+const TypeSupport TypeSupportOf<T>::table = {Traits::typeName, &Traits::descriptor, &toC,  &newValue,
+                                             &fromC,           &deleteValue,        &print};
 
 template <typename T>
 const TypeSupport& typeSupport()

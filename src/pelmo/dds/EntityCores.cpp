@@ -263,7 +263,17 @@ void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
         if (type.descriptor()->m_nkeys == 0 && hasWritten_.load(std::memory_order_acquire)) {
             // A keyless topic has one instance, registered by the first write and kept until
             // its removal unregisters it: registering it again on every write would only cost.
-            core::check(dds_write(liveHandle("dds_write"), sample), "dds_write");
+            dds_entity_t h = liveHandle("dds_write");
+            core::check(dds_write(h, sample), "dds_write");
+            // A removal on another thread may have unregistered the instance meanwhile: this
+            // write made it live again, so it is registered as a first write would be.
+            if (!hasWritten_.load(std::memory_order_acquire)) {
+                dds_instance_handle_t ih = DDS_HANDLE_NIL;
+                core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
+                std::lock_guard<std::mutex> lock(writtenMutex_);
+                written_.insert(ih);
+                hasWritten_.store(true, std::memory_order_release);
+            }
             return;
         }
         write(sample);

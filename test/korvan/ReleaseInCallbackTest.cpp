@@ -13,8 +13,10 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -34,17 +36,33 @@ int domain()
 // the generated observer's callback.
 class LettingGoService : public M_HidCoordInput::IService {
 public:
-    std::function<void()> letGo;
-    std::promise<void> released;
-    std::atomic<int> calls{0};
+    // Takes the program's only holder of its endpoint, once the endpoint exists and so after
+    // its reader: only this mutex orders the two.
+    void setLetGo(std::function<void()> letGo)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_letGo = std::move(letGo);
+    }
 
     void CmdIsCoordInputAlive() override
     {
         if (++calls == 1) {
+            std::function<void()> letGo;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                letGo = std::move(m_letGo);
+            }
             letGo();
             released.set_value();
         }
     }
+
+    std::promise<void> released;
+    std::atomic<int> calls{0};
+
+private:
+    std::mutex m_mutex;
+    std::function<void()> m_letGo;
 };
 
 TEST(ReleaseInOwnCallback, TheLastEndpointOfASessionInsideAGeneratedObserverCallback)
@@ -58,21 +76,20 @@ TEST(ReleaseInOwnCallback, TheLastEndpointOfASessionInsideAGeneratedObserverCall
         ParticipantWatch watch;
         LettingGoService program;
         std::string sessionId;
-        std::shared_ptr<M_HidCoordInput::Service> shared;
-        M_HidCoordInput::Service* raw = nullptr;
         {
             auto session = std::make_shared<Session>(domain());
             sessionId = session->sessionId();
             if (byDelete) {
-                raw = M_HidCoordInput::Service::_internalSwigCreate(session, "letgo", program);
-                program.letGo = [&] { delete raw; };
+                M_HidCoordInput::Service* raw = M_HidCoordInput::Service::_internalSwigCreate(session, "letgo", program);
+                program.setLetGo([raw] { delete raw; });
             } else {
-                shared = std::make_shared<M_HidCoordInput::Service>(
+                auto shared = std::make_shared<M_HidCoordInput::Service>(
                     M_HidCoordInput::Service::createCustom(session, "letgo", program));
-                program.letGo = [&] { shared.reset(); };
+                program.setLetGo([shared]() mutable { shared.reset(); });
             }
         }
         ASSERT_TRUE(waitUntil([&] { return watch.isAlive(sessionId); }));
+        std::future<void> released = program.released.get_future();
         // Commands are not kept for late joiners: sent until one arrives.
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -82,7 +99,7 @@ TEST(ReleaseInOwnCallback, TheLastEndpointOfASessionInsideAGeneratedObserverCall
                 return program.calls > 0;
             },
             std::chrono::seconds(20), std::chrono::milliseconds(20)));
-        pelmo::test::expectEndedAndDomainUsable(watch, sessionId, program.released.get_future(), log, "Service::~Service");
+        pelmo::test::expectEndedAndDomainUsable(watch, sessionId, std::move(released), log, "Service::~Service");
         EXPECT_TRUE(log.contains("Session::~Session: released inside a callback of "));
         EXPECT_EQ(program.calls.load(), 1) << "a callback reached the program after its endpoint ended";
     }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -74,9 +75,10 @@ TEST(ReleaseInOwnCallback, TheLastSessionHolderInsideARawReaderCallback)
                                                               });
         // Only the handle may hold the session, or its end would wait for this test.
         impl.reset();
+        std::future<void> ended = released.get_future();
         rig->fire("go");
         // The rig's actors outlive their session and hold its participant until they go.
-        pelmo::test::expectEndedAndDomainUsable(watch, sessionId, released.get_future(), log, "Session::~Session",
+        pelmo::test::expectEndedAndDomainUsable(watch, sessionId, std::move(ended), log, "Session::~Session",
                                    [&] { rig.reset(); });
     }
 }

@@ -11,14 +11,10 @@
 #include "pelmo/actors/MonitorSession.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
-#include "pelmo/actors/SessionManager.hpp"
 
-#include <dds/dds.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -30,7 +26,6 @@ namespace {
 using pelmo::actors::Session;
 using pelmo::actors::SessionImpl;
 using pelmo::actors::SessionImplPtr;
-using pelmo::actors::SessionManager;
 using pelmo::test::ParticipantWatch;
 using pelmo::test::waitUntil;
 
@@ -61,25 +56,25 @@ TEST(ReleaseInOwnCallback, TheLastSessionHolderInsideARawReaderCallback)
 
         std::promise<void> released;
         std::atomic<int> calls{0};
-        auto rig = std::make_unique<pelmo::test::CallbackRig>(*impl, "rawrelease",
-                                                              [&](const pelmo_intern::ActorInfo&) {
-                                                                  if (++calls > 1) {
-                                                                      return;
-                                                                  }
-                                                                  if (byDelete) {
-                                                                      delete raw;
-                                                                  } else {
-                                                                      shared.reset();
-                                                                  }
-                                                                  released.set_value();
-                                                              });
+        auto letGo = [&](const pelmo_intern::ActorInfo&) {
+            if (++calls > 1) {
+                return;
+            }
+            if (byDelete) {
+                delete raw;
+            } else {
+                shared.reset();
+            }
+            released.set_value();
+        };
+        auto rig = std::make_unique<pelmo::test::CallbackRig>(*impl, "rawrelease", letGo);
         // Only the handle may hold the session, or its end would wait for this test.
         impl.reset();
         std::future<void> ended = released.get_future();
         rig->fire("go");
         // The rig's actors outlive their session and hold its participant until they go.
         pelmo::test::expectEndedAndDomainUsable(watch, sessionId, std::move(ended), log, "Session::~Session",
-                                   [&] { rig.reset(); });
+                                                [&] { rig.reset(); });
     }
 }
 

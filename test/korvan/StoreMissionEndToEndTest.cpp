@@ -246,7 +246,12 @@ PELMO_PEER_ROLE(storeRequester)
         return 1;
     }
     std::cout << "requester " << actorOf(session, args.at(0), false, "M_ObjectManager")->actorId() << std::endl;
-    stayUntilKilled();
+    // A request reaches only the readers matched when it is written, and the test's own reader
+    // may match this writer later than the service's did: it goes on until the test ends it.
+    for (;;) {
+        client->RequestPosition(args.at(1), positionIn("hull"), "frame-" + args.at(1));
+        pelmo::utils::system::msSleep(100);
+    }
 }
 
 // The response is keyless and reaches every client; each asks under its own id and gets the

@@ -47,9 +47,10 @@ public:
     {Handle}(const {Handle}& other) = default;
     {Handle}({Handle}&& other) noexcept;
     {Handle}& operator=({Handle}&& other);
-    // Throws std::logic_error inside a callback of its own session, where the wait for the
-    // release could never end.
-    ~{Handle}() noexcept(false);
+    // Inside a callback of its own session, where the wait for the release could never end,
+    // it shuts the actor down without waiting; invalidate() and move assignment throw
+    // std::logic_error there instead.
+    ~{Handle}();
 
     // The program's object must outlive the endpoint; the observer calls it on the session's
     // dispatcher thread.
@@ -158,19 +159,10 @@ HANDLE_DEFINITION = '''\
     return *this;
 }}
 
-{Handle}::~{Handle}() noexcept(false)
+{Handle}::~{Handle}()
 {{
     PELMO_TRACE();
-    try {{
-        invalidate();
-    }} catch (const std::logic_error&) {{
-        if (std::uncaught_exceptions() == 0) {{
-            throw;
-        }}
-    }}
-    m_monitorSession.reset();
-    m_session.reset();
-    m_actor.reset();
+    ::korvan::support::endActor(m_actor, m_session, m_monitorSession, "{Handle}");
 }}
 
 {Handle} {Handle}::createCustom(std::shared_ptr<::pelmo::actors::Session> session, std::string serviceName,

@@ -26,6 +26,14 @@ pelmo::actors::SessionImplPtr sessionImplOf(const std::shared_ptr<pelmo::actors:
 void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::SessionImplPtr& session,
                   const std::string& handleName);
 
+// A handle's end in its destructor, which throws nothing: releaseActor, and then the handle's
+// session handles are let go. On the dispatcher thread of the handle's own session a simple
+// actor is shut down at once, so that no callback reaches the program's objects any more,
+// and the session's next cleanup releases it; a multiplex actor, whose shutdown waits for
+// that cleanup, is shut down on a thread of its own, which also lets the session handles go.
+void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors::Session>& session,
+              std::shared_ptr<pelmo::actors::MonitorSession>& monitorSession, const std::string& handleName) noexcept;
+
 // After a creation step failed: shuts the new actor down (withdrawing its announcement) and,
 // off the session's dispatcher thread, waits for its release, so that a retry finds no actor
 // of that name left.

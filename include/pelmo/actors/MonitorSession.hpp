@@ -9,7 +9,7 @@ namespace pelmo::actors {
 class MonitorSession : public SessionHandle {
 public:
     explicit MonitorSession(int domain);
-    ~MonitorSession() noexcept(false);
+    ~MonitorSession();
 };
 
 }  // namespace pelmo::actors

@@ -8,12 +8,12 @@ namespace pelmo::actors {
 
 // A program's handle of a normal session of one domain: its actors are announced on the
 // actor-information topic. The destructor shuts the session down and returns once it is
-// destroyed; inside a callback of the session itself it throws std::logic_error instead of
-// waiting for ever.
+// destroyed; on the session's own dispatcher thread it leaves that to a thread of its own
+// and returns at once.
 class Session : public SessionHandle {
 public:
     explicit Session(int domain);
-    ~Session() noexcept(false);
+    ~Session();
 
     // The decimal instance handle of the session's participant.
     std::string sessionId();

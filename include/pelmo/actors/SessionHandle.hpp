@@ -30,9 +30,10 @@ protected:
     ~SessionHandle() = default;
 
     // Shuts the session down, waits until its dispatcher has let go of it, forgets it in the
-    // session registry and destroys it on the calling thread. Inside a callback of that very
-    // session it throws std::logic_error before doing anything: the wait would never end.
-    void release(const std::string& operation);
+    // session registry and destroys it on the calling thread. On that very session's
+    // dispatcher thread, where the wait would never end, it hands all of this to a thread of
+    // its own and returns at once. Throws nothing: it runs in the handles' destructors.
+    void release(const std::string& operation) noexcept;
 
     std::shared_ptr<SessionImpl> m_sessionImpl;
 

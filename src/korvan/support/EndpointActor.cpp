@@ -1,5 +1,6 @@
 #include "korvan/support/EndpointActor.hpp"
 
+#include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -43,6 +44,41 @@ void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::Sessi
     waitForRelease(actor);
     pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
     actor.reset();
+}
+
+void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors::Session>& session,
+              std::shared_ptr<pelmo::actors::MonitorSession>& monitorSession, const std::string& handleName) noexcept
+{
+    const std::string operation = handleName + "::~" + handleName;
+    try {
+        const pelmo::actors::SessionImplPtr sessionImpl = sessionImplOf(session, monitorSession);
+        pelmo::actors::ActorPtr locked = actor.lock();
+        if (locked && sessionImpl && sessionImpl->isInOwnCallback()) {
+            actor.reset();
+            if (std::dynamic_pointer_cast<pelmo::actors::SimpleActor>(locked)) {
+                pelmo::utils::log::warn() << operation +
+                                                 ": released inside a callback of its own session's dispatcher "
+                                                 "thread; the actor is shut down, and the session's next cleanup "
+                                                 "releases it";
+                locked->shutdown();
+            } else {
+                pelmo::actors::releaseElsewhere(operation, [locked = std::move(locked), session = std::move(session),
+                                                            monitorSession = std::move(monitorSession)]() mutable {
+                    locked->shutdown();
+                    const std::weak_ptr<pelmo::actors::IActor> released = locked;
+                    locked.reset();
+                    waitForRelease(released);
+                });
+            }
+        } else {
+            locked.reset();
+            releaseActor(actor, sessionImpl, handleName);
+        }
+    } catch (const std::exception& error) {
+        pelmo::utils::log::error() << operation << ": the endpoint did not end cleanly: " << error.what();
+    }
+    monitorSession.reset();
+    session.reset();
 }
 
 void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::SessionImplPtr& session)

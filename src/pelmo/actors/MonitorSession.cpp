@@ -9,7 +9,7 @@ MonitorSession::MonitorSession(int domain) : SessionHandle(domain, true)
     PELMO_TRACE() << "domain" << "==" << domain;
 }
 
-MonitorSession::~MonitorSession() noexcept(false)
+MonitorSession::~MonitorSession()
 {
     PELMO_TRACE() << "Destruct MonitorSession";
     release("MonitorSession::~MonitorSession");

@@ -10,7 +10,7 @@ Session::Session(int domain) : SessionHandle(domain, false)
     PELMO_TRACE() << "domain" << "==" << domain;
 }
 
-Session::~Session() noexcept(false)
+Session::~Session()
 {
     PELMO_TRACE() << "Destruct session with id: " << m_sessionImpl->sessionId();
     release("Session::~Session");

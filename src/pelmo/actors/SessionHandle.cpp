@@ -1,5 +1,6 @@
 #include "pelmo/actors/SessionHandle.hpp"
 
+#include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SessionManager.hpp"
@@ -30,16 +31,34 @@ std::vector<ActorInfo> SessionHandle::findClients(const std::string& serviceName
     return m_sessionImpl->findRunningClients(serviceName, module);
 }
 
-void SessionHandle::release(const std::string& operation)
+namespace {
+
+void endSession(SessionImplPtr& sessionImpl, const std::string& operation)
+{
+    sessionImpl->requestShutdown();
+    SessionImpl::waitUntilSoleOwner(sessionImpl, operation);
+    SessionManager& sessionManager = SessionManager::instance();
+    sessionManager.removeSession(sessionImpl->sessionId());
+    sessionImpl.reset();
+    sessionManager.removeExpiredSessions();
+}
+
+}  // namespace
+
+void SessionHandle::release(const std::string& operation) noexcept
 {
     PELMO_TRACE() << "operation" << "==" << operation;
-    m_sessionImpl->checkNotInOwnCallback(operation);
-    m_sessionImpl->requestShutdown();
-    SessionImpl::waitUntilSoleOwner(m_sessionImpl, operation);
-    SessionManager& sessionManager = SessionManager::instance();
-    sessionManager.removeSession(m_sessionImpl->sessionId());
-    m_sessionImpl.reset();
-    sessionManager.removeExpiredSessions();
+    try {
+        if (m_sessionImpl->isInOwnCallback()) {
+            releaseElsewhere(operation, [sessionImpl = std::move(m_sessionImpl), operation]() mutable {
+                endSession(sessionImpl, operation);
+            });
+            return;
+        }
+        endSession(m_sessionImpl, operation);
+    } catch (const std::exception& error) {
+        utils::log::error() << operation << ": the session did not end cleanly: " << error.what();
+    }
 }
 
 const std::shared_ptr<SessionImpl>& SessionHandle::sessionImpl()

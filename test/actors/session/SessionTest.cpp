@@ -14,7 +14,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <future>
 #include <initializer_list>
@@ -481,52 +480,6 @@ TEST_F(SessionTest, AReaderCallbackMayCloseTheReadersOfItsOwnPool)
     EXPECT_TRUE(receiver->topicPoolRead().hasReaders());
     EXPECT_EQ(calls.load(), 1);
     receiver.reset();
-}
-
-// Releases the only handle of a session inside a callback of its own dispatcher; the text of
-// the exception, or "no exception".
-std::string releaseInsideOwnCallback(bool withCallbackInformation)
-{
-    auto* own = new Session(domain());
-    SessionImplPtr ownImpl = SessionImpl::getSessionImpl(*own);
-    std::promise<std::string> outcome;
-    CallbackRig rig(*ownImpl, "own", [&](const pelmo_intern::ActorInfo&) {
-        std::unique_ptr<CallbackInfoScope> scope;
-        if (withCallbackInformation) {
-            scope = std::make_unique<CallbackInfoScope>(*rig.receiver, rig.receiver->callbackInfoBase());
-        }
-        try {
-            delete own;
-            outcome.set_value("no exception");
-        } catch (const std::logic_error& e) {
-            outcome.set_value(e.what());
-        }
-    });
-    rig.fire("go");
-    auto result = outcome.get_future();
-    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-        ADD_FAILURE() << "the release hangs";
-        std::_Exit(1);  // the dispatcher thread is stuck for good
-    }
-
-    // the session was left running; a holder outside the callback ends it
-    ownImpl->requestShutdown();
-    rig.receiver.reset();
-    rig.sender.reset();
-    SessionImpl::waitUntilSoleOwner(ownImpl, "test");
-    SessionManager::instance().removeSession(ownImpl->sessionId());
-    ownImpl.reset();
-    return result.get();
-}
-
-TEST_F(SessionTest, ReleasingTheSessionInsideItsOwnCallbackThrowsInsteadOfHanging)
-{
-    // With callback information set, as a generated observer does, and without it, as
-    // around a reader made on a topic pool directly.
-    for (const bool withCallbackInformation : {true, false}) {
-        EXPECT_NE(releaseInsideOwnCallback(withCallbackInformation).find("dispatcher thread"), std::string::npos)
-            << withCallbackInformation;
-    }
 }
 
 TEST(SessionGone, AnActorOutlivingItsSessionIsInvalidAndOnlyItsOwnStateChanges)

@@ -112,7 +112,8 @@ def emit_impl_source(module):
     local += [output.include(output.impl_header(m)) for m in module.operation_modules if m is not module]
     if module.service or module.client:
         local += [output.include(output.convert_header(module)), output.include(output.topic_traits_header(module))]
-    local += ["korvan/support/Delivery.hpp", "pelmo/utils/Logger.hpp", "pelmo/utils/callback/Wrapper.hpp"]
+    local += ["korvan/support/Delivery.hpp", "korvan/support/SendSample.hpp", "pelmo/utils/Logger.hpp",
+              "pelmo/utils/callback/Wrapper.hpp"]
     lines += code.includes(["utility"], local)
     lines += [""] + code.namespace_open(module.name)
     lines += ["namespace {", "", f"namespace log = ::pelmo::utils::log;", ""]
@@ -154,12 +155,14 @@ def _operation_definitions(module, side):
 
 
 def _send_definition(op):
-    arguments = ["actor->actorId()"] + [
-        f"::pelmo_intern_writer::rmodel2vendor({m.name})" if m.converted else m.name
-        for m in op.topic_struct.members[1:]]
+    first = op.topic_struct.members[0].name
+    assignments = [f"    sample.{first}(actor->actorId());"] + [
+        f"    sample.{m.name}(::pelmo_intern_writer::rmodel2vendor({m.name}));" if m.converted else
+        f"    sample.{m.name}({m.name});" for m in op.topic_struct.members[1:]]
     lines = code.call(f"void send{op.name}", [LINK] + signature_parameters(op))
-    lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");']
-    lines += code.call(f"const {topic(op.topic_struct)} sample", arguments, ";", indent="    ")
+    lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");',
+              f"    {SUPPORT}::SendSample<{topic(op.topic_struct)}> lent;", "    auto& sample = *lent;"]
+    lines += assignments
     if op.removable:
         lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
                   f"        actor->topicPoolWrite().{op.pool_call}(sample);", "    }"]

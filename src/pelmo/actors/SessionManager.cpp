@@ -3,6 +3,7 @@
 #include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/actors/Assertion.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/actors/ThreadRecordOrigin.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -53,6 +54,7 @@ namespace {
 struct ThreadCallbackInfo {
     CallbackInfo info;
     bool isCurrent = false;
+    ThreadRecordOrigin origin;
     ~ThreadCallbackInfo();
 };
 
@@ -76,10 +78,22 @@ ThreadCallbackInfo* threadCallbackInfo()
 
 }  // namespace
 
+ThreadRecordOrigin& threadRecordOrigin()
+{
+    ThreadCallbackInfo* own = threadCallbackInfo();
+    if (own == nullptr) {
+        static ThreadRecordOrigin late;
+        late = ThreadRecordOrigin();
+        return late;
+    }
+    return own->origin;
+}
+
 void SessionManager::setCallbackInfo(const CallbackInfo& callbackInfo)
 {
     PELMO_TRACE();
     beginCallbackInfo() = callbackInfo;
+    threadRecordOrigin() = ThreadRecordOrigin();
 }
 
 CallbackInfo& SessionManager::beginCallbackInfo()

@@ -5,10 +5,12 @@
 #include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SessionManager.hpp"
+#include "pelmo/actors/ThreadRecordOrigin.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 #include "pelmo/utils/time.hpp"
 
+#include <atomic>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -16,6 +18,15 @@
 namespace pelmo::actors {
 
 namespace log = pelmo::utils::log;
+
+namespace {
+
+// Counts every construction of an actor and every change of a client's name: a thread's
+// record filled by an actor before the latest count may hold another actor's base (one made
+// where a removed one was) or an old client name.
+std::atomic<uint64_t> g_callbackBaseChanges{1};
+
+}  // namespace
 
 SimpleActor::SimpleActor(const SessionImplPtr& sessionImpl, const std::string& serviceName, bool isService,
                          const std::string& module)
@@ -47,6 +58,7 @@ SimpleActor::SimpleActor(const SessionImplPtr& sessionImpl, const std::string& s
     m_callbackInfoBase.isToService = isService;
     m_callbackInfoBase.isFromService = !isService;
     m_callbackInfoBase.isToClient = !isService;
+    g_callbackBaseChanges.fetch_add(1, std::memory_order_release);
 }
 
 SimpleActor::~SimpleActor()
@@ -224,22 +236,33 @@ void SimpleActor::setCallbackInfo(const char* operationName, const std::string& 
         session = sessionImpl();
     }
     CallbackInfo& info = SessionManager::instance().beginCallbackInfo();
-    try {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        info.serviceName = m_callbackInfoBase.serviceName;
-        info.isFromClient = m_callbackInfoBase.isFromClient;
-        info.isFromService = m_callbackInfoBase.isFromService;
-        info.isToClient = m_callbackInfoBase.isToClient;
-        info.isToService = m_callbackInfoBase.isToService;
-        if (info.isFromClient) {
-            session->clientActorId2clientName(sendingActor, info.clientName);
-        } else {
-            info.clientName = m_callbackInfoBase.clientName;
+    ThreadRecordOrigin& origin = threadRecordOrigin();
+    // Every sample of a reader comes here: what the record kept from this actor's previous
+    // sample needs neither copying again nor the actor's lock.
+    const uint64_t changes = g_callbackBaseChanges.load(std::memory_order_acquire);
+    const bool isBaseKept = origin.actor == this && origin.baseChanges == changes;
+    if (!isBaseKept || m_callbackInfoBase.isFromClient) {
+        origin = ThreadRecordOrigin();
+        try {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            if (!isBaseKept) {
+                info.serviceName = m_callbackInfoBase.serviceName;
+                info.isFromClient = m_callbackInfoBase.isFromClient;
+                info.isFromService = m_callbackInfoBase.isFromService;
+                info.isToClient = m_callbackInfoBase.isToClient;
+                info.isToService = m_callbackInfoBase.isToService;
+            }
+            if (info.isFromClient) {
+                session->clientActorId2clientName(sendingActor, info.clientName);
+            } else {
+                info.clientName = m_callbackInfoBase.clientName;
+            }
+        } catch (...) {
+            // no scope was made that could reset the record
+            SessionManager::instance().resetCallbackInfo();
+            throw;
         }
-    } catch (...) {
-        // no scope was made that could reset the record
-        SessionManager::instance().resetCallbackInfo();
-        throw;
+        origin = ThreadRecordOrigin{this, changes};
     }
     info.sendingActor = sendingActor;
     info.operationName = operationName;
@@ -269,6 +292,7 @@ void SimpleActor::setClientName(const std::string& clientName)
         return;
     }
     m_callbackInfoBase.clientName = clientName;
+    g_callbackBaseChanges.fetch_add(1, std::memory_order_release);
     m_actorInfo.clientName(clientName);
     republish(*sessionImpl());
 }

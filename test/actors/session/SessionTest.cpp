@@ -296,6 +296,44 @@ TEST_F(SessionTest, TheRecordFilledInPlaceIsTheActorsBaseWithTheSampleAndNothing
     EXPECT_TRUE(log.contains("no callbackInfo present."));
 }
 
+// Samples of one actor in a row keep the base part of the thread's record from one to the
+// next: a client name changed, another actor's sample or a whole record set in between must
+// still show in the next sample's record.
+TEST_F(SessionTest, SamplesOfOneActorInARowSeeWhatChangedBetweenThem)
+{
+    SimpleActorPtr client = impl->createActor("inARow", false, "M_Camera");
+    SimpleActorPtr service = impl->createActor("inARow", true, "M_Camera");
+    const auto filled = [](pelmo::actors::SimpleActor& actor) {
+        CallbackInfoScope scope(actor, "ReportState", "a-sender");
+        return CallbackInfo::current();
+    };
+    const auto expectClientRecord = [&](const std::string& clientName, const char* step) {
+        const CallbackInfo info = filled(*client);
+        EXPECT_EQ(info.serviceName, "inARow") << step;
+        EXPECT_EQ(info.clientName, clientName) << step;
+        EXPECT_TRUE(info.isToClient && info.isFromService && !info.isFromClient && !info.isToService) << step;
+        EXPECT_EQ(info.sendingActor, "a-sender") << step;
+    };
+
+    expectClientRecord(client->callbackInfoBase().clientName, "first sample");
+    expectClientRecord(client->callbackInfoBase().clientName, "second sample");
+    client->setClientName("console");
+    expectClientRecord("console", "after a new client name");
+
+    const CallbackInfo fromService = filled(*service);
+    EXPECT_TRUE(fromService.isFromClient && fromService.isToService);
+    EXPECT_EQ(filled(*service).serviceName, "inARow");
+    expectClientRecord("console", "after the service's samples");
+
+    CallbackInfo whole = service->callbackInfoBase();
+    whole.serviceName = "elsewhere";
+    whole.clientName = "someone";
+    {
+        CallbackInfoScope scope(*client, whole);
+    }
+    expectClientRecord("console", "after a whole record");
+}
+
 TEST_F(SessionTest, CallbackInformationIsResetWhenACallbackThrows)
 {
     SimpleActorPtr service = impl->createActor("scope", true, "M_Camera");

@@ -57,7 +57,7 @@ def _accessors(m):
 
 
 def _constructor_parameters(s):
-    """By value, every one: a sender builds its sample from temporaries, which are moved in."""
+    """By value, every one: a conversion builds a twin from temporaries, which are moved in."""
     return [f"{topic(m.type)} p_{m.name}" for m in s.members]
 
 

@@ -73,6 +73,15 @@ void put(const T& value, C& sample, dds::topic::SampleScratch& scratch)
     }
 }
 
+// A reused value mostly holds the received text already (one sender's id, sample after
+// sample): comparing costs less than copying.
+inline void getText(const char* text, std::size_t length, std::string& value)
+{
+    if (value.size() != length || std::memcmp(value.data(), text, length) != 0) {
+        value.assign(text, length);
+    }
+}
+
 template <typename C, typename T>
 void get(const C& sample, T& value);
 
@@ -97,10 +106,11 @@ void get(const C& sample, T& value)
     if constexpr (std::is_arithmetic_v<T>) {
         value = sample;
     } else if constexpr (std::is_same_v<T, std::string> && std::is_array_v<C>) {
-        value.assign(sample, ::strnlen(sample, std::extent_v<C>));
+        getText(sample, ::strnlen(sample, std::extent_v<C>), value);
     } else if constexpr (std::is_same_v<T, std::string>) {
         // a key-only sample carries NULL strings
-        value = sample != nullptr ? sample : "";
+        const char* text = sample != nullptr ? sample : "";
+        getText(text, std::strlen(text), value);
     } else if constexpr (IsVector<T>::value) {
         getSequence(sample, value);
     } else {

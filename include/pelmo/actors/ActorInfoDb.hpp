@@ -5,7 +5,9 @@
 #include "pelmo/actors/ILocalServices.hpp"
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,6 +50,9 @@ public:
     std::string clientActorId2clientName(const std::string& clientActorId);
     // The same into `clientName`, whose memory it reuses: asked for every sample a service receives.
     void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
+    // Counts every entry and removal: a client name looked up before the count last changed
+    // may be out of date, one looked up since is not.
+    uint64_t changes() const noexcept { return m_changes.load(std::memory_order_acquire); }
 
 private:
     std::vector<ActorInfo> findMatching(const std::string& module, bool isService, int domain,
@@ -58,6 +63,7 @@ private:
     ILocalServices& m_localServices;
     std::vector<pelmo_intern::ActorInfo> m_actorInfos;
     std::map<std::string, std::string> m_discardedActorIdToClientName;
+    std::atomic<uint64_t> m_changes{0};
 };
 
 }  // namespace pelmo::actors

@@ -15,6 +15,7 @@
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,6 +87,8 @@ public:
     std::vector<ActorInfo> findRunningClients(const std::string& serviceName, const std::string& module);
     std::string clientActorId2clientName(const std::string& clientActorId);
     void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
+    // See ActorInfoDb::changes.
+    uint64_t actorInfoChanges() const noexcept;
 
     int domain() const;
     access::Participant& participant();
@@ -102,9 +105,6 @@ public:
     bool isInOwnCallback() const;
     // Throws std::logic_error, naming the operation, where isInOwnCallback() holds.
     void checkNotInOwnCallback(const std::string& operation) const;
-    // Marks the calling thread as running a program callback of this session, or of none
-    // (nullptr). Kept by SimpleActor::setCallbackInfo and resetCallbackInfo.
-    static void markCallbackThread(const SessionImpl* session);
 
     // Waits in 10 ms steps until the holder's reference is the only one left. Throws
     // std::logic_error instead where that would never end (inside an own callback).

@@ -2,7 +2,6 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,7 +25,8 @@ public:
     static SessionManager& instance();
 
     void setCallbackInfo(const CallbackInfo& callbackInfo);
-    // The calling thread's record, made current, for the caller to fill in place.
+    // The calling thread's record (ThreadRecord.hpp), made current, for the caller to fill
+    // whole in place.
     CallbackInfo& beginCallbackInfo();
     void resetCallbackInfo();
     // The calling thread's record; outside a callback a warning and an empty record.
@@ -57,9 +57,6 @@ private:
     std::shared_ptr<access::ConfigLoaderDds> m_configLoaderDds;
     mutable std::mutex m_sessionMutex;
     std::map<std::string, std::weak_ptr<SessionImpl>> m_sessionId2sessionImpl;
-    // The threads whose record is current; the records themselves are thread-local, set and
-    // reset around every delivered sample without a lock or an allocation.
-    std::atomic<int> m_threadsInCallback{0};
 };
 
 }  // namespace pelmo::actors

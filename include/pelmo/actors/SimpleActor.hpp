@@ -14,12 +14,15 @@
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pelmo::actors {
+
+struct ThreadRecord;
 
 // The runtime object behind one endpoint: one side of one module under one service name in
 // one session. It announces itself, owns the pools its sender writes and its observer reads
@@ -108,6 +111,9 @@ private:
     // constructor takes after the operation names.
     template <typename Observer, typename Callbacks>
     IObserverPtr installNewObserver(Callbacks callbacks, const std::vector<std::string>& methods, bool isCallbackMap);
+    // The fixed part of the thread's record for a sample from `sendingActor`: copied unless
+    // `isBaseKept`, and a client's name looked up for a service.
+    void fillCallbackBase(ThreadRecord& record, const std::string& sendingActor, bool isBaseKept, uint64_t changes);
     // The non-template halves of the installing templates.
     SessionImplPtr lockSessionForComponent();
     void installSender(ISenderPtr sender);

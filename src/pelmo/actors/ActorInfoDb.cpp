@@ -45,8 +45,10 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
         // no field is weighed: the announcement that arrives later wins
         utils::log::trace() << "actorInfo " << *known << " changed to " << actorInfo;
         *known = std::move(actorInfo);
+        m_changes.fetch_add(1, std::memory_order_release);
     } else {
         m_actorInfos.push_back(actorInfo);
+        m_changes.fetch_add(1, std::memory_order_release);
         const ActorConfiguration config = actorInfoToActorConfiguration(actorInfo);
         if (config.isService && findActorInfo(config).size() > 1) {
             if (m_localServices.isLocalService(config)) {
@@ -81,6 +83,7 @@ void ActorInfoDb::removeActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
                                           return entry.actorId() == actorInfo.actorId();
                                       }),
                        m_actorInfos.end());
+    m_changes.fetch_add(1, std::memory_order_release);
     m_dbChanged.notify_all();
 }
 

@@ -6,6 +6,7 @@
 #include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionManager.hpp"
+#include "pelmo/actors/ThreadRecord.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -17,9 +18,6 @@ namespace pelmo::actors {
 namespace log = pelmo::utils::log;
 
 namespace {
-
-// The session whose program callback the calling thread is running, if any.
-thread_local const SessionImpl* t_callbackSession = nullptr;
 
 // Shuts down every actor the list holds when the call begins, without holding the mutex
 // while they shut down; the list may change meanwhile.
@@ -249,7 +247,7 @@ bool SessionImpl::isInOwnCallback() const
 {
     // Any callback the dispatcher runs counts, not only those that set callback information:
     // a reader made directly on a topic pool runs on the same thread.
-    return t_callbackSession == this || (m_dispatcher && m_dispatcher->isDispatcherThread());
+    return callbackSession() == this || (m_dispatcher && m_dispatcher->isDispatcherThread());
 }
 
 void SessionImpl::checkNotInOwnCallback(const std::string& operation) const
@@ -263,10 +261,6 @@ void SessionImpl::checkNotInOwnCallback(const std::string& operation) const
     }
 }
 
-void SessionImpl::markCallbackThread(const SessionImpl* session)
-{
-    t_callbackSession = session;
-}
 
 void SessionImpl::waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation)
 {
@@ -409,6 +403,11 @@ std::string SessionImpl::clientActorId2clientName(const std::string& clientActor
 void SessionImpl::clientActorId2clientName(const std::string& clientActorId, std::string& clientName)
 {
     m_actorInfoDb.clientActorId2clientName(clientActorId, clientName);
+}
+
+uint64_t SessionImpl::actorInfoChanges() const noexcept
+{
+    return m_actorInfoDb.changes();
 }
 
 SessionImpl::~SessionImpl()

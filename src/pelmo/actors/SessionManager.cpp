@@ -3,7 +3,7 @@
 #include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/actors/Assertion.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
-#include "pelmo/actors/ThreadRecordOrigin.hpp"
+#include "pelmo/actors/ThreadRecord.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -48,86 +48,38 @@ SessionManager::~SessionManager()
     PELMO_TRACE();
 }
 
-namespace {
-
-// The calling thread's callback information, kept with its memory from one callback to the next.
-struct ThreadCallbackInfo {
-    CallbackInfo info;
-    bool isCurrent = false;
-    ThreadRecordOrigin origin;
-    ~ThreadCallbackInfo();
-};
-
-// Whether the calling thread's record has been destroyed: a flag without a destructor, still
-// readable when the main thread's own objects are gone while static ones still end sessions.
-thread_local bool t_callbackInfoGone = false;
-
-ThreadCallbackInfo::~ThreadCallbackInfo()
-{
-    t_callbackInfoGone = true;
-}
-
-ThreadCallbackInfo* threadCallbackInfo()
-{
-    if (t_callbackInfoGone) {
-        return nullptr;
-    }
-    thread_local ThreadCallbackInfo own;
-    return &own;
-}
-
-}  // namespace
-
-ThreadRecordOrigin& threadRecordOrigin()
-{
-    ThreadCallbackInfo* own = threadCallbackInfo();
-    if (own == nullptr) {
-        static ThreadRecordOrigin late;
-        late = ThreadRecordOrigin();
-        return late;
-    }
-    return own->origin;
-}
-
 void SessionManager::setCallbackInfo(const CallbackInfo& callbackInfo)
 {
     PELMO_TRACE();
     beginCallbackInfo() = callbackInfo;
-    threadRecordOrigin() = ThreadRecordOrigin();
 }
 
 CallbackInfo& SessionManager::beginCallbackInfo()
 {
-    ThreadCallbackInfo* own = threadCallbackInfo();
-    if (own == nullptr) {
+    ThreadRecord* record = threadRecord();
+    if (record == nullptr) {
         // Only the main thread comes here, past the end of its own objects while static ones
         // end sessions; nothing reads the record back.
         static CallbackInfo late;
         return late;
     }
-    if (!own->isCurrent) {
-        own->isCurrent = true;
-        ++m_threadsInCallback;
-    }
-    return own->info;
+    record->beginCallback(callbackSession());
+    record->forgetBase();
+    return record->info;
 }
 
 void SessionManager::resetCallbackInfo()
 {
     PELMO_TRACE();
-    ThreadCallbackInfo* own = threadCallbackInfo();
-    if (own != nullptr && own->isCurrent) {
-        own->isCurrent = false;
-        --m_threadsInCallback;
-    }
+    endThreadCallback();
 }
 
 CallbackInfo SessionManager::callbackInfo()
 {
     PELMO_TRACE();
-    const ThreadCallbackInfo* own = threadCallbackInfo();
-    if (own != nullptr && own->isCurrent) {
-        return own->info;
+    const ThreadRecord* record = threadRecord();
+    if (record != nullptr && record->isCurrent) {
+        return record->info;
     }
     log::warn() << "SessionManager::callbackInfo" << "no callbackInfo present. Not in a callback?";
     return CallbackInfo();
@@ -201,7 +153,7 @@ bool SessionManager::isClean() const
             return false;
         }
     }
-    return m_threadsInCallback == 0;
+    return threadsInCallback() == 0;
 }
 
 bool SessionManager::hasSession(const std::string& sessionId)

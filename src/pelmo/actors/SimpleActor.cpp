@@ -5,12 +5,13 @@
 #include "pelmo/actors/ServiceName.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SessionManager.hpp"
-#include "pelmo/actors/ThreadRecordOrigin.hpp"
+#include "pelmo/actors/ThreadRecord.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 #include "pelmo/utils/time.hpp"
 
 #include <atomic>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -25,6 +26,15 @@ namespace {
 // record filled by an actor before the latest count may hold another actor's base (one made
 // where a removed one was) or an old client name.
 std::atomic<uint64_t> g_callbackBaseChanges{1};
+
+// A record mostly holds the text the previous sample left in it already: comparing costs
+// less than copying.
+void setText(std::string& text, const char* value, std::size_t length)
+{
+    if (text.size() != length || std::memcmp(text.data(), value, length) != 0) {
+        text.assign(value, length);
+    }
+}
 
 }  // namespace
 
@@ -225,49 +235,65 @@ void SimpleActor::setCallbackInfo(CallbackInfo callbackInfo)
         callbackInfo.clientName = session->clientActorId2clientName(callbackInfo.sendingActor);
     }
     SessionManager::instance().setCallbackInfo(callbackInfo);
-    SessionImpl::markCallbackThread(session.get());
+    markCallbackSession(session.get());
 }
 
 void SimpleActor::setCallbackInfo(const char* operationName, const std::string& sendingActor)
 {
     PELMO_TRACE() << operationName;
+    ThreadRecord* record = threadRecord();
+    if (record == nullptr) {
+        CallbackInfo info = callbackInfoBase();
+        info.sendingActor = sendingActor;
+        info.operationName = operationName;
+        info.timestampInMsSinceEpoch = utils::time::getCurrentUnixTimestamp();
+        setCallbackInfo(std::move(info));
+        return;
+    }
+    // Every sample of a reader comes here: what the record kept from this actor's previous
+    // sample needs neither copying again nor the actor's lock, nor its session's.
+    const uint64_t changes = g_callbackBaseChanges.load(std::memory_order_acquire);
+    const bool isBaseKept = record->baseActor == this && record->baseChanges == changes;
+    if (!isBaseKept || m_callbackInfoBase.isFromClient) {
+        fillCallbackBase(*record, sendingActor, isBaseKept, changes);
+    }
+    record->beginCallback(record->baseSession);
+    CallbackInfo& info = record->info;
+    setText(info.sendingActor, sendingActor.data(), sendingActor.size());
+    setText(info.operationName, operationName, std::strlen(operationName));
+    info.timestampInMsSinceEpoch = utils::time::getCurrentUnixTimestamp();
+}
+
+void SimpleActor::fillCallbackBase(ThreadRecord& record, const std::string& sendingActor, bool isBaseKept,
+                                   uint64_t changes)
+{
     SessionImplPtr session = m_sessionImplWeak.lock();
     if (m_callbackInfoBase.isFromClient && !session) {
         session = sessionImpl();
     }
-    CallbackInfo& info = SessionManager::instance().beginCallbackInfo();
-    ThreadRecordOrigin& origin = threadRecordOrigin();
-    // Every sample of a reader comes here: what the record kept from this actor's previous
-    // sample needs neither copying again nor the actor's lock.
-    const uint64_t changes = g_callbackBaseChanges.load(std::memory_order_acquire);
-    const bool isBaseKept = origin.actor == this && origin.baseChanges == changes;
-    if (!isBaseKept || m_callbackInfoBase.isFromClient) {
-        origin = ThreadRecordOrigin();
-        try {
-            std::lock_guard<std::recursive_mutex> lock(m_mutex);
-            if (!isBaseKept) {
-                info.serviceName = m_callbackInfoBase.serviceName;
-                info.isFromClient = m_callbackInfoBase.isFromClient;
-                info.isFromService = m_callbackInfoBase.isFromService;
-                info.isToClient = m_callbackInfoBase.isToClient;
-                info.isToService = m_callbackInfoBase.isToService;
-            }
-            if (info.isFromClient) {
-                session->clientActorId2clientName(sendingActor, info.clientName);
-            } else {
-                info.clientName = m_callbackInfoBase.clientName;
-            }
-        } catch (...) {
-            // no scope was made that could reset the record
-            SessionManager::instance().resetCallbackInfo();
-            throw;
-        }
-        origin = ThreadRecordOrigin{this, changes};
+    CallbackInfo& info = record.info;
+    if (!isBaseKept) {
+        record.forgetBase();
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        info.serviceName = m_callbackInfoBase.serviceName;
+        info.isFromClient = m_callbackInfoBase.isFromClient;
+        info.isFromService = m_callbackInfoBase.isFromService;
+        info.isToClient = m_callbackInfoBase.isToClient;
+        info.isToService = m_callbackInfoBase.isToService;
+        info.clientName = m_callbackInfoBase.clientName;
     }
-    info.sendingActor = sendingActor;
-    info.operationName = operationName;
-    info.timestampInMsSinceEpoch = utils::time::getCurrentUnixTimestamp();
-    SessionImpl::markCallbackThread(session.get());
+    if (info.isFromClient) {
+        // the record still names the previous sample's sender and its client name
+        const uint64_t names = session->actorInfoChanges();
+        if (!isBaseKept || info.sendingActor != sendingActor || record.clientNameChanges != names) {
+            record.forgetBase();
+            session->clientActorId2clientName(sendingActor, info.clientName);
+            record.clientNameChanges = names;
+        }
+    }
+    record.baseActor = this;
+    record.baseSession = session.get();
+    record.baseChanges = changes;
 }
 
 CallbackInfo SimpleActor::callbackInfo()
@@ -279,8 +305,7 @@ CallbackInfo SimpleActor::callbackInfo()
 void SimpleActor::resetCallbackInfo()
 {
     PELMO_TRACE();
-    SessionImpl::markCallbackThread(nullptr);
-    SessionManager::instance().resetCallbackInfo();
+    endThreadCallback();
 }
 
 void SimpleActor::setClientName(const std::string& clientName)

@@ -334,6 +334,35 @@ TEST_F(SessionTest, SamplesOfOneActorInARowSeeWhatChangedBetweenThem)
     expectClientRecord("console", "after a whole record");
 }
 
+// A service's record keeps the client name of the previous sample's sender: samples of
+// several clients in a row, and a client renamed while its samples keep coming, must each
+// show the sender's current name.
+TEST_F(SessionTest, AServicesSamplesInARowShowEachSendersCurrentClientName)
+{
+    SimpleActorPtr service = impl->createActor("names", true, "M_Camera");
+    SimpleActorPtr first = impl->createActor("names", false, "M_Camera");
+    SimpleActorPtr second = impl->createActor("names", false, "M_Camera");
+    first->setClientName("alpha");
+    second->setClientName("beta");
+    const auto nameFor = [&](const std::string& sendingActor) {
+        CallbackInfoScope scope(*service, "CmdProbe", sendingActor);
+        return CallbackInfo::current().clientName;
+    };
+    ASSERT_TRUE(waitUntil([&] { return nameFor(first->actorId()) == "alpha" && nameFor(second->actorId()) == "beta"; }));
+
+    const std::pair<const SimpleActorPtr*, const char*> inARow[] = {
+        {&first, "alpha"}, {&first, "alpha"}, {&second, "beta"}, {&first, "alpha"}, {&second, "beta"}, {&second, "beta"}};
+    for (const auto& [sender, name] : inARow) {
+        EXPECT_EQ(nameFor((*sender)->actorId()), name);
+    }
+    EXPECT_EQ(nameFor("unknown-actor"), "");
+
+    first->setClientName("gamma");
+    EXPECT_TRUE(waitUntil([&] { return nameFor(first->actorId()) == "gamma"; }));
+    EXPECT_EQ(nameFor(second->actorId()), "beta");
+    EXPECT_EQ(nameFor(first->actorId()), "gamma");
+}
+
 TEST_F(SessionTest, CallbackInformationIsResetWhenACallbackThrows)
 {
     SimpleActorPtr service = impl->createActor("scope", true, "M_Camera");

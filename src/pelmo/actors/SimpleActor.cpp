@@ -257,11 +257,12 @@ void SimpleActor::setCallbackInfo(const char* operationName, const std::string& 
     if (!isBaseKept || m_callbackInfoBase.isFromClient) {
         fillCallbackBase(*record, sendingActor, isBaseKept, changes);
     }
-    record->beginCallback(record->baseSession);
     CallbackInfo& info = record->info;
     setText(info.sendingActor, sendingActor.data(), sendingActor.size());
     setText(info.operationName, operationName, std::strlen(operationName));
     info.timestampInMsSinceEpoch = utils::time::getCurrentUnixTimestamp();
+    // last: where anything before throws, no scope is made that would end the callback
+    record->beginCallback(record->baseSession);
 }
 
 void SimpleActor::fillCallbackBase(ThreadRecord& record, const std::string& sendingActor, bool isBaseKept,
@@ -287,6 +288,7 @@ void SimpleActor::fillCallbackBase(ThreadRecord& record, const std::string& send
         const uint64_t names = session->actorInfoChanges();
         if (!isBaseKept || info.sendingActor != sendingActor || record.clientNameChanges != names) {
             record.forgetBase();
+            info.sendingActor = sendingActor;
             session->clientActorId2clientName(sendingActor, info.clientName);
             record.clientNameChanges = names;
         }

@@ -49,6 +49,7 @@ private:
     class WakeUp;
 
     void callCleanupIf();
+    void raiseTrigger();
     void clearWakeUp();
     void letCallersThrough();
     void changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
@@ -63,6 +64,8 @@ private:
     std::condition_variable m_wakeUpDone;
     uint64_t m_wakeUpsRaised = 0;
     uint64_t m_wakeUpsDone = 0;
+    // Whether the guard condition is raised in the DDS core; under m_triggerMutex.
+    bool m_isTriggerRaised = false;
     std::atomic<std::thread::id> m_threadId{};
 };
 

@@ -45,7 +45,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_dispatcher.m_triggerMutex);
         ++m_dispatcher.m_wakeUpsRaised;
-        m_dispatcher.m_guardCondition.trigger_value(true);
+        m_dispatcher.raiseTrigger();
     }
     ~WakeUp()
     {
@@ -60,11 +60,20 @@ private:
     Dispatcher& m_dispatcher;
 };
 
+// The caller holds m_triggerMutex.
+void Dispatcher::raiseTrigger()
+{
+    m_guardCondition.trigger_value(true);
+    m_isTriggerRaised = true;
+}
+
 void Dispatcher::clearWakeUp()
 {
     std::lock_guard<std::mutex> lock(m_triggerMutex);
-    if (m_wakeUpsDone == m_wakeUpsRaised) {
+    // most passes end on data alone, with no trigger to clear in the DDS core
+    if (m_isTriggerRaised && m_wakeUpsDone == m_wakeUpsRaised) {
         m_guardCondition.trigger_value(false);
+        m_isTriggerRaised = false;
     }
 }
 
@@ -147,7 +156,7 @@ void Dispatcher::onStop()
     PELMO_TRACE();
     // Nobody waits for the mutex here; the loop looks at the stop request after this pass.
     std::lock_guard<std::mutex> lock(m_triggerMutex);
-    m_guardCondition.trigger_value(true);
+    raiseTrigger();
 }
 
 void Dispatcher::callCleanupIf()

@@ -383,7 +383,10 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 void ReaderCore::takeAll(SampleSink sink, void* target)
 {
-    constexpr int32_t batch = 64;
+    // The core prepares and clears every element of its loan on each take and return, however
+    // few samples there are: a large batch makes the usual take of one or two samples cost
+    // several times a small one's.
+    constexpr int32_t batch = 16;
     dds_entity_t h = liveHandle("dds_take");
     void* samples[batch];
     dds_sample_info_t infos[batch];

@@ -64,18 +64,28 @@ void WaitSet::detach_condition(const Condition& condition)
 
 void WaitSet::dispatch(const Duration& timeout)
 {
-    std::vector<dds_attach_t> triggered;
+    // A pass of a few conditions, the usual one, takes no heap allocation.
+    enum { kOnStack = 64 };
+    dds_attach_t onStack[kOnStack];
+    std::vector<dds_attach_t> onHeap;
+    size_t capacity = 0;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
-        triggered.resize(impl_->attached.size() + 1);
+        capacity = impl_->attached.size() + 1;
     }
-    dds_return_t n = check(dds_waitset_wait(impl_->waitset, triggered.data(), triggered.size(), timeout.nanoseconds()),
+    dds_attach_t* triggered = onStack;
+    if (capacity > kOnStack) {
+        onHeap.resize(capacity);
+        triggered = onHeap.data();
+    }
+    dds_return_t n = check(dds_waitset_wait(impl_->waitset, triggered, capacity, timeout.nanoseconds()),
                            "dds_waitset_wait");
     if (n == 0 && !timeout.is_infinite()) {
         throw TimeoutError("dds_waitset_wait");
     }
-    triggered.resize(std::min<size_t>(static_cast<size_t>(n), triggered.size()));
-    for (dds_attach_t key : triggered) {
+    const size_t count = std::min<size_t>(static_cast<size_t>(n), capacity);
+    for (size_t i = 0; i < count; ++i) {
+        const dds_attach_t key = triggered[i];
         std::shared_ptr<detail::ConditionCore> core;
         {
             std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -61,6 +61,31 @@ TEST(SendSample, ANestedSendAndAnotherThreadsSendHaveSamplesOfTheirOwn)
     EXPECT_NE(&*afterNested, &*outer) << "the outer send still holds the thread's sample";
 }
 
+// A thread's objects that are destroyed after its sample, made before its first send, may
+// still send: they get a sample of their own, never the destroyed one.
+struct LateSender {
+    ~LateSender()
+    {
+        SendSample<Carrier> lent;
+        (*lent).actor = "sent while the thread ends";
+        sampleAtTheEnd = &*lent;
+    }
+    static inline const Carrier* threadSample = nullptr;
+    static inline const Carrier* sampleAtTheEnd = nullptr;
+};
+
+TEST(SendSample, ASendAfterTheThreadsSampleIsGoneHasOneOfItsOwn)
+{
+    std::thread([] {
+        thread_local LateSender late;
+        (void)late;
+        SendSample<Carrier> lent;
+        LateSender::threadSample = &*lent;
+    }).join();
+    ASSERT_NE(LateSender::sampleAtTheEnd, nullptr);
+    EXPECT_NE(LateSender::sampleAtTheEnd, LateSender::threadSample);
+}
+
 // ---- a send's members written over those of the send before ----
 
 template <typename Value>

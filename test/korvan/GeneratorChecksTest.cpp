@@ -314,9 +314,9 @@ TEST_F(Generator, BaseModuleUsesTypesOfItsDerivedModule)
     }
 }
 
-// A vector of rows of a structure: the row alias of the module gets the vector overload that
-// converts row by row, the IDL names the row, and a member of the matrix type converts through
-// that overload.
+// A vector of rows of a structure: the row alias of the module gets the vector overloads that
+// convert row by row, returning and in place, the IDL names the row, and a member of the matrix
+// type converts through them.
 TEST_F(Generator, VectorOfRowsConvertsRowByRow)
 {
     define("M_Grid", "struct CellType\n  Id  uint32\n"
@@ -338,7 +338,8 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
     for (const char* expected :
          {"std::vector<::VendorData::M_Grid::RowType> rmodel2vendor(const std::vector<::M_Grid::RowType>& value)",
           "std::vector<::M_Grid::RowType> vendor2rmodel(const std::vector<::VendorData::M_Grid::RowType>& value)",
-          "return ::VendorData::M_Grid::MapType(rmodel2vendor(value.Cells), value.Width);",
+          "void assign(const std::vector<::M_Grid::RowType>& value, std::vector<::VendorData::M_Grid::RowType>& into)",
+          "::korvan::convert::assign(value.Cells, into.Cells());",
           "return ::M_Grid::MapType(vendor2rmodel(value.Cells()), value.Width());"}) {
         EXPECT_NE(convert.find(expected), std::string::npos) << expected << "\n" << convert;
     }

@@ -2,13 +2,17 @@
 
 pelmo_intern_writer::rmodel2vendor and pelmo_intern_reader::vendor2rmodel, one overload per
 structure and enumeration and one per vector of the element types the model lists; a member
-is copied unless the model marks it as converted through another overload.
+is copied unless the model marks it as converted through another overload. The writer's
+structures and vectors are written in place by korvan::convert::assign, which a send uses on
+its reused sample, and rmodel2vendor returns what assign writes into a new twin.
 """
 
 import code
 import output
-from model import Enum
+from model import Enum, is_by_value
 from spelling import iface, topic
+
+IN_PLACE = "korvan::convert"
 
 DIRECTIONS = (
     # namespace, function, from, to
@@ -25,6 +29,23 @@ def _signatures(module, function, source, target):
         yield d, True, f"std::vector<{target(d)}> {function}(const std::vector<{source(d)}>& value)"
 
 
+def _assign_signatures(module):
+    for d in module.structs:
+        yield d, False, f"void assign(const {iface(d)}& value, {topic(d)}& into)"
+    for d in module.vector_overloads:
+        yield d, True, f"void assign(const std::vector<{iface(d)}>& value, std::vector<{topic(d)}>& into)"
+
+
+def member_assignment(m, value, into):
+    """The statement that writes one member of the topic twin `into` from its interface `value`,
+    so that a list or string of the twin keeps its memory."""
+    if m.converted and not is_by_value(m.type):
+        return f"::{IN_PLACE}::assign({value}, {into}.{m.name}());"
+    if m.converted:
+        value = f"::pelmo_intern_writer::rmodel2vendor({value})"
+    return f"{into}.{m.name}({value});"
+
+
 def emit_convert_header(module):
     lines = code.banner(module, "Conversions between interface and topic form")
     lines += ["#pragma once", ""]
@@ -35,6 +56,9 @@ def emit_convert_header(module):
         lines += code.namespace_open(namespace)
         lines += [signature + ";" for _, _, signature in _signatures(module, function, source, target)]
         lines += code.namespace_close(namespace) + [""]
+    lines += code.namespace_open(IN_PLACE)
+    lines += [signature + ";" for _, _, signature in _assign_signatures(module)]
+    lines += code.namespace_close(IN_PLACE) + [""]
     return code.text(lines)
 
 
@@ -47,10 +71,33 @@ def emit_convert_source(module):
         for d, vector, signature in _signatures(module, function, source, target):
             lines += [signature, "{"] + _body(d, vector, function, source, target) + ["}", ""]
         lines += code.namespace_close(namespace) + [""]
+    lines += code.namespace_open(IN_PLACE)
+    for d, vector, signature in _assign_signatures(module):
+        lines += [signature, "{"] + (_assign_each_body(d) if vector else _assign_body(d)) + ["}", ""]
+    lines += code.namespace_close(IN_PLACE) + [""]
     return code.text(lines)
 
 
+def _assign_body(s):
+    if not s.members:
+        return ["    (void)value;", "    (void)into;"]
+    return ["    " + member_assignment(m, f"value.{m.name}", "into") for m in s.members]
+
+
+def _assign_each_body(d):
+    element = "to = ::pelmo_intern_writer::rmodel2vendor(from);" if is_by_value(d) else "assign(from, to);"
+    return [f"    each(value, into, [](const {iface(d)}& from, {topic(d)}& to) {{", f"        {element}", "    });"]
+
+
 def _body(d, vector, function, source, target):
+    if (isinstance(d, Enum) and not vector) or target is not topic:
+        return _returning_body(d, vector, function, source, target)
+    # the writer of a structure or vector has one body, the in-place one
+    spelt = f"std::vector<{topic(d)}>" if vector else topic(d)
+    return [f"    {spelt} out;", f"    ::{IN_PLACE}::assign(value, out);", "    return out;"]
+
+
+def _returning_body(d, vector, function, source, target):
     if vector:
         return [f"    return ::korvan::convert::each(value, [](const {source(d)}& element) {{",
                 f"        return {function}(element);", "    });"]

@@ -10,6 +10,7 @@ these functions, a derived module through those of the base that declares the op
 
 import code
 import output
+from emit_convert import member_assignment
 from emit_msg import signature_parameters
 from model import REMOVED, is_by_value
 from spelling import iface, topic
@@ -156,9 +157,9 @@ def _operation_definitions(module, side):
 
 def _send_definition(op):
     first = op.topic_struct.members[0].name
+    # every member written in place: the thread's sample keeps the memory of its lists and strings
     assignments = [f"    sample.{first}(actor->actorId());"] + [
-        f"    sample.{m.name}(::pelmo_intern_writer::rmodel2vendor({m.name}));" if m.converted else
-        f"    sample.{m.name}({m.name});" for m in op.topic_struct.members[1:]]
+        "    " + member_assignment(m, m.name, "sample") for m in op.topic_struct.members[1:]]
     lines = code.call(f"void send{op.name}", [LINK] + signature_parameters(op))
     lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");',
               f"    {SUPPORT}::SendSample<{topic(op.topic_struct)}> lent;", "    auto& sample = *lent;"]

@@ -21,7 +21,7 @@ public:
     std::shared_ptr<pelmo::actors::SimpleActor> lock(const char* operation) const;
 
 private:
-    std::weak_ptr<pelmo::actors::IActor> m_actor;
+    std::weak_ptr<pelmo::actors::SimpleActor> m_actor;
 };
 
 }  // namespace korvan::support

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace korvan::convert {
@@ -14,6 +15,17 @@ auto each(const std::vector<T>& values, Convert convert)
         result.push_back(convert(value));
     }
     return result;
+}
+
+// The same in place, into the vector of a sample that sends reuse: the vector and the elements
+// it keeps hold on to their memory, so a list as long as the one before allocates nothing.
+template <typename T, typename To, typename Assign>
+void each(const std::vector<T>& values, std::vector<To>& into, Assign assign)
+{
+    into.resize(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        assign(values[i], into[i]);
+    }
 }
 
 }  // namespace korvan::convert

@@ -2,6 +2,8 @@
 
 // The topic sample that a generated send fills and writes.
 
+#include "pelmo/utils/ThreadOwn.hpp"
+
 #include <optional>
 
 namespace korvan::support {
@@ -15,13 +17,11 @@ class SendSample {
 public:
     SendSample()
     {
-        if (!t_isGone) {
-            Own& own = ownOfThread();
-            if (!own.isLent) {
-                own.isLent = true;
-                m_lent = &own;
-                return;
-            }
+        Own* own = ::pelmo::utils::ThreadOwn<Own>::get();
+        if (own != nullptr && !own->isLent) {
+            own->isLent = true;
+            m_lent = own;
+            return;
         }
         m_local.emplace();
     }
@@ -41,16 +41,7 @@ private:
     struct Own {
         Sample sample;
         bool isLent = false;
-        ~Own() { t_isGone = true; }
     };
-    static Own& ownOfThread()
-    {
-        thread_local Own own;
-        return own;
-    }
-
-    // Without a destructor: still readable after the thread's own sample is destroyed.
-    static inline thread_local bool t_isGone = false;
 
     Own* m_lent = nullptr;
     std::optional<Sample> m_local;

@@ -2,6 +2,7 @@
 
 #include <pelmo/dds/core/Exception.hpp>
 #include <pelmo/dds/topic/TypeSupport.hpp>
+#include <pelmo/utils/ThreadOwn.hpp>
 
 #include <memory>
 
@@ -225,24 +226,16 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 namespace {
 
-// Whether the calling thread's scratch has been destroyed: a flag without a destructor, still
-// readable when the main thread's own objects are gone while static ones still write.
-thread_local bool t_scratchGone = false;
-
+// The calling thread's scratch for one conversion at a time (a conversion never writes).
 struct ThreadScratch {
     topic::SampleScratch scratch;
-    ~ThreadScratch() { t_scratchGone = true; }
 };
 
-// The calling thread's scratch for one conversion at a time (a conversion never writes), or
-// null once it is gone.
+// Null once it is gone: static objects still write when the main thread's own are destroyed.
 topic::SampleScratch* threadScratch()
 {
-    if (t_scratchGone) {
-        return nullptr;
-    }
-    thread_local ThreadScratch own;
-    return &own.scratch;
+    ThreadScratch* own = ::pelmo::utils::ThreadOwn<ThreadScratch>::get();
+    return own != nullptr ? &own->scratch : nullptr;
 }
 
 // A zeroed C sample of the type in the lease's scratch memory, filled from `value`.

@@ -22,6 +22,8 @@ public:
         }
         return first();
     }
+    // The calling thread's T if get() has made it and it is not destroyed yet; never makes it.
+    static T* find() noexcept { return t_slot.object; }
 
 private:
     struct Slot {

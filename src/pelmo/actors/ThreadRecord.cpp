@@ -1,7 +1,8 @@
 #include "pelmo/actors/ThreadRecord.hpp"
 
+#include "pelmo/utils/ThreadOwn.hpp"
+
 #include <atomic>
-#include <memory>
 
 namespace pelmo::actors {
 
@@ -9,42 +10,14 @@ namespace {
 
 std::atomic<int> g_threadsInCallback{0};
 
-// Without a destructor, so that one lookup finds all of it and it stays readable after the
-// thread's record is destroyed.
-struct ThreadState {
-    ThreadRecord* record = nullptr;
-    bool isRecordGone = false;
-    const SessionImpl* callbackSession = nullptr;
-};
-thread_local ThreadState t_state;
-
-// Made on the thread's first callback and destroyed at its exit.
-class RecordOwner {
-public:
-    RecordOwner() : m_record(std::make_unique<ThreadRecord>()) { t_state.record = m_record.get(); }
-    ~RecordOwner()
-    {
-        t_state.record = nullptr;
-        t_state.isRecordGone = true;
-    }
-    RecordOwner(const RecordOwner&) = delete;
-    RecordOwner& operator=(const RecordOwner&) = delete;
-
-private:
-    std::unique_ptr<ThreadRecord> m_record;
-};
-
-__attribute__((noinline)) ThreadRecord* makeThreadRecord()
-{
-    thread_local RecordOwner owner;
-    return t_state.record;
-}
+// Without a destructor: readable for the whole life of the thread.
+thread_local const SessionImpl* t_callbackSession = nullptr;
 
 }  // namespace
 
 void ThreadRecord::beginCallback(const SessionImpl* session) noexcept
 {
-    t_state.callbackSession = session;
+    t_callbackSession = session;
     if (!isCurrent) {
         isCurrent = true;
         ++g_threadsInCallback;
@@ -53,24 +26,17 @@ void ThreadRecord::beginCallback(const SessionImpl* session) noexcept
 
 void endThreadCallback() noexcept
 {
-    ThreadState& state = t_state;
-    state.callbackSession = nullptr;
-    if (state.record != nullptr && state.record->isCurrent) {
-        state.record->isCurrent = false;
+    t_callbackSession = nullptr;
+    ThreadRecord* record = utils::ThreadOwn<ThreadRecord>::find();
+    if (record != nullptr && record->isCurrent) {
+        record->isCurrent = false;
         --g_threadsInCallback;
     }
 }
 
 ThreadRecord* threadRecord()
 {
-    ThreadState& state = t_state;
-    if (state.record != nullptr) {
-        return state.record;
-    }
-    if (state.isRecordGone) {
-        return nullptr;
-    }
-    return makeThreadRecord();
+    return utils::ThreadOwn<ThreadRecord>::get();
 }
 
 int threadsInCallback() noexcept
@@ -80,12 +46,12 @@ int threadsInCallback() noexcept
 
 const SessionImpl* callbackSession() noexcept
 {
-    return t_state.callbackSession;
+    return t_callbackSession;
 }
 
 void markCallbackSession(const SessionImpl* session) noexcept
 {
-    t_state.callbackSession = session;
+    t_callbackSession = session;
 }
 
 }  // namespace pelmo::actors

@@ -1,6 +1,7 @@
 // What the libraries cost inside one process: a trace line that no sink takes; the
 // conversion of ReportWasSettings (lists of 100 elements) from interface form to the C sample
-// that is written, and from a received C sample back to interface form; and, beside plain
+// that is written, and from a received C sample back to interface form, through the reused
+// values a send and a delivery fill; and, beside plain
 // Cyclone C on the same topics and QoS, the send path of a small command and the receive path
 // of a small report, with the heap allocations and mutex acquisitions of each message.
 //
@@ -69,10 +70,12 @@ double nsPerCall(std::size_t iterations, Body body)
     return static_cast<double>(bench_now_ns() - start) / static_cast<double>(iterations);
 }
 
-// What a sender does before dds_write: interface form -> topic type -> C sample.
-__attribute__((noinline)) void toSample(const WasSettingsType& settings, dds::topic::SampleScratch& scratch)
+// What a sender does before dds_write: interface form -> its reused topic sample -> C sample.
+__attribute__((noinline)) void toSample(const WasSettingsType& settings, vendor::IClient::ReportWasSettings& topicSample,
+                                        dds::topic::SampleScratch& scratch)
 {
-    const vendor::IClient::ReportWasSettings topicSample(kSendingActor, pelmo_intern_writer::rmodel2vendor(settings));
+    topicSample.pelmo_sending_actor(kSendingActor);
+    korvan::convert::assign(settings, topicSample.Settings());
     Traits::CType sample;
     std::memset(&sample, 0, sizeof sample);
     Traits::toC(topicSample, sample, scratch);
@@ -80,12 +83,13 @@ __attribute__((noinline)) void toSample(const WasSettingsType& settings, dds::to
     scratch.reset();
 }
 
-// What a reader does with a taken C sample: C sample -> topic type -> interface form.
-__attribute__((noinline)) double fromSample(const Traits::CType& sample)
+// What a reader does with a taken C sample: C sample -> its reused topic value -> its reused
+// value in interface form.
+__attribute__((noinline)) double fromSample(const Traits::CType& sample, vendor::IClient::ReportWasSettings& topicSample,
+                                            WasSettingsType& settings)
 {
-    vendor::IClient::ReportWasSettings topicSample;
     Traits::fromC(sample, topicSample);
-    const WasSettingsType settings = pelmo_intern_reader::vendor2rmodel(topicSample.Settings());
+    korvan::convert::assign(topicSample.Settings(), settings);
     return settings.SupportedHorizontalFors.back();
 }
 
@@ -481,14 +485,17 @@ int measure(const bench_options& options)
     const WasSettingsType settings = bench::largeSettings();
     dds::topic::SampleScratch scratch;
     const std::size_t conversions = bench_iterations(&options, 200000);
-    const double to = nsPerCall(conversions, [&](std::size_t) { toSample(settings, scratch); });
+    vendor::IClient::ReportWasSettings sent;
+    const double to = nsPerCall(conversions, [&](std::size_t) { toSample(settings, sent, scratch); });
 
     const vendor::IClient::ReportWasSettings topicSample(kSendingActor, pelmo_intern_writer::rmodel2vendor(settings));
     Traits::CType sample;
     std::memset(&sample, 0, sizeof sample);
     Traits::toC(topicSample, sample, scratch);
+    vendor::IClient::ReportWasSettings taken;
+    WasSettingsType received;
     double check = 0.0;
-    const double from = nsPerCall(conversions, [&](std::size_t) { check += fromSample(sample); });
+    const double from = nsPerCall(conversions, [&](std::size_t) { check += fromSample(sample, taken, received); });
 
     const MessagePaths paths = measureMessages(options);
 

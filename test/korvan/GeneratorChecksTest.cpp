@@ -340,7 +340,9 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
           "std::vector<::M_Grid::RowType> vendor2rmodel(const std::vector<::VendorData::M_Grid::RowType>& value)",
           "void assign(const std::vector<::M_Grid::RowType>& value, std::vector<::VendorData::M_Grid::RowType>& into)",
           "::korvan::convert::assign(value.Cells, into.Cells());",
-          "return ::M_Grid::MapType(vendor2rmodel(value.Cells()), value.Width());"}) {
+          "void assign(const std::vector<::VendorData::M_Grid::RowType>& value, std::vector<::M_Grid::RowType>& into)",
+          "::korvan::convert::assign(value.Cells(), into.Cells);",
+          "into.Width = value.Width();"}) {
         EXPECT_NE(convert.find(expected), std::string::npos) << expected << "\n" << convert;
     }
     const std::string idl = read(out / "extern/korvan/dds/vendor/GridTypes.idl");

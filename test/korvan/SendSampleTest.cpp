@@ -1,4 +1,4 @@
-#include "korvan/support/SendSample.hpp"
+#include "korvan/support/Lent.hpp"
 #include "korvan/convert/FileTransfer.hpp"
 #include "korvan/convert/MissionCtrl.hpp"
 #include "korvan/convert/WideAreaScanCtrl.hpp"
@@ -13,7 +13,7 @@
 namespace {
 
 using korvan::convert::assign;
-using korvan::support::SendSample;
+using korvan::support::Lent;
 using pelmo_intern_reader::vendor2rmodel;
 using pelmo_intern_writer::rmodel2vendor;
 
@@ -27,12 +27,12 @@ TEST(SendSample, OneThreadsSendsInARowShareTheSampleAndItsMemory)
     const Carrier* first = nullptr;
     const char* memory = nullptr;
     {
-        SendSample<Carrier> lent;
+        Lent<Carrier> lent;
         (*lent).actor = "an-actor-id-longer-than-any-short-string";
         first = &*lent;
         memory = (*lent).actor.data();
     }
-    SendSample<Carrier> lent;
+    Lent<Carrier> lent;
     EXPECT_EQ(&*lent, first);
     (*lent).actor = "another-actor-id-longer-than-a-short-one";
     EXPECT_EQ((*lent).actor.data(), memory);
@@ -42,22 +42,22 @@ TEST(SendSample, OneThreadsSendsInARowShareTheSampleAndItsMemory)
 // not fill the sample the outer send is writing; one of another thread is never shared.
 TEST(SendSample, ANestedSendAndAnotherThreadsSendHaveSamplesOfTheirOwn)
 {
-    SendSample<Carrier> outer;
+    Lent<Carrier> outer;
     (*outer).values = {1.0, 2.0};
     {
-        SendSample<Carrier> nested;
+        Lent<Carrier> nested;
         EXPECT_NE(&*nested, &*outer);
         (*nested).values = {3.0};
     }
     const Carrier* other = nullptr;
     std::thread([&] {
-        SendSample<Carrier> lent;
+        Lent<Carrier> lent;
         other = &*lent;
     }).join();
     EXPECT_NE(other, &*outer);
     EXPECT_EQ((*outer).values, (std::vector<double>{1.0, 2.0}));
 
-    SendSample<Carrier> afterNested;
+    Lent<Carrier> afterNested;
     EXPECT_NE(&*afterNested, &*outer) << "the outer send still holds the thread's sample";
 }
 
@@ -66,7 +66,7 @@ TEST(SendSample, ANestedSendAndAnotherThreadsSendHaveSamplesOfTheirOwn)
 struct LateSender {
     ~LateSender()
     {
-        SendSample<Carrier> lent;
+        Lent<Carrier> lent;
         (*lent).actor = "sent while the thread ends";
         sampleAtTheEnd = &*lent;
     }
@@ -79,7 +79,7 @@ TEST(SendSample, ASendAfterTheThreadsSampleIsGoneHasOneOfItsOwn)
     std::thread([] {
         thread_local LateSender late;
         (void)late;
-        SendSample<Carrier> lent;
+        Lent<Carrier> lent;
         LateSender::threadSample = &*lent;
     }).join();
     ASSERT_NE(LateSender::sampleAtTheEnd, nullptr);
@@ -95,8 +95,9 @@ struct Overwrite {
     Value after;
 };
 
-// Read back through the reader's conversion, which writes nothing in place: a list left
-// longer, or a member left unwritten, shows there as a value the program did not send.
+// Both ways: a send's twin that held `before`, read back into a new value, and a delivery's
+// value in interface form that held `before`, filled from a new twin. A list left longer, or a
+// member left unwritten, shows as a value that was not sent.
 template <typename Value>
 void expectNothingOfTheValueBefore(const std::vector<Overwrite<Value>>& cases)
 {
@@ -104,7 +105,10 @@ void expectNothingOfTheValueBefore(const std::vector<Overwrite<Value>>& cases)
         SCOPED_TRACE(c.name);
         auto twin = rmodel2vendor(c.before);
         assign(c.after, twin);
-        EXPECT_EQ(vendor2rmodel(twin), c.after);
+        EXPECT_EQ(vendor2rmodel(twin), c.after) << "sent";
+        Value received = c.before;
+        assign(rmodel2vendor(c.after), received);
+        EXPECT_EQ(received, c.after) << "received";
     }
 }
 
@@ -217,6 +221,17 @@ TEST(SendSampleMembers, AValueOfTheSameShapeIsWrittenIntoTheMemoryTheTwinHolds)
     const auto* zooms = settingsTwin.SupportedRoiZoomFactors().data();
     assign(settings({Zoom::Zoom_0_25x}, {}, {2.0}), settingsTwin);
     EXPECT_EQ(settingsTwin.SupportedRoiZoomFactors().data(), zooms);
+
+    // and a delivery's value in interface form likewise
+    auto received = transfer(longUrl, {1u}, {key("AES-256-GCM", 1)}, {property(longUrl, {})});
+    const char* receivedUrl = received.SourceFileUrl.data();
+    const auto* receivedToken = received.EncryptionInfo[0].Token.data();
+    const char* receivedName = received.AdditionalInfo[0].Name.data();
+    assign(rmodel2vendor(transfer(otherUrl, {2u}, {key("AES-128-GCM", 2)}, {property(otherUrl, {})})), received);
+    EXPECT_EQ(received.SourceFileUrl.data(), receivedUrl);
+    EXPECT_EQ(received.EncryptionInfo[0].Token.data(), receivedToken);
+    EXPECT_EQ(received.AdditionalInfo[0].Name.data(), receivedName);
+    EXPECT_EQ(received.SourceFileUrl, otherUrl);
 }
 
 }  // namespace

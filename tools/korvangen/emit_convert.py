@@ -2,9 +2,10 @@
 
 pelmo_intern_writer::rmodel2vendor and pelmo_intern_reader::vendor2rmodel, one overload per
 structure and enumeration and one per vector of the element types the model lists; a member
-is copied unless the model marks it as converted through another overload. The writer's
-structures and vectors are written in place by korvan::convert::assign, which a send uses on
-its reused sample, and rmodel2vendor returns what assign writes into a new twin.
+is copied unless the model marks it as converted through another overload. Structures and
+vectors are written in place by korvan::convert::assign, in both directions: a send uses it on
+its reused sample, a delivery on its reused values in interface form; rmodel2vendor and
+vendor2rmodel return what assign writes into a new object.
 """
 
 import code
@@ -30,10 +31,13 @@ def _signatures(module, function, source, target):
 
 
 def _assign_signatures(module):
-    for d in module.structs:
-        yield d, False, f"void assign(const {iface(d)}& value, {topic(d)}& into)"
-    for d in module.vector_overloads:
-        yield d, True, f"void assign(const std::vector<{iface(d)}>& value, std::vector<{topic(d)}>& into)"
+    """Per direction, as the returning functions: structures, then vectors."""
+    for _, _, source, target in DIRECTIONS:
+        for d in module.structs:
+            yield d, False, source, f"void assign(const {source(d)}& value, {target(d)}& into)"
+        for d in module.vector_overloads:
+            yield d, True, source, (f"void assign(const std::vector<{source(d)}>& value, "
+                                    f"std::vector<{target(d)}>& into)")
 
 
 def member_assignment(m, value, into):
@@ -44,6 +48,15 @@ def member_assignment(m, value, into):
     if m.converted:
         value = f"::pelmo_intern_writer::rmodel2vendor({value})"
     return f"{into}.{m.name}({value});"
+
+
+def _member_reading(m, value, into):
+    """The same for one member of the interface value `into` from its topic twin `value`."""
+    if m.converted and not is_by_value(m.type):
+        return f"::{IN_PLACE}::assign({value}, {into}.{m.name});"
+    if m.converted:
+        value = f"::pelmo_intern_reader::vendor2rmodel({value})"
+    return f"{into}.{m.name} = {value};"
 
 
 def emit_convert_header(module):
@@ -57,7 +70,7 @@ def emit_convert_header(module):
         lines += [signature + ";" for _, _, signature in _signatures(module, function, source, target)]
         lines += code.namespace_close(namespace) + [""]
     lines += code.namespace_open(IN_PLACE)
-    lines += [signature + ";" for _, _, signature in _assign_signatures(module)]
+    lines += [signature + ";" for _, _, _, signature in _assign_signatures(module)]
     lines += code.namespace_close(IN_PLACE) + [""]
     return code.text(lines)
 
@@ -69,45 +82,36 @@ def emit_convert_source(module):
     for namespace, function, source, target in DIRECTIONS:
         lines += code.namespace_open(namespace)
         for d, vector, signature in _signatures(module, function, source, target):
-            lines += [signature, "{"] + _body(d, vector, function, source, target) + ["}", ""]
+            lines += [signature, "{"] + _body(d, vector, target) + ["}", ""]
         lines += code.namespace_close(namespace) + [""]
     lines += code.namespace_open(IN_PLACE)
-    for d, vector, signature in _assign_signatures(module):
-        lines += [signature, "{"] + (_assign_each_body(d) if vector else _assign_body(d)) + ["}", ""]
+    for d, vector, source, signature in _assign_signatures(module):
+        body = _assign_each_body(d, source) if vector else _assign_body(d, source)
+        lines += [signature, "{"] + body + ["}", ""]
     lines += code.namespace_close(IN_PLACE) + [""]
     return code.text(lines)
 
 
-def _assign_body(s):
+def _assign_body(s, source):
     if not s.members:
         return ["    (void)value;", "    (void)into;"]
-    return ["    " + member_assignment(m, f"value.{m.name}", "into") for m in s.members]
+    if source is iface:
+        return ["    " + member_assignment(m, f"value.{m.name}", "into") for m in s.members]
+    return ["    " + _member_reading(m, f"value.{m.name}()", "into") for m in s.members]
 
 
-def _assign_each_body(d):
-    element = "to = ::pelmo_intern_writer::rmodel2vendor(from);" if is_by_value(d) else "assign(from, to);"
-    return [f"    each(value, into, [](const {iface(d)}& from, {topic(d)}& to) {{", f"        {element}", "    });"]
+def _assign_each_body(d, source):
+    target = topic if source is iface else iface
+    function = "::pelmo_intern_writer::rmodel2vendor" if source is iface else "::pelmo_intern_reader::vendor2rmodel"
+    element = f"to = {function}(from);" if is_by_value(d) else "assign(from, to);"
+    return [f"    each(value, into, [](const {source(d)}& from, {target(d)}& to) {{", f"        {element}", "    });"]
 
 
-def _body(d, vector, function, source, target):
-    if (isinstance(d, Enum) and not vector) or target is not topic:
-        return _returning_body(d, vector, function, source, target)
-    # the writer of a structure or vector has one body, the in-place one
-    spelt = f"std::vector<{topic(d)}>" if vector else topic(d)
-    return [f"    {spelt} out;", f"    ::{IN_PLACE}::assign(value, out);", "    return out;"]
-
-
-def _returning_body(d, vector, function, source, target):
-    if vector:
-        return [f"    return ::korvan::convert::each(value, [](const {source(d)}& element) {{",
-                f"        return {function}(element);", "    });"]
-    if isinstance(d, Enum):
+def _body(d, vector, target):
+    if isinstance(d, Enum) and not vector:
         # the same 32 bits, whether or not they name an enumerator
         signed = "std::int32_t" if target is topic else "std::uint32_t"
         return [f"    return static_cast<{target(d)}>(static_cast<{signed}>(value));"]
-    accessor = "" if source is iface else "()"
-    arguments = [(f"{function}(value.{m.name}{accessor})" if m.converted else f"value.{m.name}{accessor}")
-                 for m in d.members]
-    if not arguments:
-        return ["    (void)value;", f"    return {target(d)}();"]
-    return code.call(f"return {target(d)}", arguments, ";", indent="    ")
+    # a structure or vector has one body, the in-place one
+    spelt = f"std::vector<{target(d)}>" if vector else target(d)
+    return [f"    {spelt} out;", f"    ::{IN_PLACE}::assign(value, out);", "    return out;"]

@@ -113,7 +113,7 @@ def emit_impl_source(module):
     local += [output.include(output.impl_header(m)) for m in module.operation_modules if m is not module]
     if module.service or module.client:
         local += [output.include(output.convert_header(module)), output.include(output.topic_traits_header(module))]
-    local += ["korvan/support/Delivery.hpp", "korvan/support/SendSample.hpp", "pelmo/utils/Logger.hpp",
+    local += ["korvan/support/Delivery.hpp", "korvan/support/Lent.hpp", "pelmo/utils/Logger.hpp",
               "pelmo/utils/callback/Wrapper.hpp"]
     lines += code.includes(["utility"], local)
     lines += [""] + code.namespace_open(module.name)
@@ -142,6 +142,18 @@ def _sample_member(op, p):
     return f"::pelmo_intern_reader::vendor2rmodel(sample.{p.name}())" if converted else f"sample.{p.name}()"
 
 
+def _received(op, p):
+    """The statements that put a received sample's member in interface form, and the argument
+    they give: a structure or list goes into the thread's reused value, so that its lists and
+    strings keep their memory from one sample to the next."""
+    converted = next(m for m in op.topic_struct.members if m.name == p.name).converted
+    if not converted or is_by_value(p.type):
+        return [], _sample_member(op, p)
+    name = f"received{p.name}"
+    return ([f"{SUPPORT}::Lent<{iface(p.type)}> {name};", f"::korvan::convert::assign(sample.{p.name}(), *{name});"],
+            f"*{name}")
+
+
 def _operation_definitions(module, side):
     operations = module.own_operations(side)
     if not operations:
@@ -162,7 +174,7 @@ def _send_definition(op):
         "    " + member_assignment(m, m.name, "sample") for m in op.topic_struct.members[1:]]
     lines = code.call(f"void send{op.name}", [LINK] + signature_parameters(op))
     lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");',
-              f"    {SUPPORT}::SendSample<{topic(op.topic_struct)}> lent;", "    auto& sample = *lent;"]
+              f"    {SUPPORT}::Lent<{topic(op.topic_struct)}> lent;", "    auto& sample = *lent;"]
     lines += assignments
     if op.removable:
         lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
@@ -174,7 +186,7 @@ def _send_definition(op):
 
 def _read_definition(op, form):
     sample_type = topic(op.topic_struct)
-    data = [("false" if op.removable and p.name == REMOVED else _sample_member(op, p)) for p in op.parameters]
+    data = [(([], "false") if op.removable and p.name == REMOVED else _received(op, p)) for p in op.parameters]
     capture = "&actor, userCallback" if form == "object" else "&actor, callbacks"
 
     def call(arguments):
@@ -182,10 +194,12 @@ def _read_definition(op, form):
             return f"userCallback->{op.name}({', '.join(arguments)});"
         return f'{SUPPORT}::callEach<{op.name}Callback>({", ".join(["callbacks", chr(34) + op.name + chr(34)] + arguments)});'
 
-    def handler(arguments):
-        return [f"        {SUPPORT}::onSample<Sample>([{capture}](const Sample& sample) {{",
-                f'            {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{',
-                f"                {call(arguments)}", "            });", "        })"]
+    def handler(entries):
+        statements = [statement for before, _ in entries for statement in before]
+        return ([f"        {SUPPORT}::onSample<Sample>([{capture}](const Sample& sample) {{",
+                 f'            {SUPPORT}::deliver(actor, "{op.name}", sample.pelmo_sending_actor(), [&] {{'] +
+                [f"                {statement}" for statement in statements] +
+                [f"                {call([argument for _, argument in entries])}", "            });", "        })"])
 
     lines = code.call(f"void read{op.name}", _read_parameters(op, form))
     lines += ["{", f"    using Sample = {sample_type};",
@@ -193,10 +207,10 @@ def _read_definition(op, form):
     if op.removable:
         if form == "object":
             # a removal carries its key members only: the rest are defaults
-            removed = [(_sample_member(op, p) if p in op.key_parameters else
+            removed = [([], _sample_member(op, p) if p in op.key_parameters else
                         ("true" if p.name == REMOVED else f"{iface(p.type)}()")) for p in op.parameters]
         else:
-            removed = data[:-1] + ["true"]
+            removed = data[:-1] + [([], "true")]
         lines += handler(data)
         lines[-1] += ","
         lines += handler(removed)

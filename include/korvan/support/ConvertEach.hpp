@@ -5,20 +5,9 @@
 
 namespace korvan::convert {
 
-// The vector conversion overloads: every element through the element type's overload, in order.
-template <typename T, typename Convert>
-auto each(const std::vector<T>& values, Convert convert)
-{
-    std::vector<decltype(convert(values.front()))> result;
-    result.reserve(values.size());
-    for (const T& value : values) {
-        result.push_back(convert(value));
-    }
-    return result;
-}
-
-// The same in place, into the vector of a sample that sends reuse: the vector and the elements
-// it keeps hold on to their memory, so a list as long as the one before allocates nothing.
+// The vector conversion overloads, in place: every element through the element type's
+// conversion, in order, into a vector that keeps its memory and that of the elements it
+// keeps, so that a list as long as the one before allocates nothing.
 template <typename T, typename To, typename Assign>
 void each(const std::vector<T>& values, std::vector<To>& into, Assign assign)
 {

@@ -40,23 +40,22 @@ def _assign_signatures(module):
                                     f"std::vector<{target(d)}>& into)")
 
 
-def member_assignment(m, value, into):
-    """The statement that writes one member of the topic twin `into` from its interface `value`,
-    so that a list or string of the twin keeps its memory."""
-    if m.converted and not is_by_value(m.type):
-        return f"::{IN_PLACE}::assign({value}, {into}.{m.name}());"
-    if m.converted:
-        value = f"::pelmo_intern_writer::rmodel2vendor({value})"
-    return f"{into}.{m.name}({value});"
+def _converter(source):
+    """The returning conversion from the `source` form to the other one."""
+    namespace, function = next((n, f) for n, f, s, _ in DIRECTIONS if s is source)
+    return f"::{namespace}::{function}"
 
 
-def _member_reading(m, value, into):
-    """The same for one member of the interface value `into` from its topic twin `value`."""
+def member_assignment(m, value, into, source=iface):
+    """The statement that writes one member of `into` from `value`, which is in the `source`
+    form (`into` in the other one), so that a list or string of `into` keeps its memory."""
+    member = f"{into}.{m.name}()" if source is iface else f"{into}.{m.name}"
     if m.converted and not is_by_value(m.type):
-        return f"::{IN_PLACE}::assign({value}, {into}.{m.name});"
+        return f"::{IN_PLACE}::assign({value}, {member});"
     if m.converted:
-        value = f"::pelmo_intern_reader::vendor2rmodel({value})"
-    return f"{into}.{m.name} = {value};"
+        value = f"{_converter(source)}({value})"
+    # a twin's setter takes a const reference and copy-assigns
+    return f"{into}.{m.name}({value});" if source is iface else f"{member} = {value};"
 
 
 def emit_convert_header(module):
@@ -95,15 +94,13 @@ def emit_convert_source(module):
 def _assign_body(s, source):
     if not s.members:
         return ["    (void)value;", "    (void)into;"]
-    if source is iface:
-        return ["    " + member_assignment(m, f"value.{m.name}", "into") for m in s.members]
-    return ["    " + _member_reading(m, f"value.{m.name}()", "into") for m in s.members]
+    accessor = "" if source is iface else "()"
+    return ["    " + member_assignment(m, f"value.{m.name}{accessor}", "into", source) for m in s.members]
 
 
 def _assign_each_body(d, source):
     target = topic if source is iface else iface
-    function = "::pelmo_intern_writer::rmodel2vendor" if source is iface else "::pelmo_intern_reader::vendor2rmodel"
-    element = f"to = {function}(from);" if is_by_value(d) else "assign(from, to);"
+    element = f"to = {_converter(source)}(from);" if is_by_value(d) else "assign(from, to);"
     return [f"    each(value, into, [](const {source(d)}& from, {target(d)}& to) {{", f"        {element}", "    });"]
 
 

@@ -136,18 +136,20 @@ def _wrapper(op):
     return f"::pelmo::utils::callback::Wrapper<::{', '.join(arguments)}>"
 
 
+def _is_converted(op, p):
+    return next(m for m in op.topic_struct.members if m.name == p.name).converted
+
+
 def _sample_member(op, p):
     """A received sample's member in interface form."""
-    converted = next(m for m in op.topic_struct.members if m.name == p.name).converted
-    return f"::pelmo_intern_reader::vendor2rmodel(sample.{p.name}())" if converted else f"sample.{p.name}()"
+    return f"::pelmo_intern_reader::vendor2rmodel(sample.{p.name}())" if _is_converted(op, p) else f"sample.{p.name}()"
 
 
 def _received(op, p):
     """The statements that put a received sample's member in interface form, and the argument
     they give: a structure or list goes into the thread's reused value, so that its lists and
     strings keep their memory from one sample to the next."""
-    converted = next(m for m in op.topic_struct.members if m.name == p.name).converted
-    if not converted or is_by_value(p.type):
+    if not _is_converted(op, p) or is_by_value(p.type):
         return [], _sample_member(op, p)
     name = f"received{p.name}"
     return ([f"{SUPPORT}::Lent<{iface(p.type)}> {name};", f"::korvan::convert::assign(sample.{p.name}(), *{name});"],

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pelmo/dds/topic/TopicTraits.hpp>
+#include <pelmo/utils/string.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -73,15 +74,6 @@ void put(const T& value, C& sample, dds::topic::SampleScratch& scratch)
     }
 }
 
-// A reused value mostly holds the received text already (one sender's id, sample after
-// sample): comparing costs less than copying.
-inline void getText(const char* text, std::size_t length, std::string& value)
-{
-    if (value.size() != length || std::memcmp(value.data(), text, length) != 0) {
-        value.assign(text, length);
-    }
-}
-
 template <typename C, typename T>
 void get(const C& sample, T& value);
 
@@ -106,11 +98,11 @@ void get(const C& sample, T& value)
     if constexpr (std::is_arithmetic_v<T>) {
         value = sample;
     } else if constexpr (std::is_same_v<T, std::string> && std::is_array_v<C>) {
-        getText(sample, ::strnlen(sample, std::extent_v<C>), value);
+        ::pelmo::utils::string::assignIfChanged(value, sample, ::strnlen(sample, std::extent_v<C>));
     } else if constexpr (std::is_same_v<T, std::string>) {
         // a key-only sample carries NULL strings
         const char* text = sample != nullptr ? sample : "";
-        getText(text, std::strlen(text), value);
+        ::pelmo::utils::string::assignIfChanged(value, text, std::strlen(text));
     } else if constexpr (IsVector<T>::value) {
         getSequence(sample, value);
     } else {

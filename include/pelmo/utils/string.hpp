@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,16 @@ std::string join(const std::vector<std::string>& list, const std::string& delimi
 // Replaces every occurrence of `from`; text inserted by a replacement is never scanned again.
 // An empty `from` leaves the text unchanged.
 std::string replace(std::string text, const std::string& from, const std::string& to);
+
+// Makes `text` the `length` characters at `value`, copying only where they differ: a reused
+// record or value mostly holds them already (one sender's id, sample after sample), and
+// comparing costs less than copying.
+inline void assignIfChanged(std::string& text, const char* value, std::size_t length)
+{
+    if (text.size() != length || std::memcmp(text.data(), value, length) != 0) {
+        text.assign(value, length);
+    }
+}
 
 std::string toUpper(const std::string& text);
 std::string toLower(const std::string& text);

@@ -261,7 +261,6 @@ void SessionImpl::checkNotInOwnCallback(const std::string& operation) const
     }
 }
 
-
 void SessionImpl::waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation)
 {
     PELMO_TRACE() << "operation" << "==" << operation;

@@ -7,6 +7,7 @@
 #include "pelmo/actors/SessionManager.hpp"
 #include "pelmo/actors/ThreadRecord.hpp"
 #include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/string.hpp"
 #include "pelmo/utils/system.hpp"
 #include "pelmo/utils/time.hpp"
 
@@ -26,15 +27,6 @@ namespace {
 // record filled by an actor before the latest count may hold another actor's base (one made
 // where a removed one was) or an old client name.
 std::atomic<uint64_t> g_callbackBaseChanges{1};
-
-// A record mostly holds the text the previous sample left in it already: comparing costs
-// less than copying.
-void setText(std::string& text, const char* value, std::size_t length)
-{
-    if (text.size() != length || std::memcmp(text.data(), value, length) != 0) {
-        text.assign(value, length);
-    }
-}
 
 }  // namespace
 
@@ -258,8 +250,8 @@ void SimpleActor::setCallbackInfo(const char* operationName, const std::string& 
         fillCallbackBase(*record, sendingActor, isBaseKept, changes);
     }
     CallbackInfo& info = record->info;
-    setText(info.sendingActor, sendingActor.data(), sendingActor.size());
-    setText(info.operationName, operationName, std::strlen(operationName));
+    utils::string::assignIfChanged(info.sendingActor, sendingActor.data(), sendingActor.size());
+    utils::string::assignIfChanged(info.operationName, operationName, std::strlen(operationName));
     info.timestampInMsSinceEpoch = utils::time::getCurrentUnixTimestamp();
     // last: where anything before throws, no scope is made that would end the callback
     record->beginCallback(record->baseSession);

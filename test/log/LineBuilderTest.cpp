@@ -113,6 +113,16 @@ TEST(LineBuilder, DisabledLevelFormatsNothing)
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"probe "});
 }
 
+// A trace line is a statement that, while no sink takes trace, does not evaluate its arguments.
+TEST(LineBuilder, DisabledTraceLineEvaluatesNoArgument)
+{
+    ASSERT_FALSE(plog::isEnabled(Level::Trace));
+    int evaluated = 0;
+    const auto argument = [&evaluated] { return ++evaluated; };
+    PELMO_TRACE() << argument() << "and" << argument();
+    EXPECT_EQ(evaluated, 0);
+}
+
 TEST(LineBuilder, EveryElementIsFollowedByOneSpace)
 {
     pelmo::test::LogCapture capture(Level::Warn);

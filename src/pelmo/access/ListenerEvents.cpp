@@ -37,33 +37,38 @@ void matched(IConnectUpdate& connectUpdate, int32_t currentCount)
 }
 
 // The module and topic names of a listener's connection state, as its trace lines carry them.
-void traceNames(log::LineBuilder& line, const char* moduleLabel, const char* topicLabel, ConnectState& connectState)
+struct TracedNames {
+    const char* moduleLabel;
+    const char* topicLabel;
+    ConnectState& connectState;
+};
+
+log::LineBuilder& operator<<(log::LineBuilder& line, const TracedNames& names)
 {
-    if (log::isEnabled(log::Level::Trace)) {
-        line << moduleLabel << "==" << connectState.nameModule() << topicLabel << "==" << connectState.nameTopic();
-    }
+    return line << names.moduleLabel << "==" << names.connectState.nameModule() << names.topicLabel << "=="
+                << names.connectState.nameTopic();
 }
 
 }  // namespace
 
 void readerListenerCreated(ConnectState& connectState)
 {
-    traceNames(PELMO_TRACE(), "connectState->nameModule()", "connectState->nameTopic()", connectState);
+    PELMO_TRACE() << TracedNames{"connectState->nameModule()", "connectState->nameTopic()", connectState};
 }
 
 void readerListenerDestroyed(ConnectState& connectState)
 {
-    traceNames(PELMO_TRACE(), "connectState->nameModule()", "connectState->nameTopic()", connectState);
+    PELMO_TRACE() << TracedNames{"connectState->nameModule()", "connectState->nameTopic()", connectState};
 }
 
 void writerListenerCreated(ConnectState& connectState)
 {
-    traceNames(PELMO_TRACE(), "m_connectUpdate->nameModule()", "m_connectUpdate->nameTopic()", connectState);
+    PELMO_TRACE() << TracedNames{"m_connectUpdate->nameModule()", "m_connectUpdate->nameTopic()", connectState};
 }
 
 void writerListenerDestroyed(ConnectState& connectState)
 {
-    traceNames(PELMO_TRACE(), "m_connectUpdate->nameModule()", "m_connectUpdate->nameTopic()", connectState);
+    PELMO_TRACE() << TracedNames{"m_connectUpdate->nameModule()", "m_connectUpdate->nameTopic()", connectState};
 }
 
 void requestedDeadlineMissed()

@@ -4,7 +4,6 @@
 #include "pelmo/utils/log/Level.hpp"
 #include "pelmo/utils/log/Logger.hpp"
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,8 +39,8 @@ public:
 
     ~LineBuilder()
     {
-        if (m_emits && m_enabled) {
-            emit();
+        if (m_enabled) {
+            finish();
         }
     }
 
@@ -102,15 +101,18 @@ public:
 
 private:
     void appendLocation(const TraceLocation& location);
-    // Made on the first element that passes the level test, so that a disabled line never
-    // constructs a stream.
+    // Made in place on the first element that passes the level test, so that a disabled line
+    // never constructs a stream.
     std::ostream& stream();
-    void emit() noexcept;
+    // Hands an enabled line to the logger, unless it was moved from, and destroys its stream:
+    // the only destruction there is, so that a disabled line ends in one test.
+    void finish() noexcept;
 
     Level m_level;
     bool m_enabled;
     bool m_emits = true;
-    std::optional<std::ostringstream> m_line;
+    std::ostringstream* m_line = nullptr;
+    alignas(std::ostringstream) unsigned char m_storage[sizeof(std::ostringstream)];
 };
 
 // Inline, so that starting a line that is not logged costs no call.
@@ -141,6 +143,10 @@ inline LineBuilder trace() noexcept
 
 }  // namespace pelmo::utils::log
 
-// Starts the trace-location line of the enclosing function; append its arguments with <<.
-#define PELMO_TRACE() \
-    (::pelmo::utils::log::trace() << ::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__})
+// Starts the trace-location line of the enclosing function; append its arguments with <<. A
+// statement: while no sink takes trace, it costs one load and one compare, and neither the line
+// nor its arguments are evaluated.
+#define PELMO_TRACE()                                                                          \
+    if (__builtin_expect(!::pelmo::utils::log::isEnabled(::pelmo::utils::log::Level::Trace), 1)) { \
+    } else                                                                                     \
+        ::pelmo::utils::log::trace() << ::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__}

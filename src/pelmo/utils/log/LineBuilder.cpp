@@ -2,13 +2,19 @@
 
 #include "pelmo/utils/system.hpp"
 
+#include <new>
+
 namespace pelmo::utils::log {
 
 LineBuilder::LineBuilder(LineBuilder&& other) noexcept
-    : m_level(other.m_level), m_enabled(other.m_enabled), m_emits(other.m_emits), m_line(std::move(other.m_line))
+    : m_level(other.m_level), m_enabled(other.m_enabled), m_emits(other.m_emits)
 {
     other.m_emits = false;
-    other.m_line.reset();
+    if (other.m_line != nullptr) {
+        m_line = new (m_storage) std::ostringstream(std::move(*other.m_line));
+        other.m_line->~basic_ostringstream();
+        other.m_line = nullptr;
+    }
 }
 
 void LineBuilder::appendLocation(const TraceLocation& location)
@@ -19,15 +25,21 @@ void LineBuilder::appendLocation(const TraceLocation& location)
 
 std::ostream& LineBuilder::stream()
 {
-    if (!m_line) {
-        m_line.emplace();
+    if (m_line == nullptr) {
+        m_line = new (m_storage) std::ostringstream;
     }
     return *m_line;
 }
 
-void LineBuilder::emit() noexcept
+void LineBuilder::finish() noexcept
 {
-    Logger::write(m_level, m_line ? m_line->str() : std::string());
+    if (m_emits) {
+        Logger::write(m_level, m_line != nullptr ? m_line->str() : std::string());
+    }
+    if (m_line != nullptr) {
+        m_line->~basic_ostringstream();
+        m_line = nullptr;
+    }
 }
 
 }  // namespace pelmo::utils::log

@@ -268,6 +268,26 @@ TEST_F(DdsLayer, DisposeAndUnregisterArriveAsNotAliveKeyOnlySamples)
     EXPECT_EQ(notice.data(), ActorInfo("55-1", {}, 0, "", 0, false, "", false, {}, false, {}, ""));
 }
 
+// Samples are taken into buffers that the next take reuses: a removal, of which only the key
+// travels, carries nothing of the full sample taken before it.
+TEST_F(DdsLayer, RemovalTakenAfterAFullSampleCarriesOnlyItsKey)
+{
+    dds::topic::Topic<Keyed> topic(participant, "RemovalAfterData", volatileQos);
+    dds::sub::DataReader<Keyed> reader(subscriber, topic, volatileQos);
+    dds::pub::DataWriter<Keyed> writer(publisher, topic, volatileQos);
+    const Keyed full{7, "label", {5}, {{"p", {1.5}}}, {"a", "b"}};
+    writer.write(full);
+    auto data = takeCount(reader, 1);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].data(), full);
+
+    writer.dispose_instance(writer.lookup_instance(full));
+    auto removal = takeCount(reader, 1);
+    ASSERT_EQ(removal.size(), 1u);
+    EXPECT_FALSE(removal[0].info().valid());
+    EXPECT_EQ(removal[0].data(), (Keyed{7, "", {}, {}, {}}));
+}
+
 TEST_F(DdsLayer, LookupInstanceFindsOnlyWhatThisWriterWrote)
 {
     dds::topic::Topic<ActorInfo> topic(participant, "LookupTopic", volatileQos);

@@ -4,6 +4,8 @@
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace dds::detail {
@@ -171,6 +173,7 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
 {
     name_ = name;
     typeName_ = descriptor->m_typename;
+    descriptor_ = descriptor;
     ListenerPtr l = makeListener(this, listener_ != nullptr);
     if (l && mask.has(DDS_INCONSISTENT_TOPIC_STATUS)) {
         dds_lset_inconsistent_topic(l.get(), onInconsistentTopic);
@@ -374,31 +377,85 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
     adopt(dds_create_reader(subscriber_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_reader");
 }
 
+namespace {
+
+constexpr int32_t takeBatch = 64;
+
+// The calling thread's C samples to take into: `takeBatch` of them, each as large as the
+// largest type taken into them so far, and every byte of them zero between two takes.
+class TakeBuffers {
+public:
+    // Points `samples` at the buffers for a type of `size` bytes.
+    void prepare(std::size_t size, void* (&samples)[takeBatch])
+    {
+        const std::size_t units = (size + sizeof(Unit) - 1) / sizeof(Unit);
+        if (units > m_units) {
+            // Zeroed by hand: value-initialising the array may leave the padding inside a
+            // Unit as it was.
+            m_storage.reset(new Unit[units * takeBatch]);
+            std::memset(m_storage.get(), 0, units * takeBatch * sizeof(Unit));
+            m_units = units;
+        }
+        for (int32_t i = 0; i < takeBatch; ++i) {
+            samples[i] = &m_storage[static_cast<std::size_t>(i) * m_units];
+        }
+    }
+
+    bool isInUse = false;
+
+private:
+    using Unit = std::max_align_t;
+    std::unique_ptr<Unit[]> m_storage;
+    std::size_t m_units = 0;
+};
+
+}  // namespace
+
 void ReaderCore::takeAll(SampleSink sink, void* target)
 {
-    // The core prepares and clears every element of its loan on each take and return, however
-    // few samples there are: a large batch makes the usual take of one or two samples cost
-    // several times a small one's.
-    constexpr int32_t batch = 16;
+    // A take into the core's loan would have it prepare and clear every element of the loan,
+    // however few samples it finds. The thread's own zeroed samples cost only what is taken,
+    // so the batch can be large. A take while the thread's buffers are in use (from inside a
+    // sink) or gone (at the thread's end) gets buffers of its own.
     dds_entity_t h = liveHandle("dds_take");
-    void* samples[batch];
-    dds_sample_info_t infos[batch];
+    const dds_topic_descriptor_t* descriptor = topic_->descriptor();
+    TakeBuffers* buffers = ::pelmo::utils::ThreadOwn<TakeBuffers>::get();
+    std::unique_ptr<TakeBuffers> nested;
+    if (buffers == nullptr || buffers->isInUse) {
+        nested = std::make_unique<TakeBuffers>();
+        buffers = nested.get();
+    }
+    void* samples[takeBatch];
+    dds_sample_info_t infos[takeBatch];
+    buffers->prepare(descriptor->m_size, samples);
+    struct InUse {
+        TakeBuffers& buffers;
+        ~InUse() { buffers.isInUse = false; }
+    } inUse{*buffers};
+    buffers->isInUse = true;
     for (;;) {
-        samples[0] = nullptr;  // asks the core to loan its buffers
-        dds_return_t n = core::check(dds_take(h, samples, infos, batch, batch), "dds_take");
+        dds_return_t n = core::check(dds_take(h, samples, infos, takeBatch, takeBatch), "dds_take");
         if (n == 0) {
             return;
         }
-        struct LoanReturn {
-            dds_entity_t h;
+        // Frees what the core put in the taken samples and zeroes them: the core fills only
+        // initialised samples, and no sample's strings and lists stay held until the next take.
+        struct Clear {
+            const dds_topic_descriptor_t* descriptor;
             void** samples;
             int32_t n;
-            ~LoanReturn() { (void)dds_return_loan(h, samples, n); }
-        } loanReturn{h, samples, n};
+            ~Clear()
+            {
+                for (int32_t i = 0; i < n; ++i) {
+                    dds_sample_free(samples[i], descriptor, DDS_FREE_CONTENTS);
+                    std::memset(samples[i], 0, descriptor->m_size);
+                }
+            }
+        } clear{descriptor, samples, n};
         for (int32_t i = 0; i < n; ++i) {
             sink(target, samples[i], infos[i]);
         }
-        if (n < batch) {
+        if (n < takeBatch) {
             return;
         }
     }

@@ -116,11 +116,14 @@ public:
     const std::shared_ptr<ParticipantCore>& participant() const { return participant_; }
     const std::string& name() const { return name_; }
     const std::string& typeName() const { return typeName_; }
+    // The C type's descriptor, a static object; null until open() has run.
+    const dds_topic_descriptor_t* descriptor() const { return descriptor_; }
     TopicListenerSink* listener() const { return listener_; }
 
 private:
     std::shared_ptr<ParticipantCore> participant_;
     TopicListenerSink* listener_;
+    const dds_topic_descriptor_t* descriptor_ = nullptr;
     std::string name_;
     std::string typeName_;
 };
@@ -193,8 +196,9 @@ public:
     ~ReaderCore() override;
     void open(const core::Qos& qos, core::status::StatusMask mask);
 
-    // Takes every sample the reader holds, in any state, in batches of loaned buffers that
-    // are returned before this returns, also when the sink throws.
+    // Takes every sample the reader holds, in any state, in batches, into zeroed C samples of
+    // the calling thread. What the core put in a sample is freed once the sink has had it,
+    // also when the sink throws: the sink keeps no pointer into it.
     void takeAll(SampleSink sink, void* target);
     core::status::SubscriptionMatchedStatus subscriptionMatchedStatus() const;
 

@@ -21,8 +21,8 @@ private:
     SampleInfo info_;
 };
 
-// The samples of one take, already converted out of the C core's loaned buffers (which
-// are returned inside the take), in the order the core returned them.
+// The samples of one take, already converted out of the C samples the core took them into
+// (which are freed inside the take), in the order the core returned them.
 template <typename T>
 class LoanedSamples {
 public:

@@ -135,6 +135,32 @@ TEST_F(ReaderWriterTest, DataTakenTogetherWithItsRemovalIsDeliveredAndThenRemove
     EXPECT_EQ(received.events(), (Events{"data 5 50", "data 5 51", "removed 5", "data 6 60"}));
 }
 
+// A take of more samples than one batch holds is delivered batch by batch; an instance whose
+// samples and removal span two batches is still removed once, after its last sample.
+TEST_F(ReaderWriterTest, ARemovalSpanningTwoBatchesOfATakeFollowsTheInstancesLastSample)
+{
+    Received received;
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto writer = writePool().writer<ReportState>();
+    Events expected;
+    // the instances come out of the take in the order they were first written: 63 of them
+    // fill the first batch but for one sample, which is the first of instance 5
+    for (int32_t id = 100; id < 163; ++id) {
+        writer->send(ReportState{id, id}, true);
+        expected.push_back("data " + std::to_string(id) + " " + std::to_string(id));
+    }
+    writer->send(ReportState{5, 50}, true);
+    writer->send(ReportState{5, 51}, true);
+    writer->dispose(ReportState{5, 0});
+    writer->send(ReportState{6, 60}, true);
+    for (const char* event : {"data 5 50", "data 5 51", "removed 5", "data 6 60"}) {
+        expected.push_back(event);
+    }
+    startDispatcher();
+    ASSERT_TRUE(received.waitForSize(expected.size()));
+    EXPECT_EQ(received.events(), expected);
+}
+
 TEST_F(ReaderWriterTest, AClosedWriterRemovesTheInstancesOnlyItWrote)
 {
     Received received;

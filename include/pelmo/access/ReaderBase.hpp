@@ -9,9 +9,9 @@
 #include "pelmo/dds/topic/TypeSupport.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace pelmo::access {
 
@@ -47,16 +47,10 @@ protected:
                const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose);
 
 private:
-    // One taken sample: its value, one of the reader's own, and its info.
-    struct Taken {
-        void* value;
-        dds::sub::SampleInfo info;
-    };
-
     void handle();
-    void deliver(const std::vector<Taken>& take);
-    void deliverOne(const Taken& taken, bool isData);
-    static bool isLastOfInstanceInTake(const std::vector<Taken>& take, std::size_t index);
+    // Converts and delivers one batch of the take; false once the reader is unloaded.
+    bool deliverBatch(void* const* samples, const dds_sample_info_t* infos, int32_t count);
+    void deliverOne(const void* value, bool isData);
 
     const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
@@ -70,11 +64,15 @@ private:
     std::shared_ptr<dds::detail::ReaderCore> m_reader;
     dds::sub::cond::ReadCondition m_readCondition{dds::core::null};
     std::shared_ptr<ReaderBase> m_releaseAfterDelivery;
-    // Reused take after take, on the dispatcher thread only: a steady stream of samples
-    // allocates nothing for them. As many values as the largest take had samples, each
-    // overwritten by the next sample it is given.
-    std::vector<Taken> m_take;
-    std::vector<void*> m_values;
+    // Reused sample after sample, on the dispatcher thread only: a steady stream of samples
+    // allocates nothing for them. A sample is converted into m_value just before it is
+    // delivered. The last sample of a batch whose instance is no longer alive waits in
+    // m_removalValue for its removal, which follows once the next batch shows no further
+    // sample of that instance (or the take ends).
+    void* m_value = nullptr;
+    void* m_removalValue = nullptr;
+    bool m_isRemovalPending = false;
+    dds_instance_handle_t m_removalInstance = 0;
 };
 
 }  // namespace pelmo::access

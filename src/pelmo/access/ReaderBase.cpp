@@ -7,6 +7,7 @@
 #include "pelmo/dds/sub/status/DataState.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -53,8 +54,10 @@ ReaderBase::~ReaderBase()
         log::error() << "Reader: detaching from the dispatcher failed: " << e.what();
     }
     m_reader->close();
-    for (void* value : m_values) {
-        m_type.deleteValue(value);
+    for (void* value : {m_value, m_removalValue}) {
+        if (value != nullptr) {
+            m_type.deleteValue(value);
+        }
     }
 }
 
@@ -78,28 +81,23 @@ void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
     m_releaseAfterDelivery = std::move(self);
 }
 
+namespace {
+
+bool isLastOfInstanceInBatch(const dds_sample_info_t* infos, int32_t index, int32_t count)
+{
+    for (int32_t i = index + 1; i < count; ++i) {
+        if (infos[i].instance_handle == infos[index].instance_handle) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void ReaderBase::handle()
 {
     PELMO_TRACE() << m_type.typeName;
-    m_take.clear();
-    m_reader->takeAll(
-        [](void* r, const void* sample, const dds_sample_info_t& info) {
-            auto& reader = *static_cast<ReaderBase*>(r);
-            const std::size_t index = reader.m_take.size();
-            if (index == reader.m_values.size()) {
-                void* fresh = reader.m_type.newValue();
-                try {
-                    reader.m_values.push_back(fresh);
-                } catch (...) {
-                    reader.m_type.deleteValue(fresh);
-                    throw;
-                }
-            }
-            void* value = reader.m_values[index];
-            reader.m_type.fromC(sample, value);
-            reader.m_take.push_back(Taken{value, dds::sub::SampleInfo(info)});
-        },
-        this);
     // Ends the delivery on every way out; the reader may be released right there, so nothing
     // of it is used after this object's destruction.
     class Delivering {
@@ -118,57 +116,82 @@ void ReaderBase::handle()
         const ReaderBase* m_outer;
     };
     Delivering delivering(*this);
-    deliver(m_take);
-}
-
-void ReaderBase::deliver(const std::vector<Taken>& take)
-{
-    for (std::size_t i = 0; i < take.size(); ++i) {
-        if (m_shutdownRequest) {
-            return;
-        }
-        const auto& info = take[i].info;
-        const auto instanceState = info.state().instance_state();
-        const bool isAlive = instanceState == dds::sub::status::InstanceState::alive();
-        PELMO_TRACE() << "Sample alive:" << isAlive;
-        PELMO_TRACE() << "Sample disposed:" << (instanceState == dds::sub::status::InstanceState::not_alive_disposed());
-        PELMO_TRACE() << "Sample no_writers:"
-                      << (instanceState == dds::sub::status::InstanceState::not_alive_no_writers());
-        if (info.valid()) {
-            deliverOne(take[i], true);
-            // Data that arrived together with its removal is delivered first; the removal
-            // follows once, after the instance's last sample of this take.
-            if (!isAlive && isLastOfInstanceInTake(take, i)) {
-                deliverOne(take[i], false);
-            }
-        } else {
-            deliverOne(take[i], false);
-        }
+    if (m_value == nullptr) {
+        m_value = m_type.newValue();
+    }
+    m_isRemovalPending = false;
+    // Each batch is delivered before the next is taken: the samples in hand are always
+    // the few of one batch, however many the take has.
+    m_reader->takeBatches(
+        [](void* reader, void* const* samples, const dds_sample_info_t* infos, int32_t count) {
+            return static_cast<ReaderBase*>(reader)->deliverBatch(samples, infos, count);
+        },
+        this);
+    if (m_isRemovalPending && !m_shutdownRequest) {
+        m_isRemovalPending = false;
+        deliverOne(m_removalValue, false);
     }
 }
 
-bool ReaderBase::isLastOfInstanceInTake(const std::vector<Taken>& take, std::size_t index)
+bool ReaderBase::deliverBatch(void* const* samples, const dds_sample_info_t* infos, int32_t count)
 {
-    const auto instance = take[index].info.instance_handle();
-    for (std::size_t i = index + 1; i < take.size(); ++i) {
-        if (take[i].info.instance_handle() == instance) {
+    if (m_isRemovalPending) {
+        m_isRemovalPending = false;
+        const bool isContinued = std::any_of(infos, infos + count, [&](const dds_sample_info_t& info) {
+            return info.instance_handle == m_removalInstance;
+        });
+        if (!isContinued && !m_shutdownRequest) {
+            deliverOne(m_removalValue, false);
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (m_shutdownRequest) {
             return false;
         }
+        const dds_sample_info_t& info = infos[i];
+        const bool isAlive = info.instance_state == DDS_IST_ALIVE;
+        PELMO_TRACE() << "Sample alive:" << isAlive;
+        PELMO_TRACE() << "Sample disposed:" << (info.instance_state == DDS_IST_NOT_ALIVE_DISPOSED);
+        PELMO_TRACE() << "Sample no_writers:" << (info.instance_state == DDS_IST_NOT_ALIVE_NO_WRITERS);
+        m_type.fromC(samples[i], m_value);
+        if (!info.valid_data) {
+            deliverOne(m_value, false);
+            continue;
+        }
+        deliverOne(m_value, true);
+        // Data that arrived together with its removal is delivered first; the removal
+        // follows once, after the instance's last sample of this take.
+        if (isAlive) {
+            continue;
+        }
+        if (i + 1 < count) {
+            if (isLastOfInstanceInBatch(infos, i, count)) {
+                deliverOne(m_value, false);
+            }
+            continue;
+        }
+        // The take may go on with this instance in the next batch.
+        if (m_removalValue == nullptr) {
+            m_removalValue = m_type.newValue();
+        }
+        std::swap(m_value, m_removalValue);
+        m_removalInstance = info.instance_handle;
+        m_isRemovalPending = true;
     }
-    return true;
+    return !m_shutdownRequest;
 }
 
-void ReaderBase::deliverOne(const Taken& taken, bool isData)
+void ReaderBase::deliverOne(const void* value, bool isData)
 {
     const ErasedCallback& func = isData ? m_funcWrite : m_funcDispose;
     if (!func || m_shutdownRequest) {
         return;
     }
-    log::debug() << (isData ? "received: " : "received for disposing: ") << PrintedSample{taken.value, m_type.print}
+    log::debug() << (isData ? "received: " : "received for disposing: ") << PrintedSample{value, m_type.print}
                  << ". Callbacking user ...";
     // Every sample of the take is delivered: one failing callback must not lose the others.
     try {
-        func(taken.value);
+        func(value);
     } catch (const std::exception& e) {
         log::error() << "Reader: user callback for " << m_type.typeName << " failed: " << e.what();
         return;

@@ -411,7 +411,7 @@ private:
 
 }  // namespace
 
-void ReaderCore::takeAll(SampleSink sink, void* target)
+void ReaderCore::takeBatches(BatchSink sink, void* target)
 {
     // A take into the core's loan would have it prepare and clear every element of the loan,
     // however few samples it finds. The thread's own zeroed samples cost only what is taken,
@@ -452,13 +452,27 @@ void ReaderCore::takeAll(SampleSink sink, void* target)
                 }
             }
         } clear{descriptor, samples, n};
-        for (int32_t i = 0; i < n; ++i) {
-            sink(target, samples[i], infos[i]);
-        }
-        if (n < takeBatch) {
+        if (!sink(target, samples, infos, n) || n < takeBatch) {
             return;
         }
     }
+}
+
+void ReaderCore::takeAll(SampleSink sink, void* target)
+{
+    struct Each {
+        SampleSink sink;
+        void* target;
+    } each{sink, target};
+    takeBatches(
+        [](void* e, void* const* samples, const dds_sample_info_t* infos, int32_t count) {
+            const auto& each = *static_cast<const Each*>(e);
+            for (int32_t i = 0; i < count; ++i) {
+                each.sink(each.target, samples[i], infos[i]);
+            }
+            return true;
+        },
+        &each);
 }
 
 core::status::SubscriptionMatchedStatus ReaderCore::subscriptionMatchedStatus() const

@@ -24,6 +24,7 @@ ACTORS = "::pelmo::actors"
 SUPPORT = "::korvan::support"
 POOL_READ = "::pelmo::access::TopicPoolRead"
 LINK = f"const {SUPPORT}::ActorLink& link"
+WRITER_SLOT = "::pelmo::access::WriterSlot"
 
 
 def _operations_namespace(side):
@@ -65,7 +66,7 @@ def _operation_declarations(module, side):
     lines = [f"// The {side} operations declared here; derived modules send and read them through these."]
     lines += code.namespace_open(namespace)
     for op in operations:
-        lines += code.call(f"void send{op.name}", [LINK] + signature_parameters(op), ";")
+        lines += code.call(f"void send{op.name}", [LINK, f"{WRITER_SLOT}& writer"] + signature_parameters(op), ";")
         for form in ("object", "map"):
             lines += code.call(f"void read{op.name}", _read_parameters(op, form), ";")
     return lines + code.namespace_close(namespace) + [""]
@@ -83,8 +84,14 @@ def _sender_class(module, side, is_service):
     for op in module.slot_operations(side):
         lines += code.call(f"void {op.name}", signature_parameters(op), " override;", indent="    ")
     lines += ["", "private:"] + IDENTITY
-    lines += [f"    {SUPPORT}::ActorLink m_actor;", "};"]
-    return lines
+    lines += [f"    {SUPPORT}::ActorLink m_actor;"]
+    lines += ["    // the writer of each operation, kept by its first send"]
+    lines += [f"    {WRITER_SLOT} {_writer_member(op)}{{nullptr}};" for op in module.slot_operations(side)]
+    return lines + ["};"]
+
+
+def _writer_member(op):
+    return f"m_{op.name[0].lower()}{op.name[1:]}Writer"
 
 
 def _observer_class(module, side, is_service):
@@ -114,7 +121,7 @@ def emit_impl_source(module):
     if module.service or module.client:
         local += [output.include(output.convert_header(module)), output.include(output.topic_traits_header(module))]
     local += ["korvan/support/Delivery.hpp", "korvan/support/Lent.hpp", "pelmo/utils/Logger.hpp",
-              "pelmo/utils/callback/Wrapper.hpp"]
+              "pelmo/utils/callback/Wrapper.hpp", "pelmo/utils/string.hpp"]
     lines += code.includes(["utility"], local)
     lines += [""] + code.namespace_open(module.name)
     lines += ["namespace {", "", f"namespace log = ::pelmo::utils::log;", ""]
@@ -171,18 +178,19 @@ def _operation_definitions(module, side):
 
 def _send_definition(op):
     first = op.topic_struct.members[0].name
-    # every member written in place: the thread's sample keeps the memory of its lists and strings
-    assignments = [f"    sample.{first}(actor->actorId());"] + [
+    # every member written in place: the thread's sample keeps the memory of its lists and strings,
+    # and mostly holds the sender's id already
+    assignments = [f"    ::pelmo::utils::string::assignIfChanged(sample.{first}(), actor->actorId());"] + [
         "    " + member_assignment(m, m.name, "sample") for m in op.topic_struct.members[1:]]
-    lines = code.call(f"void send{op.name}", [LINK] + signature_parameters(op))
+    lines = code.call(f"void send{op.name}", [LINK, f"{WRITER_SLOT}& writer"] + signature_parameters(op))
     lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");',
               f"    {SUPPORT}::Lent<{topic(op.topic_struct)}> lent;", "    auto& sample = *lent;"]
     lines += assignments
     if op.removable:
         lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
-                  f"        actor->topicPoolWrite().{op.pool_call}(sample);", "    }"]
+                  f"        actor->topicPoolWrite().{op.pool_call}(writer, sample);", "    }"]
     else:
-        lines += [f"    actor->topicPoolWrite().{op.pool_call}(sample);"]
+        lines += [f"    actor->topicPoolWrite().{op.pool_call}(writer, sample);"]
     return lines + ["}", ""]
 
 
@@ -231,8 +239,8 @@ def _sender_definitions(module, side, is_service):
     for op in module.slot_operations(side):
         lines += code.call(f"void {cls}::{op.name}", signature_parameters(op))
         lines += ["{", "    PELMO_TRACE();"]
-        lines += code.call(_operation_function(op, "send"), ["m_actor"] + [p.name for p in op.parameters], ";",
-                           indent="    ")
+        lines += code.call(_operation_function(op, "send"), ["m_actor", _writer_member(op)] + [p.name for p in op.parameters],
+                           ";", indent="    ")
         lines += ["}", ""]
     lines += [f'std::string {cls}::module()', "{", f'    return "{module.short_name}";', "}", "",
               f"bool {cls}::isService()", "{", f"    return {is_service};", "}", ""]

@@ -14,6 +14,11 @@
 
 namespace pelmo::access {
 
+// Where a sender keeps the writer of one of its operations once the first send has found it:
+// later sends of the operation go to it directly. It holds a writer of the pool of the
+// sender's own endpoint only, which keeps its writers until it ends.
+using WriterSlot = std::atomic<WriterBase*>;
+
 // The writers of one endpoint: topic and writer of a type are created on its first use.
 class TopicPoolWrite {
 public:
@@ -37,6 +42,18 @@ public:
         writeValue(topicKind<T>(), &sample, true);
     }
 
+    // The same, for a sender that keeps the writer in `slot`.
+    template <typename T>
+    void write(WriterSlot& slot, const T& sample)
+    {
+        writeValue(slot, topicKind<T>(), &sample, false);
+    }
+    template <typename T>
+    void writeUnconnectedOk(WriterSlot& slot, const T& sample)
+    {
+        writeValue(slot, topicKind<T>(), &sample, true);
+    }
+
     // Disposes and unregisters the sample's instance; one this pool's writer never wrote is
     // logged as an error and nothing is sent.
     template <typename T>
@@ -54,6 +71,7 @@ public:
 
     // The same steps for a sample of the kind's type, seen as `const void*`.
     void writeValue(const TopicKind& kind, const void* sample, bool isOkUnconnected);
+    void writeValue(WriterSlot& slot, const TopicKind& kind, const void* sample, bool isOkUnconnected);
     void disposeValue(const TopicKind& kind, const void* sample);
     std::shared_ptr<WriterBase> writerOf(const TopicKind& kind);
 
@@ -83,6 +101,8 @@ private:
 
     // The writer of the kind's type, from the cache or else from writerOf.
     WriterBase* cachedWriterOf(const TopicKind& kind);
+    // Sends the sample through `writer`; without one, says so.
+    void sendTo(WriterBase* writer, const TopicKind& kind, const void* sample, bool isOkUnconnected);
     // Puts the writer of the kind's type on its topic, which has none yet.
     void createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic);
 

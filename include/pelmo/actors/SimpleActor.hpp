@@ -12,6 +12,7 @@
 #include "pelmo/actors/ISender.hpp"
 #include "pelmo/actors/SharedCallbacks.hpp"
 #include "pelmo/idls/vendor/ActorInfo.hpp"
+#include "pelmo/utils/Logger.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -38,11 +39,12 @@ public:
     // session to release the actor; the session's next cleanup does so.
     void shutdown() override;
     bool isValid() override;
-    bool shutdownRequested() const;
+    // Every send asks these, from the interface library: defined here, so that they cost no call.
+    bool shutdownRequested() const { return m_shutdownRequested; }
 
     std::string moduleName() const;
     std::string serviceName() const;
-    const std::string& actorId() const;
+    const std::string& actorId() const { return m_actorInfo.actorId(); }
     bool isService() const;
     // The 8-bit domain of the announcement.
     int domain() const;
@@ -52,8 +54,16 @@ public:
 
     bool hasSender();
     bool hasObserver();
-    access::TopicPoolRead& topicPoolRead();
-    access::TopicPoolWrite& topicPoolWrite();
+    access::TopicPoolRead& topicPoolRead()
+    {
+        PELMO_TRACE();
+        return m_topicPoolRead;
+    }
+    access::TopicPoolWrite& topicPoolWrite()
+    {
+        PELMO_TRACE();
+        return m_topicPoolWrite;
+    }
     void discardSender();
     // The observer stays until the actor ends; its readers until shutdown unloads them.
     void discardObserver();

@@ -35,6 +35,11 @@ inline void assignIfChanged(std::string& text, const char* value, std::size_t le
     }
 }
 
+inline void assignIfChanged(std::string& text, const std::string& value)
+{
+    assignIfChanged(text, value.data(), value.size());
+}
+
 std::string toUpper(const std::string& text);
 std::string toLower(const std::string& text);
 std::string toFirstUpper(const std::string& text);

@@ -31,8 +31,26 @@ void TopicPoolWrite::closeWriters()
 
 void TopicPoolWrite::writeValue(const TopicKind& kind, const void* sample, bool isOkUnconnected)
 {
+    sendTo(cachedWriterOf(kind), kind, sample, isOkUnconnected);
+}
+
+void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const void* sample, bool isOkUnconnected)
+{
+    WriterBase* writer = slot.load(std::memory_order_acquire);
+    if (writer == nullptr) {
+        writer = cachedWriterOf(kind);
+        slot.store(writer, std::memory_order_release);
+    } else {
+        // A writer kept before still needs the session, as on the first write.
+        m_topicPool.checkSessionAlive(kind.type->typeName);
+    }
+    sendTo(writer, kind, sample, isOkUnconnected);
+}
+
+void TopicPoolWrite::sendTo(WriterBase* writer, const TopicKind& kind, const void* sample, bool isOkUnconnected)
+{
     log::trace() << "writing " << kind.type->typeName << ":" << PrintedSample{sample, kind.type->print};
-    if (WriterBase* writer = cachedWriterOf(kind)) {
+    if (writer != nullptr) {
         writer->sendValue(sample, isOkUnconnected);
     } else {
         log::error() << "TopicPoolWrite::writeIntern: no writer in topic pool";

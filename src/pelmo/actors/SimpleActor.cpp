@@ -99,11 +99,6 @@ bool SimpleActor::isValid()
     return !m_sessionImplWeak.expired();
 }
 
-bool SimpleActor::shutdownRequested() const
-{
-    return m_shutdownRequested;
-}
-
 std::string SimpleActor::moduleName() const
 {
     return m_actorInfo.moduleName();
@@ -112,11 +107,6 @@ std::string SimpleActor::moduleName() const
 std::string SimpleActor::serviceName() const
 {
     return m_actorInfo.serviceName();
-}
-
-const std::string& SimpleActor::actorId() const
-{
-    return m_actorInfo.actorId();
 }
 
 bool SimpleActor::isService() const
@@ -152,18 +142,6 @@ bool SimpleActor::hasObserver()
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     PELMO_TRACE() << "m_observer" << "==" << m_observer;
     return m_observer != nullptr;
-}
-
-access::TopicPoolRead& SimpleActor::topicPoolRead()
-{
-    PELMO_TRACE();
-    return m_topicPoolRead;
-}
-
-access::TopicPoolWrite& SimpleActor::topicPoolWrite()
-{
-    PELMO_TRACE();
-    return m_topicPoolWrite;
 }
 
 void SimpleActor::discardSender()

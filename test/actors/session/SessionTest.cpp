@@ -595,22 +595,26 @@ TEST(SessionGone, WritingThroughAnActorOutlivingItsSessionThrowsAClearError)
     }
 }
 
-// The pool keeps the writer it found for a type: a writer found while the session lived must
-// not carry a later write past the session's end.
+// The pool, and a sender in its slot, keep the writer found for a type: a writer found while
+// the session lived must not carry a later write past the session's end.
 TEST(SessionGone, WritingAgainThroughAnActorOutlivingItsSessionThrowsTheSameError)
 {
     SimpleActorPtr client;
     pelmo_intern::ActorInfo sample;
     sample.actorId("early");
+    pelmo::access::WriterSlot slot{nullptr};
     {
         Session session(domain());
         client = SessionImpl::getSessionImpl(session)->createActor("orphanRewriter", false, "M_Camera");
         client->topicPoolWrite().writeUnconnectedOk(sample);
-        client->topicPoolWrite().writeUnconnectedOk(sample);
+        client->topicPoolWrite().writeUnconnectedOk(slot, sample);
+        ASSERT_NE(slot.load(), nullptr);
+        client->topicPoolWrite().writeUnconnectedOk(slot, sample);
     }
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { client->topicPoolWrite().writeUnconnectedOk(sample); },
-             [&] { client->topicPoolWrite().write(sample); }}) {
+             [&] { client->topicPoolWrite().write(sample); },
+             [&] { client->topicPoolWrite().writeUnconnectedOk(slot, sample); }}) {
         try {
             call();
             ADD_FAILURE() << "no exception";

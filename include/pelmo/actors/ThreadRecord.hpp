@@ -2,6 +2,7 @@
 
 #include "pelmo/actors/CallbackInfo.hpp"
 
+#include <atomic>
 #include <cstdint>
 
 namespace pelmo::actors {
@@ -11,8 +12,15 @@ class SessionImpl;
 // The calling thread's callback record, kept with its memory from one callback to the next,
 // so that setting it for a sample neither allocates nor locks.
 struct ThreadRecord {
+    // Listed for threadsInCallback() as long as it exists.
+    ThreadRecord();
+    ~ThreadRecord();
+    ThreadRecord(const ThreadRecord&) = delete;
+    ThreadRecord& operator=(const ThreadRecord&) = delete;
+
     CallbackInfo info;
-    bool isCurrent = false;
+    // Written by its own thread only; read by threadsInCallback() on any thread.
+    std::atomic<bool> isCurrent{false};
     // Which actor filled the fixed part of `info` (service, direction, a client's name) last,
     // its session, and how many times any actor's fixed part had changed by then. A delivery
     // by the same actor with no change since keeps that part as it is.
@@ -37,7 +45,8 @@ ThreadRecord* threadRecord();
 // The calling thread's record no longer current, and the thread in no program callback.
 void endThreadCallback() noexcept;
 
-// How many threads have a current record.
+// How many threads have a current record; it asks every record, so it is for checks, not
+// for the message path.
 int threadsInCallback() noexcept;
 
 // The session whose program callback the calling thread is running, or nullptr. Readable

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -82,6 +85,47 @@ TEST(CallbackInfo, EveryThreadReadsItsOwnRecord)
     EXPECT_EQ(seenByOther, "other-1");
     EXPECT_EQ(CallbackInfo::current().sendingActor, "main-1");
     manager.resetCallbackInfo();
+}
+
+// isClean asks every thread's record: one in a callback keeps it false until it resets its
+// record, or until the thread ends.
+TEST(CallbackInfo, AThreadCountsAsInACallbackUntilItResetsOrEnds)
+{
+    SessionManager& manager = SessionManager::instance();
+    ASSERT_TRUE(manager.isClean());
+    std::mutex mutex;
+    std::condition_variable changed;
+    int step = 0;
+    const auto advanceTo = [&](int next) {
+        std::lock_guard<std::mutex> lock(mutex);
+        step = next;
+        changed.notify_all();
+    };
+    const auto awaitStep = [&](int wanted) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return step == wanted; });
+    };
+    std::thread other([&] {
+        manager.setCallbackInfo(record("other-1", false));
+        advanceTo(1);
+        awaitStep(2);
+        manager.resetCallbackInfo();
+        advanceTo(3);
+        awaitStep(4);
+        // ends inside its callback
+        manager.setCallbackInfo(record("other-2", false));
+    });
+    ASSERT_TRUE(awaitStep(1));
+    EXPECT_FALSE(manager.isClean());
+    advanceTo(2);
+    ASSERT_TRUE(awaitStep(3));
+    EXPECT_TRUE(manager.isClean());
+    manager.setCallbackInfo(record("main-1", true));
+    EXPECT_FALSE(manager.isClean());
+    manager.resetCallbackInfo();
+    advanceTo(4);
+    other.join();
+    EXPECT_TRUE(manager.isClean());
 }
 
 TEST(CallbackInfo, PrintsTheDirectionAndADifferingClientNameOfAClientOnly)

@@ -183,12 +183,17 @@ void writeReports(dds_entity_t writer, std::size_t count, double azimuth)
 // The program's side of the receive path. A report of negative azimuth is the gate: its
 // callback holds the dispatcher until the round's reports are all in the reader, so that the
 // round is timed from the gate's return to the last report's callback, with nothing but the
-// libraries' take and delivery between.
+// libraries' take and delivery between. The first gate binds the dispatcher thread to the CPU
+// that plain C's receiving thread is bound to: both receive paths are timed on one CPU.
 class Receiving : public M_WideAreaScanCtrl::IClient {
 public:
     void ReportWasRegionOfInterest(const WasRegionOfInterestType& Roi) override
     {
         if (Roi.Azimuth < 0.0) {
+            if (!m_isPinned) {
+                bench_pin_to_last_cpu();
+                m_isPinned = true;
+            }
             std::unique_lock<std::mutex> lock(m_mutex);
             m_isGated = true;
             m_changed.notify_all();
@@ -243,6 +248,7 @@ public:
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    bool m_isPinned = false;
     bool m_isGated = false;
     bool m_isReleased = false;
     bool m_isDone = false;
@@ -283,7 +289,7 @@ uint64_t receivePlain(dds_entity_t reader, dds_entity_t waitset, std::size_t cou
 
 // Runs plain C's receive path on a thread of its own, as the libraries run theirs on the
 // dispatcher thread: the samples are taken on another core than the one that wrote them, on
-// both sides alike.
+// both sides alike, and on the same core for both.
 class PlainReceiver {
 public:
     PlainReceiver(dds_entity_t reader, dds_entity_t waitset)
@@ -319,6 +325,7 @@ public:
 private:
     void run()
     {
+        bench_pin_to_last_cpu();
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [&] { return m_isEnding || m_count != 0; });

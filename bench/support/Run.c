@@ -1,4 +1,8 @@
+#define _GNU_SOURCE
 #include "Run.h"
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <math.h>
 #include <signal.h>
@@ -142,6 +146,23 @@ static int compare_double(const void* a, const void* b)
     const double x = *(const double*)a;
     const double y = *(const double*)b;
     return (x > y) - (x < y);
+}
+
+void bench_pin_to_last_cpu(void)
+{
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return;
+    }
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            return;
+        }
+    }
 }
 
 double bench_median(double* values, size_t count)

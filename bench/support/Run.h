@@ -49,6 +49,10 @@ void bench_stop_peer(pid_t peer);
 void bench_catch_stop(void);
 int bench_stop_requested(void);
 
+/* Binds the calling thread to the last CPU the process may run on, so that two threads whose
+ * work is compared both run on one and the same CPU. Does nothing where that cannot be done. */
+void bench_pin_to_last_cpu(void);
+
 /* Percentile `p` (0..100) of `count` values; sorts them in place. */
 uint64_t bench_percentile(uint64_t* values, size_t count, double p);
 

@@ -2,6 +2,7 @@
 
 #include "pelmo/access/IConnectCheck.hpp"
 #include "pelmo/access/IConnectUpdate.hpp"
+#include "pelmo/utils/Logger.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -26,7 +27,13 @@ public:
     std::string name() override;
     std::string nameModule() override;
     std::string nameTopic() override;
-    bool isConnected() override;
+    // Asked before every write: final and defined here, so that the writer's call needs no
+    // dispatch and may be inlined.
+    bool isConnected() final
+    {
+        PELMO_TRACE_HERE();
+        return m_isConnected.load();
+    }
 
     // Blocks, without a time limit, until some other thread reports a partner.
     void waitUntilConnected();

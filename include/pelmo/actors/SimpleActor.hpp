@@ -56,12 +56,12 @@ public:
     bool hasObserver();
     access::TopicPoolRead& topicPoolRead()
     {
-        PELMO_TRACE();
+        PELMO_TRACE_HERE();
         return m_topicPoolRead;
     }
     access::TopicPoolWrite& topicPoolWrite()
     {
-        PELMO_TRACE();
+        PELMO_TRACE_HERE();
         return m_topicPoolWrite;
     }
     void discardSender();

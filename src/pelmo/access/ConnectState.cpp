@@ -44,12 +44,6 @@ std::string ConnectState::nameTopic()
     return m_nameTopic;
 }
 
-bool ConnectState::isConnected()
-{
-    PELMO_TRACE();
-    return m_isConnected.load();
-}
-
 void ConnectState::waitUntilConnected()
 {
     PELMO_TRACE();

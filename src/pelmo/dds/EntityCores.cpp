@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace dds::detail {
 
@@ -254,38 +255,36 @@ void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::Sample
 
 void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
 {
-    const auto send = [&](topic::SampleScratch& scratch) {
-        const void* sample = cSampleOf(type, value, scratch);
-        if (type.descriptor()->m_nkeys == 0 && hasWritten_.load(std::memory_order_acquire)) {
-            // A keyless topic has one instance, registered by the first write and kept until
-            // its removal unregisters it: registering it again on every write would only cost.
-            dds_entity_t h = liveHandle("dds_write");
-            core::check(dds_write(h, sample), "dds_write");
-            // A removal on another thread may have unregistered the instance meanwhile: this
-            // write made it live again, so it is registered as a first write would be.
-            if (!hasWritten_.load(std::memory_order_acquire)) {
-                dds_instance_handle_t ih = DDS_HANDLE_NIL;
-                core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
-                std::lock_guard<std::mutex> lock(writtenMutex_);
-                written_.insert(ih);
-                hasWritten_.store(true, std::memory_order_release);
-            }
-            return;
-        }
-        write(sample);
-    };
     // Every send comes here: the calling thread's own scratch needs no lock, where the
     // writer's is locked for every sample.
-    if (topic::SampleScratch* own = threadScratch()) {
-        struct Reset {
-            topic::SampleScratch& scratch;
-            ~Reset() { scratch.reset(); }
-        } reset{*own};
-        send(*own);
+    topic::SampleScratch* scratch = threadScratch();
+    std::optional<ScratchLease> lease;
+    if (scratch == nullptr) {
+        lease.emplace(*this);
+        scratch = &lease->scratch();
+    }
+    struct Reset {
+        topic::SampleScratch& scratch;
+        ~Reset() { scratch.reset(); }
+    } reset{*scratch};
+    const void* sample = cSampleOf(type, value, *scratch);
+    if (type.descriptor()->m_nkeys != 0 || !hasWritten_.load(std::memory_order_acquire)) {
+        write(sample);
         return;
     }
-    ScratchLease lease(*this);
-    send(lease.scratch());
+    // A keyless topic has one instance, registered by the first write and kept until its
+    // removal unregisters it: registering it again on every write would only cost.
+    dds_entity_t h = liveHandle("dds_write");
+    core::check(dds_write(h, sample), "dds_write");
+    // A removal on another thread may have unregistered the instance meanwhile: this write
+    // made it live again, so it is registered as a first write would be.
+    if (!hasWritten_.load(std::memory_order_acquire)) {
+        dds_instance_handle_t ih = DDS_HANDLE_NIL;
+        core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
+        std::lock_guard<std::mutex> lock(writtenMutex_);
+        written_.insert(ih);
+        hasWritten_.store(true, std::memory_order_release);
+    }
 }
 
 core::InstanceHandle WriterCore::lookupInstanceOfValue(const topic::TypeSupport& type, const void* value)

@@ -115,6 +115,10 @@ private:
     alignas(std::ostringstream) unsigned char m_storage[sizeof(std::ostringstream)];
 };
 
+// Writes the trace-location line alone. Out of line, so that a function that writes only
+// that line besides a little work stays small enough to be inlined where it is called.
+void traceLocation(const TraceLocation& location);
+
 // Inline, so that starting a line that is not logged costs no call.
 inline LineBuilder fatal() noexcept
 {
@@ -150,3 +154,10 @@ inline LineBuilder trace() noexcept
     if (__builtin_expect(!::pelmo::utils::log::isEnabled(::pelmo::utils::log::Level::Trace), 1)) { \
     } else                                                                                     \
         ::pelmo::utils::log::trace() << ::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__}
+
+// The same line with nothing appended, written by one call: for the small accessors that a
+// message's path asks.
+#define PELMO_TRACE_HERE()                                                                     \
+    if (__builtin_expect(!::pelmo::utils::log::isEnabled(::pelmo::utils::log::Level::Trace), 1)) { \
+    } else                                                                                     \
+        ::pelmo::utils::log::traceLocation(::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__})

@@ -17,6 +17,11 @@ LineBuilder::LineBuilder(LineBuilder&& other) noexcept
     }
 }
 
+void traceLocation(const TraceLocation& location)
+{
+    trace() << location;
+}
+
 void LineBuilder::appendLocation(const TraceLocation& location)
 {
     *this << "(" << pelmo::utils::system::filename(location.file) << ":" << location.line << ":" << location.function

@@ -147,17 +147,16 @@ inline LineBuilder trace() noexcept
 
 }  // namespace pelmo::utils::log
 
-// Starts the trace-location line of the enclosing function; append its arguments with <<. A
-// statement: while no sink takes trace, it costs one load and one compare, and neither the line
-// nor its arguments are evaluated.
-#define PELMO_TRACE()                                                                          \
+// What follows runs only while a sink takes trace; otherwise one load and one compare.
+#define PELMO_DETAIL_WHILE_TRACED                                                              \
     if (__builtin_expect(!::pelmo::utils::log::isEnabled(::pelmo::utils::log::Level::Trace), 1)) { \
-    } else                                                                                     \
-        ::pelmo::utils::log::trace() << ::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__}
+    } else
+#define PELMO_DETAIL_HERE ::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__}
+
+// Starts the trace-location line of the enclosing function; append its arguments with <<. A
+// statement: while no sink takes trace, neither the line nor its arguments are evaluated.
+#define PELMO_TRACE() PELMO_DETAIL_WHILE_TRACED ::pelmo::utils::log::trace() << PELMO_DETAIL_HERE
 
 // The same line with nothing appended, written by one call: for the small accessors that a
 // message's path asks.
-#define PELMO_TRACE_HERE()                                                                     \
-    if (__builtin_expect(!::pelmo::utils::log::isEnabled(::pelmo::utils::log::Level::Trace), 1)) { \
-    } else                                                                                     \
-        ::pelmo::utils::log::traceLocation(::pelmo::utils::log::TraceLocation{__FILE__, __LINE__, __PRETTY_FUNCTION__})
+#define PELMO_TRACE_HERE() PELMO_DETAIL_WHILE_TRACED ::pelmo::utils::log::traceLocation(PELMO_DETAIL_HERE)

@@ -1,6 +1,14 @@
 #include "AccessFixture.hpp"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace access_test;
 using pelmo::utils::log::Level;
@@ -135,16 +143,16 @@ TEST_F(ReaderWriterTest, DataTakenTogetherWithItsRemovalIsDeliveredAndThenRemove
     EXPECT_EQ(received.events(), (Events{"data 5 50", "data 5 51", "removed 5", "data 6 60"}));
 }
 
-// A take of more samples than one batch holds is delivered batch by batch; an instance whose
-// samples and removal span two batches is still removed once, after its last sample.
-TEST_F(ReaderWriterTest, ARemovalSpanningTwoBatchesOfATakeFollowsTheInstancesLastSample)
+// A take of more samples than one call of the core returns spans several calls; an instance
+// whose samples and removal span two of them is still removed once, after its last sample.
+TEST_F(ReaderWriterTest, ARemovalSpanningTwoCallsOfATakeFollowsTheInstancesLastSample)
 {
     Received received;
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
     Events expected;
     // the instances come out of the take in the order they were first written: 63 of them
-    // fill the first batch but for one sample, which is the first of instance 5
+    // fill the first call's 64 but for one sample, which is the first of instance 5
     for (int32_t id = 100; id < 163; ++id) {
         writer->send(ReportState{id, id}, true);
         expected.push_back("data " + std::to_string(id) + " " + std::to_string(id));
@@ -159,6 +167,148 @@ TEST_F(ReaderWriterTest, ARemovalSpanningTwoBatchesOfATakeFollowsTheInstancesLas
     startDispatcher();
     ASSERT_TRUE(received.waitForSize(expected.size()));
     EXPECT_EQ(received.events(), expected);
+}
+
+// An instance with many undelivered samples and its removal, taken while a new sample of the
+// instance may be written during their delivery: whatever the count, the program sees all the
+// data, the removal once, and then the new sample.
+struct RemovalCase {
+    int32_t undelivered;
+    bool isRewrittenDuringDelivery;
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os)
+{
+    *os << c.undelivered << (c.isRewrittenDuringDelivery ? " rewritten" : " alone");
+}
+
+class RemovalAfterManySamples : public AccessFixture, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RemovalAfterManySamples, ComesOnceAfterTheDataAndBeforeANewSample)
+{
+    const RemovalCase c = GetParam();
+    Received received;
+    auto writer = writePool().writer<ReportState>();
+    bool isRewritten = false;
+    auto onData = received.data<ReportState>();
+    readPool().createTopicRead<ReportState>(
+        // Recording comes last: a test that saw every sample may end at once.
+        [&](const ReportState& s) {
+            if (c.isRewrittenDuringDelivery && !isRewritten) {
+                isRewritten = true;
+                writer->send(ReportState{5, -1}, true);
+            }
+            onData(s);
+        },
+        received.removed<ReportState>());
+    Events expected;
+    for (int32_t i = 0; i < c.undelivered; ++i) {
+        writer->send(ReportState{5, i}, true);
+        expected.push_back("data 5 " + std::to_string(i));
+    }
+    writer->dispose(ReportState{5, 0});
+    expected.push_back("removed 5");
+    if (c.isRewrittenDuringDelivery) {
+        expected.push_back("data 5 -1");
+    }
+    startDispatcher();
+    ASSERT_TRUE(received.waitForSize(expected.size()));
+    // A removal repeated or come late would precede this sample of another instance.
+    writer->send(ReportState{6, 60}, true);
+    expected.push_back("data 6 60");
+    ASSERT_TRUE(received.waitForSize(expected.size()));
+    EXPECT_EQ(received.events(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RemovalAfterManySamples,
+                         ::testing::ValuesIn([] {
+                             std::vector<RemovalCase> cases;
+                             for (int32_t n : {10, 62, 63, 64, 65, 100, 1000}) {
+                                 cases.push_back({n, true});
+                                 cases.push_back({n, false});
+                             }
+                             return cases;
+                         }()),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) {
+                             return std::to_string(info.param.undelivered) +
+                                    (info.param.isRewrittenDuringDelivery ? "_rewritten" : "_alone");
+                         });
+
+// A flood that feeds itself: every sample its reader delivers writes two more, until `total`
+// are written, so that new samples keep arriving while a take is delivered.
+struct Flood {
+    Flood(std::shared_ptr<pelmo::access::Writer<ReportState>> floodWriter, int32_t count)
+        : writer(std::move(floodWriter)), total(count)
+    {
+    }
+
+    std::shared_ptr<pelmo::access::Writer<ReportState>> writer;
+    const int32_t total;
+    std::atomic<int32_t> written{0};
+    std::atomic<int32_t> delivered{0};
+    // Called on every delivery with the count delivered so far and the count still undelivered.
+    std::function<void(int32_t delivered, int32_t undelivered)> onDelivery;
+
+    void write(int32_t count)
+    {
+        for (int32_t i = 0; i < count && written < total; ++i) {
+            writer->send(ReportState{1, written++}, true);
+        }
+    }
+    std::function<void(const ReportState&)> callback()
+    {
+        // The count comes last: a test that saw the flood end may let the flood go.
+        return [this](const ReportState&) {
+            const int32_t count = delivered + 1;
+            if (onDelivery) {
+                onDelivery(count, written - count);
+            }
+            write(2);
+            delivered = count;
+        };
+    }
+    bool waitForEnd() const
+    {
+        return waitUntil([&] { return delivered == total; }, std::chrono::seconds(60));
+    }
+};
+
+TEST_F(ReaderWriterTest, ASampleOfAnotherTopicWaitsForTheFloodPresentWhenItCameAndOneTakeMore)
+{
+    auto& reads = readPool();
+    Flood flood{writePool().writer<ReportState>(), 4000};
+    auto commands = writePool().writer<CmdGo>();
+    constexpr int32_t sentAt = 300;
+    std::atomic<int32_t> undeliveredAtSend{-1};
+    std::atomic<int32_t> deliveredBeforeCommand{-1};
+    flood.onDelivery = [&](int32_t delivered, int32_t undelivered) {
+        if (delivered == sentAt) {
+            undeliveredAtSend = undelivered;
+            commands->send(CmdGo{1}, true);
+        }
+    };
+    reads.createTopicRead<ReportState>(flood.callback(), {});
+    reads.createTopicRead<CmdGo>([&](const CmdGo&) { deliveredBeforeCommand = flood.delivered.load(); }, {});
+    startDispatcher();
+    flood.write(1);
+    ASSERT_TRUE(flood.waitForEnd());
+    ASSERT_TRUE(waitUntil([&] { return deliveredBeforeCommand >= 0; }));
+    // What was present, then at most one take of what arrived meanwhile: two a delivery.
+    ASSERT_GT(undeliveredAtSend, 0);
+    EXPECT_LE(deliveredBeforeCommand - sentAt, 3 * undeliveredAtSend);
+}
+
+TEST_F(ReaderWriterTest, AReaderMadeDuringAFloodOfTheSameDispatcherWaitsForOneTakeOnly)
+{
+    Flood flood{writePool().writer<ReportState>(), 50000};
+    readPool().createTopicRead<ReportState>(flood.callback(), {});
+    startDispatcher();
+    flood.write(1);
+    ASSERT_TRUE(waitUntil([&] { return flood.delivered >= 300; }));
+    readPool().createTopicRead<CmdGo>([](const CmdGo&) {}, {});
+    const int32_t deliveredAtCreation = flood.delivered;
+    EXPECT_LT(deliveredAtCreation, flood.total);
+    ASSERT_TRUE(flood.waitForEnd());
 }
 
 TEST_F(ReaderWriterTest, AClosedWriterRemovesTheInstancesOnlyItWrote)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -48,9 +49,21 @@ protected:
 
 private:
     void handle();
-    // Converts and delivers one batch of the take; false once the reader is unloaded.
-    bool deliverBatch(void* const* samples, const dds_sample_info_t* infos, int32_t count);
+    // Converts and delivers the samples of one take, in order, until the reader is unloaded.
+    void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count);
+    // Marks in m_isRemovalAfter the samples after which their instance's removal is delivered.
+    void markRemovals(const dds_sample_info_t* infos, int32_t count);
     void deliverOne(const void* value, bool isData);
+
+    // One life of an instance within a take: its samples share the instance and the
+    // generation counts, which a removal followed by new data would have raised.
+    struct Life {
+        dds_instance_handle_t instance;
+        uint32_t disposedGeneration;
+        uint32_t noWritersGeneration;
+        int32_t last;
+        bool isEnded;
+    };
 
     const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
@@ -64,15 +77,12 @@ private:
     std::shared_ptr<dds::detail::ReaderCore> m_reader;
     dds::sub::cond::ReadCondition m_readCondition{dds::core::null};
     std::shared_ptr<ReaderBase> m_releaseAfterDelivery;
-    // Reused sample after sample, on the dispatcher thread only: a steady stream of samples
+    // Reused take after take, on the dispatcher thread only: a steady stream of samples
     // allocates nothing for them. A sample is converted into m_value just before it is
-    // delivered. The last sample of a batch whose instance is no longer alive waits in
-    // m_removalValue for its removal, which follows once the next batch shows no further
-    // sample of that instance (or the take ends).
+    // delivered.
     void* m_value = nullptr;
-    void* m_removalValue = nullptr;
-    bool m_isRemovalPending = false;
-    dds_instance_handle_t m_removalInstance = 0;
+    std::vector<Life> m_lives;
+    std::vector<bool> m_isRemovalAfter;
 };
 
 }  // namespace pelmo::access

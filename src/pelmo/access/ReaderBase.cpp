@@ -54,10 +54,8 @@ ReaderBase::~ReaderBase()
         log::error() << "Reader: detaching from the dispatcher failed: " << e.what();
     }
     m_reader->close();
-    for (void* value : {m_value, m_removalValue}) {
-        if (value != nullptr) {
-            m_type.deleteValue(value);
-        }
+    if (m_value != nullptr) {
+        m_type.deleteValue(m_value);
     }
 }
 
@@ -80,20 +78,6 @@ void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
 {
     m_releaseAfterDelivery = std::move(self);
 }
-
-namespace {
-
-bool isLastOfInstanceInBatch(const dds_sample_info_t* infos, int32_t index, int32_t count)
-{
-    for (int32_t i = index + 1; i < count; ++i) {
-        if (infos[i].instance_handle == infos[index].instance_handle) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 void ReaderBase::handle()
 {
@@ -119,66 +103,71 @@ void ReaderBase::handle()
     if (m_value == nullptr) {
         m_value = m_type.newValue();
     }
-    m_isRemovalPending = false;
-    // Each batch is delivered before the next is taken: the samples in hand are always
-    // the few of one batch, however many the take has.
-    m_reader->takeBatches(
+    // One take a trigger: what keeps arriving meanwhile waits for the next pass of the
+    // dispatcher, so that the session's other readers and its cleanup get their turn.
+    m_reader->takePresent(
         [](void* reader, void* const* samples, const dds_sample_info_t* infos, int32_t count) {
-            return static_cast<ReaderBase*>(reader)->deliverBatch(samples, infos, count);
+            static_cast<ReaderBase*>(reader)->deliverTake(samples, infos, count);
         },
         this);
-    if (m_isRemovalPending && !m_shutdownRequest) {
-        m_isRemovalPending = false;
-        deliverOne(m_removalValue, false);
+}
+
+void ReaderBase::markRemovals(const dds_sample_info_t* infos, int32_t count)
+{
+    // From the take's end back: the first sample met of a life is its last. A take has few
+    // lives at a time, and a life's samples mostly stand together, so the life found last is
+    // asked first.
+    m_lives.clear();
+    std::size_t recent = 0;
+    for (int32_t i = count - 1; i >= 0; --i) {
+        const dds_sample_info_t& info = infos[i];
+        auto isOf = [&](const Life& life) {
+            return life.instance == info.instance_handle &&
+                   life.disposedGeneration == info.disposed_generation_count &&
+                   life.noWritersGeneration == info.no_writers_generation_count;
+        };
+        if (recent >= m_lives.size() || !isOf(m_lives[recent])) {
+            recent = static_cast<std::size_t>(std::find_if(m_lives.begin(), m_lives.end(), isOf) - m_lives.begin());
+            if (recent == m_lives.size()) {
+                m_lives.push_back(Life{info.instance_handle, info.disposed_generation_count,
+                                       info.no_writers_generation_count, i, false});
+            }
+        }
+        // A removal without data carries itself; data whose instance the take reports as no
+        // longer alive ends its life.
+        if (info.valid_data && info.instance_state != DDS_IST_ALIVE) {
+            m_lives[recent].isEnded = true;
+        }
+    }
+    m_isRemovalAfter.assign(static_cast<std::size_t>(count), false);
+    for (const Life& life : m_lives) {
+        if (life.isEnded && infos[life.last].valid_data) {
+            m_isRemovalAfter[static_cast<std::size_t>(life.last)] = true;
+        }
     }
 }
 
-bool ReaderBase::deliverBatch(void* const* samples, const dds_sample_info_t* infos, int32_t count)
+void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count)
 {
-    if (m_isRemovalPending) {
-        m_isRemovalPending = false;
-        const bool isContinued = std::any_of(infos, infos + count, [&](const dds_sample_info_t& info) {
-            return info.instance_handle == m_removalInstance;
-        });
-        if (!isContinued && !m_shutdownRequest) {
-            deliverOne(m_removalValue, false);
-        }
-    }
+    // Data that arrived together with its removal is delivered first; the removal follows
+    // once, after the last sample of that life of the instance in this take. The take may
+    // span several calls of the core, between which the instance may have come alive again:
+    // its later samples of the same life still end in the removal the first ones reported.
+    markRemovals(infos, count);
     for (int32_t i = 0; i < count; ++i) {
         if (m_shutdownRequest) {
-            return false;
+            return;
         }
         const dds_sample_info_t& info = infos[i];
-        const bool isAlive = info.instance_state == DDS_IST_ALIVE;
-        PELMO_TRACE() << "Sample alive:" << isAlive;
+        PELMO_TRACE() << "Sample alive:" << (info.instance_state == DDS_IST_ALIVE);
         PELMO_TRACE() << "Sample disposed:" << (info.instance_state == DDS_IST_NOT_ALIVE_DISPOSED);
         PELMO_TRACE() << "Sample no_writers:" << (info.instance_state == DDS_IST_NOT_ALIVE_NO_WRITERS);
         m_type.fromC(samples[i], m_value);
-        if (!info.valid_data) {
+        deliverOne(m_value, info.valid_data);
+        if (m_isRemovalAfter[static_cast<std::size_t>(i)]) {
             deliverOne(m_value, false);
-            continue;
         }
-        deliverOne(m_value, true);
-        // Data that arrived together with its removal is delivered first; the removal
-        // follows once, after the instance's last sample of this take.
-        if (isAlive) {
-            continue;
-        }
-        if (i + 1 < count) {
-            if (isLastOfInstanceInBatch(infos, i, count)) {
-                deliverOne(m_value, false);
-            }
-            continue;
-        }
-        // The take may go on with this instance in the next batch.
-        if (m_removalValue == nullptr) {
-            m_removalValue = m_type.newValue();
-        }
-        std::swap(m_value, m_removalValue);
-        m_removalInstance = info.instance_handle;
-        m_isRemovalPending = true;
     }
-    return !m_shutdownRequest;
 }
 
 void ReaderBase::deliverOne(const void* value, bool isData)

@@ -4,10 +4,12 @@
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace dds::detail {
 
@@ -378,44 +380,76 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 namespace {
 
-constexpr int32_t takeBatch = 64;
+// What one call of the core is offered: a take asks again while the core fills it.
+constexpr int32_t takeChunk = 64;
+// What the thread keeps of its samples between takes; a flood's large take gives the rest back.
+constexpr std::size_t keptBytes = std::size_t(1) << 20;
 
-// The calling thread's C samples to take into: `takeBatch` of them, each as large as the
+// The calling thread's C samples to take into, in chunks of `takeChunk`, each as large as the
 // largest type taken into them so far, and every byte of them zero between two takes.
 class TakeBuffers {
 public:
-    // Points `samples` at the buffers for a type of `size` bytes.
-    void prepare(std::size_t size, void* (&samples)[takeBatch])
+    // Room for `count` samples of `size` bytes, and their infos; the samples already there stay.
+    void reserve(std::size_t size, std::size_t count)
     {
         const std::size_t units = (size + sizeof(Unit) - 1) / sizeof(Unit);
         if (units > m_units) {
-            // Zeroed by hand: value-initialising the array may leave the padding inside a
-            // Unit as it was.
-            m_storage.reset(new Unit[units * takeBatch]);
-            std::memset(m_storage.get(), 0, units * takeBatch * sizeof(Unit));
+            m_chunks.clear();
+            m_samples.clear();
             m_units = units;
         }
-        for (int32_t i = 0; i < takeBatch; ++i) {
-            samples[i] = &m_storage[static_cast<std::size_t>(i) * m_units];
+        while (m_samples.size() < count) {
+            const std::size_t chunkUnits = m_units * takeChunk;
+            // Zeroed by hand: value-initialising the array may leave the padding inside a
+            // Unit as it was.
+            m_chunks.emplace_back(new Unit[chunkUnits]);
+            Unit* chunk = m_chunks.back().get();
+            std::memset(chunk, 0, chunkUnits * sizeof(Unit));
+            for (int32_t i = 0; i < takeChunk; ++i) {
+                m_samples.push_back(&chunk[static_cast<std::size_t>(i) * m_units]);
+            }
+        }
+        if (m_infos.size() < count) {
+            m_infos.resize(count);
         }
     }
+
+    // Gives back what a take larger than `keptBytes` made room for.
+    void trim()
+    {
+        const std::size_t chunkBytes = m_units * takeChunk * sizeof(Unit);
+        const std::size_t kept = std::max<std::size_t>(1, keptBytes / std::max<std::size_t>(chunkBytes, 1));
+        if (m_chunks.size() <= kept) {
+            return;
+        }
+        m_chunks.resize(kept);
+        m_samples.resize(kept * takeChunk);
+        m_samples.shrink_to_fit();
+        m_infos.resize(kept * takeChunk);
+        m_infos.shrink_to_fit();
+    }
+
+    void** samples() { return m_samples.data(); }
+    dds_sample_info_t* infos() { return m_infos.data(); }
 
     bool isInUse = false;
 
 private:
     using Unit = std::max_align_t;
-    std::unique_ptr<Unit[]> m_storage;
+    std::vector<std::unique_ptr<Unit[]>> m_chunks;
+    std::vector<void*> m_samples;
+    std::vector<dds_sample_info_t> m_infos;
     std::size_t m_units = 0;
 };
 
 }  // namespace
 
-void ReaderCore::takeBatches(BatchSink sink, void* target)
+void ReaderCore::takePresent(TakeSink sink, void* target)
 {
     // A take into the core's loan would have it prepare and clear every element of the loan,
-    // however few samples it finds. The thread's own zeroed samples cost only what is taken,
-    // so the batch can be large. A take while the thread's buffers are in use (from inside a
-    // sink) or gone (at the thread's end) gets buffers of its own.
+    // however few samples it finds. The thread's own zeroed samples cost only what is taken.
+    // A take while the thread's buffers are in use (from inside a sink) or gone (at the
+    // thread's end) gets buffers of its own.
     dds_entity_t h = liveHandle("dds_take");
     const dds_topic_descriptor_t* descriptor = topic_->descriptor();
     TakeBuffers* buffers = ::pelmo::utils::ThreadOwn<TakeBuffers>::get();
@@ -424,36 +458,37 @@ void ReaderCore::takeBatches(BatchSink sink, void* target)
         nested = std::make_unique<TakeBuffers>();
         buffers = nested.get();
     }
-    void* samples[takeBatch];
-    dds_sample_info_t infos[takeBatch];
-    buffers->prepare(descriptor->m_size, samples);
-    struct InUse {
+    // Frees what the core put in the taken samples and zeroes them, on every way out: the core
+    // fills only initialised samples, and no sample's strings and lists stay held until the
+    // next take.
+    struct Taken {
         TakeBuffers& buffers;
-        ~InUse() { buffers.isInUse = false; }
-    } inUse{*buffers};
+        const dds_topic_descriptor_t* descriptor;
+        int32_t count = 0;
+        ~Taken()
+        {
+            void** samples = buffers.samples();
+            for (int32_t i = 0; i < count; ++i) {
+                dds_sample_free(samples[i], descriptor, DDS_FREE_CONTENTS);
+                std::memset(samples[i], 0, descriptor->m_size);
+            }
+            buffers.trim();
+            buffers.isInUse = false;
+        }
+    } taken{*buffers, descriptor};
     buffers->isInUse = true;
     for (;;) {
-        dds_return_t n = core::check(dds_take(h, samples, infos, takeBatch, takeBatch), "dds_take");
-        if (n == 0) {
-            return;
+        buffers->reserve(descriptor->m_size, static_cast<std::size_t>(taken.count) + takeChunk);
+        const dds_return_t n = core::check(dds_take(h, buffers->samples() + taken.count,
+                                                    buffers->infos() + taken.count, takeChunk, takeChunk),
+                                           "dds_take");
+        taken.count += n;
+        if (n < takeChunk) {
+            break;
         }
-        // Frees what the core put in the taken samples and zeroes them: the core fills only
-        // initialised samples, and no sample's strings and lists stay held until the next take.
-        struct Clear {
-            const dds_topic_descriptor_t* descriptor;
-            void** samples;
-            int32_t n;
-            ~Clear()
-            {
-                for (int32_t i = 0; i < n; ++i) {
-                    dds_sample_free(samples[i], descriptor, DDS_FREE_CONTENTS);
-                    std::memset(samples[i], 0, descriptor->m_size);
-                }
-            }
-        } clear{descriptor, samples, n};
-        if (!sink(target, samples, infos, n) || n < takeBatch) {
-            return;
-        }
+    }
+    if (taken.count > 0) {
+        sink(target, buffers->samples(), buffers->infos(), taken.count);
     }
 }
 
@@ -463,13 +498,12 @@ void ReaderCore::takeAll(SampleSink sink, void* target)
         SampleSink sink;
         void* target;
     } each{sink, target};
-    takeBatches(
+    takePresent(
         [](void* e, void* const* samples, const dds_sample_info_t* infos, int32_t count) {
             const auto& each = *static_cast<const Each*>(e);
             for (int32_t i = 0; i < count; ++i) {
                 each.sink(each.target, samples[i], infos[i]);
             }
-            return true;
         },
         &each);
 }

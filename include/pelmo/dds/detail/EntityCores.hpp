@@ -191,19 +191,19 @@ class ReaderCore : public EntityCore, public std::enable_shared_from_this<Reader
 public:
     // Receives one taken sample (a C sample of the reader's type) with its info.
     using SampleSink = void (*)(void* target, const void* sample, const dds_sample_info_t& info);
-    // Receives one batch of taken samples with their infos, in the order the core returned
-    // them; false ends the take, leaving the samples not yet taken in the reader.
-    using BatchSink = bool (*)(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count);
+    // Receives the samples of one take with their infos, in the order the core returned them.
+    using TakeSink = void (*)(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count);
 
     ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic, ReaderListenerSink* listener);
     ~ReaderCore() override;
     void open(const core::Qos& qos, core::status::StatusMask mask);
 
-    // Takes every sample the reader holds, in any state, in batches, into zeroed C samples of
-    // the calling thread. What the core put in a batch is freed once the sink has had it, also
-    // when the sink throws, and before the next batch is taken: the sink keeps no pointer into
-    // it, and a batch is all the memory a take of many samples holds at a time.
-    void takeBatches(BatchSink sink, void* target);
+    // Takes every sample the reader holds, in any state, into zeroed C samples of the calling
+    // thread, and hands them to the sink in one call. The core is asked again only while it
+    // fills what it was offered, so samples that arrive while the sink delivers are left for
+    // the next take. What the core put in the samples is freed once the sink has had them,
+    // also when it throws: the sink keeps no pointer into them.
+    void takePresent(TakeSink sink, void* target);
     // The same, one sample at a time.
     void takeAll(SampleSink sink, void* target);
     core::status::SubscriptionMatchedStatus subscriptionMatchedStatus() const;

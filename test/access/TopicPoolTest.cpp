@@ -5,8 +5,12 @@
 
 #include "pelmo/utils/system.hpp"
 
+#include <dds/dds.h>
+
+#include <atomic>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 using namespace access_test;
 using pelmo::utils::log::Level;
@@ -52,6 +56,48 @@ PELMO_PEER_ROLE(writer)
     }
 }
 
+// A reader in the pool's own participant, on the topic and in the partition of its writer,
+// counting the removals it is handed. DDS hands a local reader each sample on the writing
+// thread, and this one takes it there at once: each removal that reaches it counts once.
+class RemovalsSeen {
+public:
+    RemovalsSeen(pelmo::access::Participant& participant, pelmo::access::TopicPoolWrite& pool,
+                 const pelmo::access::TopicBase& topic)
+    {
+        pelmo::access::QosPattern pattern = pool.topicPool().qosPattern(topic.typeName());
+        m_subscriber =
+            dds_create_subscriber(participant.domainParticipant().core()->handle(), pattern.qosSub().raw(), nullptr);
+        dds_listener_t* listener = dds_create_listener(this);
+        dds_lset_data_available(listener, &RemovalsSeen::take);
+        dds_create_reader(m_subscriber, topic.topicCore()->handle(), pattern.qosRead().raw(), listener);
+        dds_delete_listener(listener);
+    }
+    ~RemovalsSeen() { dds_delete(m_subscriber); }
+    RemovalsSeen(const RemovalsSeen&) = delete;
+    RemovalsSeen& operator=(const RemovalsSeen&) = delete;
+
+    int count() const { return m_count.load(); }
+
+private:
+    static void take(dds_entity_t reader, void* self)
+    {
+        void* samples[16] = {};
+        dds_sample_info_t infos[16];
+        int32_t n = 0;
+        while ((n = dds_take(reader, samples, infos, 16, 16)) > 0) {
+            for (int32_t i = 0; i < n; ++i) {
+                if (!infos[i].valid_data) {
+                    ++static_cast<RemovalsSeen*>(self)->m_count;
+                }
+            }
+            dds_return_loan(reader, samples, n);
+        }
+    }
+
+    dds_entity_t m_subscriber = 0;
+    std::atomic<int> m_count{0};
+};
+
 using TopicPoolTest = AccessFixture;
 
 TEST_F(TopicPoolTest, TheFirstWriteCreatesTopicAndWriterAndLaterOnesReuseThem)
@@ -77,6 +123,30 @@ TEST_F(TopicPoolTest, TheFirstWriteCreatesTopicAndWriterAndLaterOnesReuseThem)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(m_log.count(Level::Info, {"Created topic: "}), 1u);
+}
+
+// The sends of one pool are serialised: a write on another thread never lands between the
+// dispose and the unregister of a removal. If it did, the unregister would remove the instance
+// the write made alive again, and a reader would see removal, data, removal for one removal.
+TEST_F(TopicPoolTest, AWriteOnAnotherThreadNeverLandsInsideARemovalOfItsInstance)
+{
+    auto& pool = writePool();
+    pool.writer<ReportState>();
+    RemovalsSeen seen(m_participant, pool, *pool.topicPool().topic<ReportState>());
+    constexpr std::size_t rounds = 10000;
+    std::thread writing([&] {
+        pelmo::access::WriterSlot slot;
+        for (std::size_t i = 0; i < rounds; ++i) {
+            pool.writeUnconnectedOk(slot, ReportState{1, static_cast<int32_t>(i)});
+        }
+    });
+    for (std::size_t i = 0; i < rounds; ++i) {
+        pool.dispose(ReportState{1, 0});
+    }
+    writing.join();
+    // A removal of an instance not written since the last one is refused and sends nothing.
+    const std::size_t sent = rounds - m_log.count(Level::Error, {"Tried to remove object \""});
+    EXPECT_LE(static_cast<std::size_t>(seen.count()), sent) << "removals seen beside removals sent";
 }
 
 TEST_F(TopicPoolTest, WriterOnAFreshPoolCreatesItAndDisposeOfANeverWrittenTypeLogsOnly)

@@ -85,8 +85,8 @@ def _sender_class(module, side, is_service):
         lines += code.call(f"void {op.name}", signature_parameters(op), " override;", indent="    ")
     lines += ["", "private:"] + IDENTITY
     lines += [f"    {SUPPORT}::ActorLink m_actor;"]
-    lines += ["    // the writer of each operation, kept by its first send"]
-    lines += [f"    {WRITER_SLOT} {_writer_member(op)}{{nullptr}};" for op in module.slot_operations(side)]
+    lines += ["    // where the sends of each operation find their writer, filled by its first send"]
+    lines += [f"    {WRITER_SLOT} {_writer_member(op)};" for op in module.slot_operations(side)]
     return lines + ["};"]
 
 

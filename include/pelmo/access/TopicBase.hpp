@@ -6,6 +6,7 @@
 #include "pelmo/dds/domain/DomainParticipant.hpp"
 #include "pelmo/dds/topic/TypeSupport.hpp"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,9 @@ public:
     void setWriterBase(std::shared_ptr<WriterBase> writer);
     std::shared_ptr<ReaderBase> readerBase();
     std::shared_ptr<WriterBase> writerBase();
+    // The writer without a share of it, null once closed: the write pool reaches it so on
+    // every send, under its own mutex, through the topic a sender keeps.
+    WriterBase* liveWriter() const { return m_liveWriter.load(std::memory_order_acquire); }
 
 protected:
     // Logs the fatal line and throws std::runtime_error with the binding's text when the
@@ -72,6 +76,8 @@ private:
     std::recursive_mutex m_mutex;
     std::shared_ptr<ReaderBase> m_reader;
     std::shared_ptr<WriterBase> m_writer;
+    // m_writer's object while it is there; changed under m_mutex, before the writer goes.
+    std::atomic<WriterBase*> m_liveWriter{nullptr};
 };
 
 }  // namespace pelmo::access

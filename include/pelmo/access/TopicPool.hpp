@@ -37,6 +37,10 @@ public:
     // waits for its delivery in progress, so callers do that outside their own locks.
     std::vector<std::shared_ptr<ReaderBase>> detachReaders();
     std::vector<std::shared_ptr<ReaderBase>> readers();
+    // Closes the writers of the topics; the next send of each type makes its writer again.
+    // It takes no write pool's mutex, nor does a topic's own closeWriter: while sends of the
+    // write pool over this pool may run on other threads, close them through
+    // TopicPoolWrite::closeWriters, which holds that mutex.
     void closeWriters();
 
     // The pool's topic of T, created on first use; empty when another type holds its name.

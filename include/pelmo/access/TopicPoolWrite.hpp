@@ -7,19 +7,36 @@
 #include "pelmo/access/TopicPool.hpp"
 #include "pelmo/access/Writer.hpp"
 
-#include <array>
-#include <atomic>
 #include <memory>
 #include <mutex>
 
 namespace pelmo::access {
 
-// Where a sender keeps the writer of one of its operations once the first send has found it:
-// later sends of the operation go to it directly. It holds a writer of the pool of the
-// sender's own endpoint only, which keeps its writers until it ends.
-using WriterSlot = std::atomic<WriterBase*>;
+// Where a sender keeps the topic of one of its operations once the first send has found it:
+// later sends reach the topic's live writer without the pool's lookups, and a writer closed
+// since is made again. It serves the pool of the sender's own endpoint only, which keeps its
+// topics until it ends, and is read and filled under that pool's mutex.
+class WriterSlot {
+public:
+    WriterSlot() = default;
+    WriterSlot(const WriterSlot&) = delete;
+    WriterSlot& operator=(const WriterSlot&) = delete;
+
+    // Whether a send has filled it; asked where no send through it runs.
+    bool isFilled() const { return m_topic != nullptr; }
+
+private:
+    friend class TopicPoolWrite;
+    TopicBase* m_topic = nullptr;
+};
 
 // The writers of one endpoint: topic and writer of a type are created on its first use.
+// Every write and removal runs whole under the pool's mutex, so that the sends of one
+// endpoint, whatever threads they come from, go out one after the other: none lands between
+// the dispose and the unregister of a removal. closeWriters() takes that mutex as well and may
+// run beside sends; closing writers past it (TopicPool::closeWriters, a topic's closeWriter)
+// is for when no send of this pool runs. Once the endpoint's session has ended, a write or
+// removal throws std::runtime_error, and one the session's end overtakes fails the same way.
 class TopicPoolWrite {
 public:
     TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,
@@ -42,7 +59,7 @@ public:
         writeValue(topicKind<T>(), &sample, true);
     }
 
-    // The same, for a sender that keeps the writer in `slot`.
+    // The same, for a sender that keeps what the first send found in `slot`.
     template <typename T>
     void write(WriterSlot& slot, const T& sample)
     {
@@ -80,35 +97,14 @@ public:
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
-    // The writers found so far, by their type's table, read without a lock: every send asks
-    // for its writer, and a writer stays on its topic until the pool closes its writers, which
-    // only its end does. Entries are only added, under m_mutex; a full table leaves the rest to
-    // writerOf.
-    class WriterCache {
-    public:
-        WriterBase* find(const dds::topic::TypeSupport* type) const;
-        void add(const dds::topic::TypeSupport* type, WriterBase* writer);
-        void clear();
-
-    private:
-        struct Entry {
-            std::atomic<const dds::topic::TypeSupport*> type{nullptr};
-            std::atomic<WriterBase*> writer{nullptr};
-        };
-        static std::size_t slotOf(const dds::topic::TypeSupport* type);
-        std::array<Entry, 64> m_entries;
-    };
-
-    // The writer of the kind's type, from the cache or else from writerOf.
-    WriterBase* cachedWriterOf(const TopicKind& kind);
-    // Sends the sample through `writer`; without one, says so.
-    void sendTo(WriterBase* writer, const TopicKind& kind, const void* sample, bool isOkUnconnected);
+    // The kind's topic, with a writer made when it has none; empty, and said so, when another
+    // type holds its name.
+    std::shared_ptr<TopicBase> topicWithWriter(const TopicKind& kind);
     // Puts the writer of the kind's type on its topic, which has none yet.
     void createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic);
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;
-    WriterCache m_writerCache;
 };
 
 }  // namespace pelmo::access

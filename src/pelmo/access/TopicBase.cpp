@@ -93,6 +93,7 @@ void TopicBase::closeWriter()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     log::debug() << "closeWriter (" << m_type.typeName << ")";
+    m_liveWriter.store(nullptr, std::memory_order_release);
     if (hasWriter()) {
         m_writer.reset();
     }
@@ -107,6 +108,7 @@ void TopicBase::setReaderBase(std::shared_ptr<ReaderBase> reader)
 void TopicBase::setWriterBase(std::shared_ptr<WriterBase> writer)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_liveWriter.store(writer.get(), std::memory_order_release);
     m_writer = std::move(writer);
 }
 

@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,6 +287,51 @@ TEST_F(ActorComponents, FailingObserverLeavesTheActorWithoutObserverAndUnannounc
     // The refused observer left room for a working one.
     EXPECT_NE(actor->createObserver<M_Probe::ObserverIClient>(recorder, {"ReportChannel"}), nullptr);
     M_Probe::releaseActor(std::move(actor));
+}
+
+// However an endpoint's writers are closed, by its write pool, by the pool of topics under it
+// or topic by topic, the next send of each operation of its sender finds a live writer, made
+// anew on first use: not the one the close destroyed.
+TEST_F(ActorComponents, SenderSendsEveryOperationAgainAfterItsWritersWereClosed)
+{
+    using pelmo::access::TopicPoolWrite;
+    namespace probe = VendorData::M_Probe;
+    const std::vector<std::pair<std::string, std::function<void(TopicPoolWrite&)>>> closes = {
+        {"write pool", [](TopicPoolWrite& pool) { pool.closeWriters(); }},
+        {"topic pool", [](TopicPoolWrite& pool) { pool.topicPool().closeWriters(); }},
+        {"each topic",
+         [](TopicPoolWrite& pool) {
+             pelmo::access::TopicPool& topics = pool.topicPool();
+             topics.getTopic(topics.getTopicName<probe::IClient::ReportChannel>())->closeWriter();
+             topics.getTopic(topics.getTopicName<probe::IClient::ResponseEcho>())->closeWriter();
+         }},
+    };
+    for (std::size_t way = 0; way < closes.size(); ++way) {
+        SCOPED_TRACE(closes[way].first);
+        const std::string serviceName = "cmpClosed" + std::to_string(way);
+        pelmo::test::CommandRecorder commands;
+        SimpleActorPtr service = M_Probe::createServiceActor(impl, serviceName, commands);
+        SimpleActorPtr client = M_Probe::createClientActor(impl, serviceName, recorder);
+        const auto sender = service->sender<M_Probe::SenderIClient>();
+        const auto responded = [&](const std::string& text) {
+            const auto responses = recorder.responses();
+            return std::find(responses.begin(), responses.end(), text) != responses.end();
+        };
+        const std::string before = serviceName + " before";
+        const std::string after = serviceName + " after";
+
+        sender->ReportChannel(1, M_Probe::ChannelType{1.0, true}, false);
+        sender->ResponseEcho(before);
+        ASSERT_TRUE(waitUntil([&] { return recorder.hasReport(serviceName, 1, false) && responded(before); }));
+        closes[way].second(service->topicPoolWrite());
+        EXPECT_NO_THROW(sender->ReportChannel(2, M_Probe::ChannelType{2.0, true}, false));
+        EXPECT_NO_THROW(sender->ResponseEcho(after));
+
+        EXPECT_TRUE(waitUntil([&] { return recorder.hasReport(serviceName, 2, false); }));
+        EXPECT_TRUE(waitUntil([&] { return responded(after); }));
+        M_Probe::releaseActor(std::move(client));
+        M_Probe::releaseActor(std::move(service));
+    }
 }
 
 TEST_F(ActorComponents, CallbackMapObjectsAreCalledAndDeletedOnceWhenTheActorEnds)

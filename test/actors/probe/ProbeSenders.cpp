@@ -17,13 +17,14 @@ SenderIService::SenderIService(pelmo::actors::SimpleActor& actor, pelmo::access:
 void SenderIService::CmdSetMode(const ModeType& Mode)
 {
     PELMO_TRACE();
-    m_topicPoolWrite.write(VendorData::M_Probe::IService::CmdSetMode(m_actor.actorId(), rmodel2vendor(Mode)));
+    m_topicPoolWrite.write(m_cmdSetModeWriter,
+                           VendorData::M_Probe::IService::CmdSetMode(m_actor.actorId(), rmodel2vendor(Mode)));
 }
 
 void SenderIService::RequestEcho(const std::string& Text)
 {
     PELMO_TRACE();
-    m_topicPoolWrite.write(VendorData::M_Probe::IService::RequestEcho(m_actor.actorId(), Text));
+    m_topicPoolWrite.write(m_requestEchoWriter, VendorData::M_Probe::IService::RequestEcho(m_actor.actorId(), Text));
 }
 
 SenderIClient::SenderIClient(pelmo::actors::SimpleActor& actor, pelmo::access::TopicPoolWrite& topicPoolWrite)
@@ -38,14 +39,15 @@ void SenderIClient::ReportChannel(int32_t KeyChannel, const ChannelType& Channel
     if (IsRemoved) {
         m_topicPoolWrite.dispose(sample);
     } else {
-        m_topicPoolWrite.writeUnconnectedOk(sample);
+        m_topicPoolWrite.writeUnconnectedOk(m_reportChannelWriter, sample);
     }
 }
 
 void SenderIClient::ResponseEcho(const std::string& Text)
 {
     PELMO_TRACE();
-    m_topicPoolWrite.write(VendorData::M_Probe::IClient::ResponseEcho(m_actor.actorId(), Text));
+    m_topicPoolWrite.write(m_responseEchoWriter,
+                           VendorData::M_Probe::IClient::ResponseEcho(m_actor.actorId(), Text));
 }
 
 }  // namespace M_Probe

@@ -27,6 +27,9 @@ public:
 private:
     pelmo::actors::SimpleActor& m_actor;
     pelmo::access::TopicPoolWrite& m_topicPoolWrite;
+    // where the sends of each operation find their writer, filled by its first send
+    pelmo::access::WriterSlot m_cmdSetModeWriter;
+    pelmo::access::WriterSlot m_requestEchoWriter;
 };
 
 // The service side's sender; a report with IsRemoved true removes its instance.
@@ -45,6 +48,9 @@ public:
 private:
     pelmo::actors::SimpleActor& m_actor;
     pelmo::access::TopicPoolWrite& m_topicPoolWrite;
+    // where the sends of each operation find their writer, filled by its first send
+    pelmo::access::WriterSlot m_reportChannelWriter;
+    pelmo::access::WriterSlot m_responseEchoWriter;
 };
 
 }  // namespace M_Probe

@@ -595,20 +595,20 @@ TEST(SessionGone, WritingThroughAnActorOutlivingItsSessionThrowsAClearError)
     }
 }
 
-// The pool, and a sender in its slot, keep the writer found for a type: a writer found while
-// the session lived must not carry a later write past the session's end.
+// A sender's slot keeps what its first send found for a type: what was found while the
+// session lived must not carry a later write past the session's end.
 TEST(SessionGone, WritingAgainThroughAnActorOutlivingItsSessionThrowsTheSameError)
 {
     SimpleActorPtr client;
     pelmo_intern::ActorInfo sample;
     sample.actorId("early");
-    pelmo::access::WriterSlot slot{nullptr};
+    pelmo::access::WriterSlot slot;
     {
         Session session(domain());
         client = SessionImpl::getSessionImpl(session)->createActor("orphanRewriter", false, "M_Camera");
         client->topicPoolWrite().writeUnconnectedOk(sample);
         client->topicPoolWrite().writeUnconnectedOk(slot, sample);
-        ASSERT_NE(slot.load(), nullptr);
+        ASSERT_TRUE(slot.isFilled());
         client->topicPoolWrite().writeUnconnectedOk(slot, sample);
     }
     for (const auto& call : std::vector<std::function<void()>>{

@@ -1,6 +1,7 @@
 // The identity of every generated sender and observer, one row per module: module() and
 // isService() cannot be called on the concrete class, only through the kit's bases, and
-// there they answer the module name without "M_" and the side the part belongs to.
+// there they answer the module name without "M_", the side the part belongs to and whether
+// it sends or observes.
 
 #include "korvan/impl/ActuationCtrl.hpp"
 #include "korvan/impl/AimingMark.hpp"
@@ -129,21 +130,31 @@ struct Answer {
     std::string part;
     std::string module;
     bool isService;
+    bool isClient;
+    bool isObserver;
+    bool isSender;
 };
 
 bool operator==(const Answer& a, const Answer& b)
 {
-    return a.part == b.part && a.module == b.module && a.isService == b.isService;
+    return a.part == b.part && a.module == b.module && a.isService == b.isService && a.isClient == b.isClient &&
+           a.isObserver == b.isObserver && a.isSender == b.isSender;
 }
 
 std::ostream& operator<<(std::ostream& out, const Answer& a)
 {
-    return out << a.part << ": " << a.module << (a.isService ? ", service" : ", client");
+    return out << a.part << ": " << a.module << ", isService " << a.isService << ", isClient " << a.isClient
+               << ", isObserver " << a.isObserver << ", isSender " << a.isSender;
 }
 
 Answer answerOf(const std::string& part, pelmo::actors::IComponent& component)
 {
-    return {part, component.module(), component.isService()};
+    return {part,
+            component.module(),
+            component.isService(),
+            component.isClient(),
+            component.isObserver(),
+            component.isSender()};
 }
 
 // Installs the four parts of a module as its endpoints do, on one actor of each side, and asks
@@ -218,14 +229,15 @@ TEST(ComponentIdentity, EveryModuleWithSendersAndObserversHasARow)
     EXPECT_EQ(tabled, definedModulesWithParts());
 }
 
-TEST(ComponentIdentity, PartsAnswerTheirModuleAndSideThroughTheKitsBase)
+TEST(ComponentIdentity, PartsAnswerTheirModuleSideAndKindThroughTheKitsBase)
 {
     for (const Row& row : rows) {
+        // part, module, isService, isClient, isObserver, isSender
         const std::vector<Answer> expected = {
-            {"SenderIClient", row.name, true},
-            {"ObserverIService", row.name, true},
-            {"SenderIService", row.name, false},
-            {"ObserverIClient", row.name, false},
+            {"SenderIClient", row.name, true, false, false, true},
+            {"ObserverIService", row.name, true, false, true, false},
+            {"SenderIService", row.name, false, true, false, true},
+            {"ObserverIClient", row.name, false, true, true, false},
         };
         EXPECT_EQ(row.answers("M_" + row.name), expected) << "M_" << row.name;
     }

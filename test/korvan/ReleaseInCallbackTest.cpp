@@ -1,10 +1,14 @@
 // The last endpoint of a session, and with it the session, let go inside a generated
 // observer's callback on that session's own dispatcher thread: the process goes on, no
-// further callback reaches the program, and the session still ends completely.
+// further callback reaches the program, and the session still ends completely. The same for
+// a multiplexed monitor endpoint, whose read-only actors end on another thread.
 
 #include "SessionEnd.hpp"
 
+#include "korvan/api/AnalogueIo.hpp"
 #include "korvan/api/HidCoordInput.hpp"
+
+#include "pelmo/actors/MonitorSession.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 
 namespace {
 
+using pelmo::actors::MonitorSession;
 using pelmo::actors::Session;
 using pelmo::test::ParticipantWatch;
 using pelmo::test::waitUntil;
@@ -32,37 +37,56 @@ int domain()
     return pelmo::test::testDomain();
 }
 
-// A service whose program lets go of its endpoint, the last holder of its session, inside
-// the generated observer's callback.
-class LettingGoService : public M_HidCoordInput::IService {
+// A program's only holder of its endpoint, the last holder of the endpoint's session too,
+// let go inside the program's first callback on that session's dispatcher thread.
+class LetGoInFirstCallback {
 public:
-    // Takes the program's only holder of its endpoint, once the endpoint exists and so after
-    // its reader: only this mutex orders the two.
+    // Takes the holder once the endpoint exists and so after its reader: only this mutex
+    // orders the two.
     void setLetGo(std::function<void()> letGo)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_letGo = std::move(letGo);
     }
 
-    void CmdIsCoordInputAlive() override
+    // Lets go in the first callback and answers true there, false in every later one. A
+    // first sample that was waiting for the endpoint may come before the holder: it waits.
+    bool letGoInFirst()
     {
-        if (++calls == 1) {
-            std::function<void()> letGo;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                letGo = std::move(m_letGo);
-            }
-            letGo();
-            released.set_value();
+        if (m_isLetGo) {
+            return false;
         }
+        std::function<void()> letGo;
+        waitUntil([&] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            letGo = std::move(m_letGo);
+            return static_cast<bool>(letGo);
+        });
+        letGo();
+        m_isLetGo = true;
+        released.set_value();
+        return true;
     }
 
     std::promise<void> released;
-    std::atomic<int> calls{0};
 
 private:
     std::mutex m_mutex;
     std::function<void()> m_letGo;
+    // Only the dispatcher thread calls the program.
+    bool m_isLetGo = false;
+};
+
+// A service whose program lets go of its endpoint inside the generated observer's callback.
+class LettingGoService : public M_HidCoordInput::IService, public LetGoInFirstCallback {
+public:
+    void CmdIsCoordInputAlive() override
+    {
+        ++calls;
+        letGoInFirst();
+    }
+
+    std::atomic<int> calls{0};
 };
 
 TEST(ReleaseInOwnCallback, TheLastEndpointOfASessionInsideAGeneratedObserverCallback)
@@ -103,6 +127,45 @@ TEST(ReleaseInOwnCallback, TheLastEndpointOfASessionInsideAGeneratedObserverCall
         EXPECT_TRUE(log.contains("Session::~Session: released inside a callback of "));
         EXPECT_EQ(program.calls.load(), 1) << "a callback reached the program after its endpoint ended";
     }
+}
+
+// A monitor whose program lets go of its multiplexed endpoint inside the first report, and
+// counts the reports that reach it afterwards.
+class LettingGoMonitor : public M_AnalogueIo::IClient, public LetGoInFirstCallback {
+public:
+    void ReportSignal(const std::string&, const M_AnalogueIo::SignalCorridorOptionalType&,
+                      const M_AnalogueIo::SignalOptionalType&, bool) override
+    {
+        if (!letGoInFirst()) {
+            ++afterRelease;
+        }
+    }
+
+    std::atomic<int> afterRelease{0};
+};
+
+TEST(ReleaseInOwnCallback, AMultiplexedMonitorInsideTheFirstOfManyWaitingReports)
+{
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Warn);
+    ParticipantWatch watch;
+    auto serviceSession = std::make_shared<Session>(domain());
+    auto service = M_AnalogueIo::Service::createWriteOnly(serviceSession, "letgoMany");
+    // The last report of each signal is kept for late joiners: the read-only actor finds them
+    // all waiting and takes them at once.
+    for (int signal = 0; signal < 300; ++signal) {
+        service->ReportSignal("signal" + std::to_string(signal), {}, {}, false);
+    }
+    LettingGoMonitor program;
+    std::string sessionId;
+    {
+        auto monitorSession = std::make_shared<MonitorSession>(domain());
+        sessionId = pelmo::actors::SessionImpl::getSessionImpl(*monitorSession)->sessionId();
+        auto monitor = std::make_shared<M_AnalogueIo::Client>(
+            M_AnalogueIo::Client::createCustomReadOnlyMultiplex(monitorSession, program));
+        program.setLetGo([monitor]() mutable { monitor.reset(); });
+    }
+    pelmo::test::expectEndedAndDomainUsable(watch, sessionId, program.released.get_future(), log, "Client::~Client");
+    EXPECT_EQ(program.afterRelease.load(), 0) << "reports reached the program after its endpoint ended";
 }
 
 }  // namespace

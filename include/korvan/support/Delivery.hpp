@@ -31,11 +31,15 @@ pelmo::access::ReaderBase::ErasedCallback onSample(Handle handle)
 }
 
 // Runs `call` as the program's handling of one sample, with the sample's callback information
-// current on this thread until `call` returns or throws.
+// current on this thread until `call` returns or throws; not at all once the actor's owner has
+// ended its deliveries, whose readers may still run.
 template <typename Call>
 void deliver(pelmo::actors::SimpleActor& actor, const char* operationName, const std::string& sendingActor,
              Call&& call)
 {
+    if (actor.isDeliveryEnded()) {
+        return;
+    }
     pelmo::actors::CallbackInfoScope scope(actor, operationName, sendingActor);
     call();
 }

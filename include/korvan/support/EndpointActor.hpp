@@ -30,7 +30,8 @@ void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::Sessi
 // session handles are let go. On the dispatcher thread of the handle's own session a simple
 // actor is shut down at once, so that no callback reaches the program's objects any more,
 // and the session's next cleanup releases it; a multiplex actor, whose shutdown waits for
-// that cleanup, is shut down on a thread of its own, which also lets the session handles go.
+// that cleanup, ends its deliveries at once, to the same effect, and is shut down on a thread
+// of its own, which also lets the session handles go.
 void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors::Session>& session,
               std::shared_ptr<pelmo::actors::MonitorSession>& monitorSession, const std::string& handleName) noexcept;
 

@@ -12,6 +12,11 @@ public:
     virtual bool isService() = 0;
     virtual bool isObserver() = 0;
     virtual ~IComponent() = default;
+
+    // A part belongs to one of the two sides and is one of the two kinds, so the opposites
+    // follow; not virtual, so that no part can answer both or neither.
+    bool isClient() { return !isService(); }
+    bool isSender() { return !isObserver(); }
 };
 
 }  // namespace pelmo::actors

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pelmo/actors/DeliveryEnd.hpp"
 #include "pelmo/actors/IActor.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
@@ -28,8 +29,14 @@ public:
     void shutdown() override;
     // Whether the thread runs.
     bool isValid() override;
+    // Lets no delivery of its read-only actors reach the program any more, of those its thread
+    // is making at this moment too: for an end inside a callback of its own session, which
+    // must leave the shutdown to another thread.
+    void endDeliveries();
 
 private:
+    // Every read-only actor belongs to it from its construction on.
+    const DeliveryEndPtr m_deliveryEnd = std::make_shared<DeliveryEnd>();
     std::vector<SimpleActorPtr> m_actors;
     std::shared_ptr<MultiplexActorThread> m_threadActorMultiplex;
 };

@@ -7,6 +7,7 @@
 #include "pelmo/access/TopicPoolWrite.hpp"
 #include "pelmo/actors/ActorConfiguration.hpp"
 #include "pelmo/actors/CallbackInfo.hpp"
+#include "pelmo/actors/DeliveryEnd.hpp"
 #include "pelmo/actors/IActor.hpp"
 #include "pelmo/actors/IObserver.hpp"
 #include "pelmo/actors/ISender.hpp"
@@ -41,6 +42,9 @@ public:
     bool isValid() override;
     // Every send asks these, from the interface library: defined here, so that they cost no call.
     bool shutdownRequested() const { return m_shutdownRequested; }
+    // Whether the owner of the actor has ended its deliveries (DeliveryEnd.hpp): asked by every
+    // delivery before it calls the program, so defined here too.
+    bool isDeliveryEnded() const { return m_deliveryEnd && m_deliveryEnd->isEnded(); }
 
     std::string moduleName() const;
     std::string serviceName() const;
@@ -147,6 +151,8 @@ private:
     std::atomic<bool> m_shutdownRequested{false};
     // Under m_mutex: set by shutdown as it withdraws the announcement, for good.
     bool m_withdrawn{false};
+    // That of the scope the actor was made in (DeliveryEndScope), if any.
+    const DeliveryEndPtr m_deliveryEnd;
 };
 
 using SimpleActorPtr = std::shared_ptr<SimpleActor>;

@@ -1,5 +1,6 @@
 #include "korvan/support/EndpointActor.hpp"
 
+#include "pelmo/actors/MultiplexActor.hpp"
 #include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
@@ -62,6 +63,11 @@ void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors:
                                                  "releases it";
                 locked->shutdown();
             } else {
+                // Its shutdown waits, so it runs elsewhere, while the readers of its read-only
+                // actors (of one in the making too) go on: what they take from now on is dropped.
+                if (const auto multiplex = std::dynamic_pointer_cast<pelmo::actors::MultiplexActor>(locked)) {
+                    multiplex->endDeliveries();
+                }
                 pelmo::actors::releaseElsewhere(operation, [locked = std::move(locked), session = std::move(session),
                                                             monitorSession = std::move(monitorSession)]() mutable {
                     locked->shutdown();

@@ -5,17 +5,33 @@
 #include "pelmo/utils/system.hpp"
 
 #include <string>
+#include <utility>
 
 namespace pelmo::actors {
 
 namespace log = pelmo::utils::log;
+
+namespace {
+
+// The thread's creation function, with what it makes belonging to `end`.
+CreateActorFunction belongingTo(DeliveryEndPtr end, CreateActorFunction createActor)
+{
+    return [end = std::move(end), createActor = std::move(createActor)](const SessionImplPtr& session,
+                                                                        const std::string& serviceName) {
+        const DeliveryEndScope scope(end);
+        return createActor(session, serviceName);
+    };
+}
+
+}  // namespace
 
 MultiplexActor::MultiplexActor(const SessionImplPtr& session, bool isService, const std::string& module,
                                const CreateActorFunction& createActor)
     : IActor(session)
 {
     PELMO_TRACE() << "isService" << "==" << isService << ", " << "module" << "==" << module;
-    m_threadActorMultiplex = std::make_shared<MultiplexActorThread>(m_actors, session, createActor, module, isService);
+    m_threadActorMultiplex = std::make_shared<MultiplexActorThread>(
+        m_actors, session, belongingTo(m_deliveryEnd, createActor), module, isService);
 }
 
 MultiplexActor::~MultiplexActor()
@@ -58,6 +74,12 @@ void MultiplexActor::shutdown()
 bool MultiplexActor::isValid()
 {
     return m_threadActorMultiplex && m_threadActorMultiplex->isActive();
+}
+
+void MultiplexActor::endDeliveries()
+{
+    PELMO_TRACE();
+    m_deliveryEnd->end();
 }
 
 MultiplexActorPtr SessionImpl::createActorMultiplex(bool isService, const std::string& module,

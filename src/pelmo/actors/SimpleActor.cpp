@@ -36,7 +36,8 @@ SimpleActor::SimpleActor(const SessionImplPtr& sessionImpl, const std::string& s
       m_qosStrategy(std::make_shared<access::QosStrategyRm>(std::vector<std::string>{serviceName}, false)),
       m_topicStrategy(std::make_shared<access::TopicStrategyRmodel>(serviceName)),
       m_topicPoolRead(sessionImpl->participant(), m_qosStrategy, m_topicStrategy, sessionImpl->dispatcher()),
-      m_topicPoolWrite(sessionImpl->participant(), m_qosStrategy, m_topicStrategy)
+      m_topicPoolWrite(sessionImpl->participant(), m_qosStrategy, m_topicStrategy),
+      m_deliveryEnd(DeliveryEndScope::current())
 {
     PELMO_TRACE() << "serviceName" << "==" << serviceName << ", " << "isService" << "==" << isService << ", "
                   << "module" << "==" << module;

@@ -8,6 +8,7 @@
 #include "WaitUntil.hpp"
 
 #include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionFactory.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
@@ -243,6 +244,68 @@ TEST_F(MultiplexActorTest, ShutdownInsideItsOwnCallbackIsRefusedInsteadOfHanging
     MultiplexActorPtr multiplex = ending.release();
     EXPECT_TRUE(multiplex->isValid());
     M_Probe::releaseActor(std::move(multiplex));
+    M_Probe::releaseActor(std::move(service));
+}
+
+// A report handler that ends its multiplexed endpoint inside its first report as an endpoint's
+// destructor does there: the deliveries at once, the shutdown on another thread. It counts the
+// reports that reach it afterwards.
+class EndingInFirstReport : public M_Probe::IClient {
+public:
+    void ReportChannel(int32_t, const M_Probe::ChannelType&, bool) override
+    {
+        if (ended) {
+            ++afterEnd;
+            return;
+        }
+        // The first report may come before the test has handed the endpoint over.
+        MultiplexActorPtr multiplex;
+        waitUntil([&] { return (multiplex = std::atomic_exchange(&m_multiplex, MultiplexActorPtr())) != nullptr; });
+        multiplex->endDeliveries();
+        ended = true;
+        pelmo::actors::releaseElsewhere("EndingInFirstReport", [multiplex]() mutable {
+            multiplex->shutdown();
+            multiplex.reset();
+        });
+    }
+
+    void hold(MultiplexActorPtr multiplex) { std::atomic_store(&m_multiplex, std::move(multiplex)); }
+
+    std::atomic<bool> ended{false};
+    std::atomic<int> afterEnd{0};
+
+private:
+    MultiplexActorPtr m_multiplex;
+};
+
+TEST_F(MultiplexActorTest, EndedDeliveriesReachTheProgramNoMoreAlsoFromAnActorInTheMaking)
+{
+    pelmo::test::CommandRecorder commands;
+    SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxMany", commands);
+    // The last report of each channel is kept for late joiners: the read-only actor finds
+    // them all waiting and takes them at once.
+    for (int32_t channel = 0; channel < 300; ++channel) {
+        service->sender<M_Probe::SenderIClient>()->ReportChannel(channel, M_Probe::ChannelType{}, false);
+    }
+    EndingInFirstReport ending;
+    std::weak_ptr<pelmo::actors::IActor> released;
+    {
+        MultiplexActorPtr multiplex = monitorImpl->createActorMultiplex(
+            false, M_Probe::moduleName,
+            [&ending](const std::shared_ptr<SessionImpl>& monitorSession, const std::string& serviceName) {
+                SimpleActorPtr actor = monitorSession->createActor(serviceName, false, M_Probe::moduleName);
+                actor->createObserver<M_Probe::ObserverIClient>(ending, M_Probe::getMethodsAllIClient());
+                // Its readers deliver already: the end comes while the thread still makes it.
+                waitUntil([&] { return ending.ended.load(); });
+                return actor;
+            });
+        released = multiplex;
+        ending.hold(std::move(multiplex));
+    }
+
+    EXPECT_TRUE(waitUntil([&] { return released.expired(); })) << "the end handed over never completed";
+    EXPECT_TRUE(ending.ended);
+    EXPECT_EQ(ending.afterEnd.load(), 0) << "reports reached the program after its end";
     M_Probe::releaseActor(std::move(service));
 }
 

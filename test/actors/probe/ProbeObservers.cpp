@@ -34,10 +34,14 @@ bool isListed(const std::vector<std::string>& methods, const char* operationName
 }
 
 // Runs `call` as the program's handling of one sample, with the sample's callback
-// information current on this thread until it returns or throws.
+// information current on this thread until it returns or throws; not at all once the actor's
+// owner has ended its deliveries.
 template <typename Call>
 void deliver(SimpleActor& actor, const char* operationName, const std::string& sendingActor, Call&& call)
 {
+    if (actor.isDeliveryEnded()) {
+        return;
+    }
     pelmo::actors::CallbackInfo info = actor.callbackInfoBase();
     info.sendingActor = sendingActor;
     info.operationName = operationName;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,13 @@ public:
     bool waitForSize(std::size_t n) const
     {
         return pelmo::test::waitUntil([&] { return size() >= n; });
+    }
+    bool waitFor(const std::string& event) const
+    {
+        return pelmo::test::waitUntil([&] {
+            const auto events = this->events();
+            return std::find(events.begin(), events.end(), event) != events.end();
+        });
     }
 
 private:

@@ -1,10 +1,14 @@
 #include "AccessFixture.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -234,6 +238,199 @@ INSTANTIATE_TEST_SUITE_P(Counts, RemovalAfterManySamples,
                                     (info.param.isRewrittenDuringDelivery ? "_rewritten" : "_alone");
                          });
 
+// Holds the dispatcher thread in a callback from the moment it enters until it is let go.
+class Latch {
+public:
+    // The callback to hold in.
+    void hold()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_isHeld = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_isLetGo; });
+    }
+    bool waitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_isHeld; });
+    }
+    void letGo()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_isLetGo = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_isHeld = false;
+    bool m_isLetGo = false;
+};
+
+// One instance's history, played on one topic by two writers of the same participant. The
+// core drops a removal's key-only sample once new data of the instance arrives, so the
+// removals of these scripts show only in the generation counts of the data after them.
+struct Step {
+    enum Kind { Data, Removal, Close } kind;
+    int writer;
+    int32_t val;
+};
+
+struct RemovalScript {
+    const char* name;
+    bool isKeyless;
+    std::vector<Step> steps;
+};
+
+
+std::vector<RemovalScript> removalScripts()
+{
+    std::vector<Step> rewrites;
+    for (int32_t i = 0; i < 1000; ++i) {
+        rewrites.push_back({Step::Data, 0, i});
+        rewrites.push_back({Step::Removal, 0, 0});
+    }
+    rewrites.push_back({Step::Data, 0, 1000});
+    return {
+        {"DataRemovalNewData", false, {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 0, 2}}},
+        {"TwoWriters", false, {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 1, 2}}},
+        {"CloseThenAnotherWriter", false, {{Step::Data, 0, 1}, {Step::Close, 0, 0}, {Step::Data, 1, 2}}},
+        {"Keyless", true, {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 0, 2}}},
+        {"ThousandLivesEndedByARewrite", false, rewrites},
+    };
+}
+
+// Each script inside one take, and split into two takes after its first sample.
+struct RemovalTakes {
+    RemovalScript script;
+    bool isSplit;
+};
+
+void PrintTo(const RemovalTakes& c, std::ostream* os)
+{
+    *os << c.script.name << (c.isSplit ? " across two takes" : " in one take");
+}
+
+class RemovalsInPlace : public AccessFixture, public ::testing::WithParamInterface<RemovalTakes> {
+protected:
+    template <typename T>
+    void play(const std::vector<Step>& steps, std::size_t from, std::size_t to, int32_t id)
+    {
+        for (std::size_t i = from; i < to; ++i) {
+            const Step& step = steps[i];
+            pelmo::access::TopicPoolWrite& pool = *m_pools[static_cast<std::size_t>(step.writer)];
+            switch (step.kind) {
+            case Step::Data:
+                pool.writer<T>()->send(T{id, step.val}, true);
+                break;
+            case Step::Removal:
+                pool.writer<T>()->dispose(T{id, 0});
+                break;
+            case Step::Close:
+                pool.closeWriters();
+                break;
+            }
+        }
+    }
+
+    // What the program must see of the instance: every sample, and one removal after each
+    // life but the last, right where that life ended.
+    static Events expected(const std::vector<Step>& steps, int32_t id)
+    {
+        Events events;
+        for (const Step& step : steps) {
+            if (step.kind == Step::Data) {
+                events.push_back("data " + std::to_string(id) + " " + std::to_string(step.val));
+            } else {
+                events.push_back("removed " + std::to_string(id));
+            }
+        }
+        return events;
+    }
+
+    template <typename T>
+    void run()
+    {
+        const RemovalTakes& c = GetParam();
+        const std::vector<Step>& steps = c.script.steps;
+        const int32_t id = c.script.isKeyless ? 0 : 5;
+        Received received;
+        Latch latch;
+        auto& reads = readPool();
+        reads.createTopicRead<T>(received.data<T>(), received.removed<T>());
+        reads.createTopicRead<LooseReport>([&](const LooseReport&) { latch.hold(); }, {});
+        m_pools = {&writePool(), &writePool()};
+        // Beside a keyed script, an instance of one life, written before it and after it.
+        Events ofMarker;
+        auto marker = [&](int32_t val) {
+            if (!c.script.isKeyless) {
+                m_pools[1]->writer<T>()->send(T{6, val}, true);
+                ofMarker.push_back("data 6 " + std::to_string(val));
+            }
+        };
+        marker(60);
+        std::size_t split = 0;
+        if (c.isSplit) {
+            startDispatcher();
+            play<T>(steps, 0, 1, id);
+            split = 1;
+            ASSERT_TRUE(received.waitForSize(ofMarker.size() + 1));
+            // The rest comes in one take once the dispatcher is let go.
+            m_pools[0]->writer<LooseReport>()->send(LooseReport{1, 1}, true);
+            ASSERT_TRUE(latch.waitUntilHeld());
+        }
+        play<T>(steps, split, steps.size(), id);
+        marker(61);
+        latch.letGo();
+        if (!c.isSplit) {
+            startDispatcher();
+        }
+        Events ofInstance = expected(steps, id);
+        ASSERT_TRUE(received.waitFor(ofInstance.back()));
+        // A later take of the last life: a removal invented or repeated would come before it.
+        ofInstance.push_back("data " + std::to_string(id) + " -1");
+        m_pools[1]->writer<T>()->send(T{id, -1}, true);
+        ASSERT_TRUE(received.waitFor(ofInstance.back()));
+        Events seenOfInstance;
+        Events seenOfMarker;
+        for (const std::string& event : received.events()) {
+            std::istringstream words(event);
+            std::string what;
+            int32_t of = 0;
+            words >> what >> of;
+            (of == id ? seenOfInstance : seenOfMarker).push_back(event);
+        }
+        EXPECT_EQ(seenOfInstance, ofInstance);
+        EXPECT_EQ(seenOfMarker, ofMarker);
+    }
+
+    std::vector<pelmo::access::TopicPoolWrite*> m_pools;
+};
+
+TEST_P(RemovalsInPlace, OneAfterEachEndedLife)
+{
+    if (GetParam().script.isKeyless) {
+        run<CmdGo>();
+    } else {
+        run<ReportState>();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RemovalsInPlace,
+                         ::testing::ValuesIn([] {
+                             std::vector<RemovalTakes> cases;
+                             for (const RemovalScript& script : removalScripts()) {
+                                 cases.push_back({script, false});
+                                 cases.push_back({script, true});
+                             }
+                             return cases;
+                         }()),
+                         [](const ::testing::TestParamInfo<RemovalTakes>& info) {
+                             return std::string(info.param.script.name) +
+                                    (info.param.isSplit ? "_acrossTwoTakes" : "_inOneTake");
+                         });
+
 // A flood that feeds itself: every sample its reader delivers writes two more, until `total`
 // are written, so that new samples keep arriving while a take is delivered.
 struct Flood {
@@ -296,6 +493,47 @@ TEST_F(ReaderWriterTest, ASampleOfAnotherTopicWaitsForTheFloodPresentWhenItCameA
     // What was present, then at most one take of what arrived meanwhile: two a delivery.
     ASSERT_GT(undeliveredAtSend, 0);
     EXPECT_LE(deliveredBeforeCommand - sentAt, 3 * undeliveredAtSend);
+}
+
+// The core reports triggered readers in an order of its own, in which a flooded reader may
+// always come first; readers that became triggered while its take was delivered run first.
+TEST_F(ReaderWriterTest, ReadersTriggeredDuringADeliveryRunBeforeItsReaderTakesAgain)
+{
+    auto& reads = readPool();
+    Latch latch;
+    Received received;
+    reads.createTopicRead<ReportState>(
+        [&](const ReportState& s) {
+            if (s.val == 0) {
+                latch.hold();
+            }
+            received.add("flood " + std::to_string(s.val));
+        },
+        {});
+    reads.createTopicRead<OtherReport>(received.data<OtherReport>(), {});
+    reads.createTopicRead<LooseReport>(received.data<LooseReport>(), {});
+    auto& writes = writePool();
+    auto flood = writes.writer<ReportState>();
+    startDispatcher();
+    flood->send(ReportState{1, 0}, true);
+    ASSERT_TRUE(latch.waitUntilHeld());
+    constexpr int32_t reports = 3;
+    constexpr int32_t floodDuringHold = 200;
+    for (int32_t i = 1; i <= reports; ++i) {
+        writes.writer<OtherReport>()->send(OtherReport{i, i}, true);
+        writes.writer<LooseReport>()->send(LooseReport{i, i}, true);
+    }
+    for (int32_t i = 1; i <= floodDuringHold; ++i) {
+        flood->send(ReportState{1, i}, true);
+    }
+    latch.letGo();
+    ASSERT_TRUE(received.waitForSize(1 + 2 * reports + floodDuringHold));
+    const Events events = received.events();
+    const auto firstOfHold = std::find(events.begin(), events.end(), "flood 1");
+    const auto reportsBefore = std::count_if(events.begin(), firstOfHold, [](const std::string& e) {
+        return e.rfind("data ", 0) == 0;
+    });
+    EXPECT_EQ(reportsBefore, 2 * reports) << ::testing::PrintToString(events);
 }
 
 TEST_F(ReaderWriterTest, AReaderMadeDuringAFloodOfTheSameDispatcherWaitsForOneTakeOnly)

@@ -2,6 +2,7 @@
 
 #include "pelmo/access/ConnectState.hpp"
 #include "pelmo/access/Dispatcher.hpp"
+#include "pelmo/access/InstanceLives.hpp"
 #include "pelmo/dds/core/Qos.hpp"
 #include "pelmo/dds/detail/EntityCores.hpp"
 #include "pelmo/dds/sub/SampleInfo.hpp"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace pelmo::access {
 
@@ -51,19 +51,7 @@ private:
     void handle();
     // Converts and delivers the samples of one take, in order, until the reader is unloaded.
     void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count);
-    // Marks in m_isRemovalAfter the samples after which their instance's removal is delivered.
-    void markRemovals(const dds_sample_info_t* infos, int32_t count);
     void deliverOne(const void* value, bool isData);
-
-    // One life of an instance within a take: its samples share the instance and the
-    // generation counts, which a removal followed by new data would have raised.
-    struct Life {
-        dds_instance_handle_t instance;
-        uint32_t disposedGeneration;
-        uint32_t noWritersGeneration;
-        int32_t last;
-        bool isEnded;
-    };
 
     const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
@@ -81,8 +69,8 @@ private:
     // allocates nothing for them. A sample is converted into m_value just before it is
     // delivered.
     void* m_value = nullptr;
-    std::vector<Life> m_lives;
-    std::vector<bool> m_isRemovalAfter;
+    // Where the removals fall; kept only for a reader that delivers removals.
+    InstanceLives m_lives;
 };
 
 }  // namespace pelmo::access

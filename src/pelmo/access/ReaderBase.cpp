@@ -7,7 +7,6 @@
 #include "pelmo/dds/sub/status/DataState.hpp"
 #include "pelmo/utils/Logger.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -112,48 +111,14 @@ void ReaderBase::handle()
         this);
 }
 
-void ReaderBase::markRemovals(const dds_sample_info_t* infos, int32_t count)
-{
-    // From the take's end back: the first sample met of a life is its last. A take has few
-    // lives at a time, and a life's samples mostly stand together, so the life found last is
-    // asked first.
-    m_lives.clear();
-    std::size_t recent = 0;
-    for (int32_t i = count - 1; i >= 0; --i) {
-        const dds_sample_info_t& info = infos[i];
-        auto isOf = [&](const Life& life) {
-            return life.instance == info.instance_handle &&
-                   life.disposedGeneration == info.disposed_generation_count &&
-                   life.noWritersGeneration == info.no_writers_generation_count;
-        };
-        if (recent >= m_lives.size() || !isOf(m_lives[recent])) {
-            recent = static_cast<std::size_t>(std::find_if(m_lives.begin(), m_lives.end(), isOf) - m_lives.begin());
-            if (recent == m_lives.size()) {
-                m_lives.push_back(Life{info.instance_handle, info.disposed_generation_count,
-                                       info.no_writers_generation_count, i, false});
-            }
-        }
-        // A removal without data carries itself; data whose instance the take reports as no
-        // longer alive ends its life.
-        if (info.valid_data && info.instance_state != DDS_IST_ALIVE) {
-            m_lives[recent].isEnded = true;
-        }
-    }
-    m_isRemovalAfter.assign(static_cast<std::size_t>(count), false);
-    for (const Life& life : m_lives) {
-        if (life.isEnded && infos[life.last].valid_data) {
-            m_isRemovalAfter[static_cast<std::size_t>(life.last)] = true;
-        }
-    }
-}
-
 void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count)
 {
-    // Data that arrived together with its removal is delivered first; the removal follows
-    // once, after the last sample of that life of the instance in this take. The take may
-    // span several calls of the core, between which the instance may have come alive again:
-    // its later samples of the same life still end in the removal the first ones reported.
-    markRemovals(infos, count);
+    // Data that arrived together with its removal is delivered first; each life of an
+    // instance that ended gets its removal once, in place (see InstanceLives). A removal the
+    // take shows only by a change of counts carries the value of the sample that shows it.
+    using Lives = InstanceLives;
+    const uint8_t* marks =
+        m_funcDispose ? m_lives.mark(infos, count, dds::detail::ReaderCore::samplesPerCall) : nullptr;
     for (int32_t i = 0; i < count; ++i) {
         if (m_shutdownRequest) {
             return;
@@ -163,8 +128,12 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
         PELMO_TRACE() << "Sample disposed:" << (info.instance_state == DDS_IST_NOT_ALIVE_DISPOSED);
         PELMO_TRACE() << "Sample no_writers:" << (info.instance_state == DDS_IST_NOT_ALIVE_NO_WRITERS);
         m_type.fromC(samples[i], m_value);
+        const uint8_t mark = marks != nullptr ? marks[i] : uint8_t{Lives::None};
+        if ((mark & Lives::RemovalBefore) != 0) {
+            deliverOne(m_value, false);
+        }
         deliverOne(m_value, info.valid_data);
-        if (m_isRemovalAfter[static_cast<std::size_t>(i)]) {
+        if ((mark & Lives::RemovalAfter) != 0) {
             deliverOne(m_value, false);
         }
     }

@@ -380,10 +380,12 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 namespace {
 
-// What one call of the core is offered: a take asks again while the core fills it.
-constexpr int32_t takeChunk = 64;
-// What the thread keeps of its samples between takes; a flood's large take gives the rest back.
+constexpr int32_t takeChunk = ReaderCore::samplesPerCall;
+// What the thread keeps of its samples between takes, however long it goes without a large
+// one; the room a large take made is given back only after `trimAfter` takes that each fit in
+// `keptBytes`, so that a stream of large takes does not make its room anew every time.
 constexpr std::size_t keptBytes = std::size_t(1) << 20;
+constexpr unsigned trimAfter = 256;
 
 // The calling thread's C samples to take into, in chunks of `takeChunk`, each as large as the
 // largest type taken into them so far, and every byte of them zero between two takes.
@@ -414,14 +416,23 @@ public:
         }
     }
 
-    // Gives back what a take larger than `keptBytes` made room for.
-    void trim()
+    // Ends a take of `count` samples: what takes larger than `keptBytes` made room for is
+    // given back once `trimAfter` takes in a row needed none of it.
+    void endTake(std::size_t count)
     {
         const std::size_t chunkBytes = m_units * takeChunk * sizeof(Unit);
         const std::size_t kept = std::max<std::size_t>(1, keptBytes / std::max<std::size_t>(chunkBytes, 1));
         if (m_chunks.size() <= kept) {
             return;
         }
+        if (count > kept * takeChunk) {
+            m_smallTakes = 0;
+            return;
+        }
+        if (++m_smallTakes < trimAfter) {
+            return;
+        }
+        m_smallTakes = 0;
         m_chunks.resize(kept);
         m_samples.resize(kept * takeChunk);
         m_samples.shrink_to_fit();
@@ -440,6 +451,7 @@ private:
     std::vector<void*> m_samples;
     std::vector<dds_sample_info_t> m_infos;
     std::size_t m_units = 0;
+    unsigned m_smallTakes = 0;
 };
 
 }  // namespace
@@ -472,7 +484,7 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
                 dds_sample_free(samples[i], descriptor, DDS_FREE_CONTENTS);
                 std::memset(samples[i], 0, descriptor->m_size);
             }
-            buffers.trim();
+            buffers.endTake(static_cast<std::size_t>(count));
             buffers.isInUse = false;
         }
     } taken{*buffers, descriptor};

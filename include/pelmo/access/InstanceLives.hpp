@@ -1,0 +1,80 @@
+#pragma once
+
+#include <dds/dds.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace pelmo::access {
+
+// The lives of the instances a reader delivers, and where their removals fall in a take.
+//
+// A life of an instance is what the sample infos show: the samples of one instance handle
+// with the same disposed and no-writers generation counts. The core raises a count each time
+// the instance comes back after a removal, and drops the removal's key-only sample as soon as
+// new data arrives, so a removal may show only as a change of counts. Each ended life gets one
+// removal, in place:
+// - within a take, a later life of the instance ends the earlier one, whose removal follows
+//   its last sample;
+// - across takes, a sample with data whose counts differ from those of the instance's last
+//   delivered sample is preceded by the removal it missed;
+// - data of an instance that the take reports no longer alive is followed by its removal;
+// - a sample without data is itself the removal, and ends its life.
+// The counts of the last delivered sample are kept per instance until its removal, so that
+// what is kept grows with the instances alive, not with the samples taken.
+class InstanceLives {
+public:
+    enum Mark : uint8_t {
+        None = 0,
+        // Deliver the removal of the instance's previous life before this sample.
+        RemovalBefore = 1,
+        // Deliver the removal of this sample's life after it.
+        RemovalAfter = 2,
+    };
+
+    // The marks of one take's samples, in the order given, valid until the next call.
+    // Samples i and j came from one call of the core exactly when i / callSize == j / callSize.
+    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count, int32_t callSize);
+
+private:
+    struct Life {
+        dds_instance_handle_t instance;
+        uint32_t disposedGeneration;
+        uint32_t noWritersGeneration;
+        int32_t last;
+        bool isReportedEnded;
+        bool isSucceeded;
+    };
+
+    // What is known of one instance: its current life in the take numbered `take`, and the
+    // counts of its last sample delivered in an earlier take while `isDelivered`.
+    struct Instance {
+        dds_instance_handle_t handle;
+        uint64_t take;
+        int32_t life;
+        uint32_t disposedGeneration;
+        uint32_t noWritersGeneration;
+        bool isDelivered;
+    };
+
+    // Open addressing with linear probing over a power-of-two table, at most half full; a free
+    // slot has handle nil, which no instance has. Erasing shifts the following run back, so
+    // no tombstones pile up when instances come and go.
+    std::size_t homeOf(dds_instance_handle_t handle) const;
+    std::size_t slotOf(dds_instance_handle_t handle) const;
+    std::size_t findOrAdd(dds_instance_handle_t handle);
+    void erase(dds_instance_handle_t handle);
+    void grow();
+
+    int32_t startLife(const dds_sample_info_t& info, int32_t index);
+
+    std::vector<Instance> m_table;
+    std::size_t m_used = 0;
+    unsigned m_shift = 64;
+    uint64_t m_take = 0;
+    std::vector<Life> m_lives;
+    std::vector<uint8_t> m_marks;
+};
+
+}  // namespace pelmo::access

@@ -1,0 +1,152 @@
+#include "pelmo/access/InstanceLives.hpp"
+
+namespace pelmo::access {
+
+namespace {
+
+bool isOfLife(const dds_sample_info_t& info, uint32_t disposedGeneration, uint32_t noWritersGeneration)
+{
+    return info.disposed_generation_count == disposedGeneration &&
+           info.no_writers_generation_count == noWritersGeneration;
+}
+
+constexpr std::size_t minSlots = 16;  // a power of two
+
+}  // namespace
+
+const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count, int32_t callSize)
+{
+    m_lives.clear();
+    m_marks.assign(static_cast<std::size_t>(count), None);
+    ++m_take;
+    // A call of the core returns an instance's samples together, so most samples are of the
+    // instance of the one before them and need no look-up.
+    std::size_t slot = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const dds_sample_info_t& info = infos[i];
+        if (i == 0 || info.instance_handle != infos[i - 1].instance_handle) {
+            slot = findOrAdd(info.instance_handle);
+        }
+        Instance& instance = m_table[slot];
+        if (instance.take != m_take) {
+            instance.take = m_take;
+            if (instance.isDelivered && info.valid_data &&
+                !isOfLife(info, instance.disposedGeneration, instance.noWritersGeneration)) {
+                m_marks[static_cast<std::size_t>(i)] |= RemovalBefore;
+            }
+            instance.life = startLife(info, i);
+        } else {
+            Life& life = m_lives[static_cast<std::size_t>(instance.life)];
+            // An instance freed by the core and made again between two calls of the take
+            // starts at counts 0 again, maybe with its handle, but new. Its last sample before
+            // cannot have been the last of a call: the rest of that instance, taken by the
+            // next call, would keep it from being freed.
+            const bool isRemade = info.view_state == DDS_VST_NEW && life.last / callSize < i / callSize &&
+                                  (life.last + 1) % callSize != 0;
+            if (!isOfLife(info, life.disposedGeneration, life.noWritersGeneration) ||
+                !infos[life.last].valid_data || isRemade) {
+                life.isSucceeded = true;
+                instance.life = startLife(info, i);
+            } else {
+                life.last = i;
+            }
+        }
+        if (info.valid_data && info.instance_state != DDS_IST_ALIVE) {
+            m_lives[static_cast<std::size_t>(instance.life)].isReportedEnded = true;
+        }
+    }
+    for (const Life& life : m_lives) {
+        const dds_sample_info_t& last = infos[life.last];
+        const bool isEnded = !last.valid_data || life.isSucceeded || life.isReportedEnded;
+        if (isEnded && last.valid_data) {
+            m_marks[static_cast<std::size_t>(life.last)] |= RemovalAfter;
+        }
+        if (life.isSucceeded) {
+            continue;
+        }
+        // The instance's last life in this take: its counts are kept until its removal.
+        if (isEnded) {
+            erase(life.instance);
+        } else {
+            Instance& instance = m_table[slotOf(life.instance)];
+            instance.isDelivered = true;
+            instance.disposedGeneration = life.disposedGeneration;
+            instance.noWritersGeneration = life.noWritersGeneration;
+        }
+    }
+    return m_marks.data();
+}
+
+int32_t InstanceLives::startLife(const dds_sample_info_t& info, int32_t index)
+{
+    m_lives.push_back(Life{info.instance_handle, info.disposed_generation_count, info.no_writers_generation_count,
+                           index, false, false});
+    return static_cast<int32_t>(m_lives.size() - 1);
+}
+
+std::size_t InstanceLives::homeOf(dds_instance_handle_t handle) const
+{
+    // Fibonacci hashing: the top bits of the product pick the slot.
+    return static_cast<std::size_t>((handle * 0x9E3779B97F4A7C15ull) >> m_shift);
+}
+
+std::size_t InstanceLives::slotOf(dds_instance_handle_t handle) const
+{
+    const std::size_t mask = m_table.size() - 1;
+    std::size_t slot = homeOf(handle);
+    while (m_table[slot].handle != DDS_HANDLE_NIL && m_table[slot].handle != handle) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+std::size_t InstanceLives::findOrAdd(dds_instance_handle_t handle)
+{
+    if ((m_used + 1) * 2 > m_table.size()) {
+        grow();
+    }
+    const std::size_t slot = slotOf(handle);
+    if (m_table[slot].handle == DDS_HANDLE_NIL) {
+        m_table[slot] = Instance{handle, 0, -1, 0, 0, false};
+        ++m_used;
+    }
+    return slot;
+}
+
+void InstanceLives::erase(dds_instance_handle_t handle)
+{
+    std::size_t hole = slotOf(handle);
+    if (m_table[hole].handle == DDS_HANDLE_NIL) {
+        return;
+    }
+    const std::size_t mask = m_table.size() - 1;
+    // Moves back every entry of the run after the hole that may live there: one whose first
+    // slot does not lie cyclically between the hole and where it stands.
+    for (std::size_t next = (hole + 1) & mask; m_table[next].handle != DDS_HANDLE_NIL; next = (next + 1) & mask) {
+        const std::size_t home = homeOf(m_table[next].handle);
+        const bool staysAhead = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!staysAhead) {
+            m_table[hole] = m_table[next];
+            hole = next;
+        }
+    }
+    m_table[hole].handle = DDS_HANDLE_NIL;
+    --m_used;
+}
+
+void InstanceLives::grow()
+{
+    std::vector<Instance> previous(m_table.size() < minSlots ? minSlots : m_table.size() * 2);
+    previous.swap(m_table);
+    m_shift = 64;
+    for (std::size_t size = m_table.size(); size > 1; size /= 2) {
+        --m_shift;
+    }
+    for (const Instance& instance : previous) {
+        if (instance.handle != DDS_HANDLE_NIL) {
+            m_table[slotOf(instance.handle)] = instance;
+        }
+    }
+}
+
+}  // namespace pelmo::access

@@ -1,0 +1,134 @@
+// Where a reader's removals fall, for sample infos no script of writes can order at will: an
+// instance freed and made again between two calls of the core, and an instance whose samples
+// two calls share.
+
+#include "pelmo/access/InstanceLives.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using pelmo::access::InstanceLives;
+
+namespace {
+
+// One sample: its instance, generation counts, and what the take reports of it.
+struct Sample {
+    dds_instance_handle_t instance;
+    uint32_t generation;  // both counts; the kit's removal raises both
+    bool isData = true;
+    bool isAlive = true;
+    bool isNew = false;
+};
+
+// One take, and the marks expected for it: "-" none, "<" removal before, ">" removal after.
+struct Take {
+    std::vector<Sample> samples;
+    std::string marks;
+};
+
+struct LivesCase {
+    const char* name;
+    int32_t callSize;
+    std::vector<Take> takes;
+};
+
+void PrintTo(const LivesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, int32_t callSize)
+{
+    std::vector<dds_sample_info_t> infos(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
+        infos[i].instance_handle = s.instance;
+        infos[i].disposed_generation_count = s.generation;
+        infos[i].no_writers_generation_count = s.generation;
+        infos[i].valid_data = s.isData;
+        infos[i].instance_state = s.isAlive ? DDS_IST_ALIVE : DDS_IST_NOT_ALIVE_DISPOSED;
+        infos[i].view_state = s.isNew ? DDS_VST_NEW : DDS_VST_OLD;
+    }
+    const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()), callSize);
+    std::string text;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        text += (marks[i] & InstanceLives::RemovalBefore) != 0 ? "<" : "";
+        text += (marks[i] & InstanceLives::RemovalAfter) != 0 ? ">" : "";
+        text += marks[i] == InstanceLives::None ? "-" : "";
+        text += i + 1 < samples.size() ? " " : "";
+    }
+    return text;
+}
+
+class InstanceLivesTest : public ::testing::TestWithParam<LivesCase> {};
+
+TEST_P(InstanceLivesTest, MarksOneRemovalPerEndedLifeInPlace)
+{
+    const LivesCase& c = GetParam();
+    InstanceLives lives;
+    for (std::size_t t = 0; t < c.takes.size(); ++t) {
+        EXPECT_EQ(marksOf(lives, c.takes[t].samples, c.callSize), c.takes[t].marks) << "take " << t;
+    }
+}
+
+constexpr dds_instance_handle_t A = 0x1111;
+constexpr dds_instance_handle_t B = 0x2222;
+
+const Sample removalOfA{A, 0, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Takes, InstanceLivesTest,
+    ::testing::Values(
+        LivesCase{"OneLifeAlive", 64, {{{{A, 0}, {A, 0}, {B, 3}}, "- - -"}, {{{A, 0}, {B, 3}}, "- -"}}},
+        LivesCase{"ALaterLifeEndsTheEarlierOne", 64, {{{{A, 0}, {A, 0}, {A, 1}, {A, 2}}, "- > > -"}}},
+        LivesCase{"DataReportedNotAliveIsFollowedByItsRemoval", 64,
+                  {{{{A, 0}, {A, 0, true, false}}, "- >"}, {{{A, 1}}, "-"}}},
+        LivesCase{"ASampleWithoutDataIsTheRemoval", 64, {{{{A, 0}, removalOfA}, "- -"}, {{{A, 0}}, "-"}}},
+        LivesCase{"RemovalsMissedBetweenTakes", 64,
+                  {{{{A, 0}, {B, 0}}, "- -"},
+                   // many generations skipped: one removal; and none for counts that stayed
+                   {{{A, 5}, {B, 0}}, "< -"},
+                   {{{A, 5}, {A, 6}}, "> -"},
+                   {{{A, 6}}, "-"}}},
+        LivesCase{"ARemovalWithoutDataAfterATakeGetsNoneInFront", 64,
+                  {{{{A, 0}}, "-"}, {{{A, 1, false, false}}, "-"}, {{{A, 2}}, "-"}}},
+        // Freed after its first call and made again: counts 0 again, the same handle, new.
+        LivesCase{"AnInstanceMadeAgainBetweenTwoCalls", 2,
+                  {{{{A, 0, true, false, true}, {B, 0}, {A, 0, true, true, true}}, "> - -"}, {{{A, 0}}, "-"}}},
+        // The first call ends inside the instance: the rest of it comes with the next call.
+        LivesCase{"AnInstanceSharedByTwoCalls", 2,
+                  {{{{B, 0}, {A, 0, true, true, true}, {A, 0, true, true, true}}, "- - -"}}}),
+    [](const ::testing::TestParamInfo<LivesCase>& info) { return std::string(info.param.name); });
+
+// Instances that come and go under new handles leave nothing behind, and a table that had
+// to grow still finds every instance it kept.
+TEST(InstanceLivesScale, KeepsTheInstancesDeliveredUntilTheirRemoval)
+{
+    InstanceLives lives;
+    constexpr int32_t count = 20000;
+    std::vector<Sample> first;
+    std::vector<Sample> second;
+    std::string none;
+    std::string before;
+    for (int32_t i = 0; i < count; ++i) {
+        const dds_instance_handle_t h = 0x9000000000ull + static_cast<dds_instance_handle_t>(i) * 7919;
+        first.push_back({h, 0});
+        // Every other instance removed in the first take, the rest come back in a new life.
+        if (i % 2 == 0) {
+            first.push_back({h, 0, false, false});
+        }
+        second.push_back({h, 1});
+        none += i % 2 == 0 ? "- - " : "- ";
+        before += i % 2 == 0 ? "- " : "< ";
+    }
+    none.pop_back();
+    before.pop_back();
+    EXPECT_EQ(marksOf(lives, first, 64), none);
+    EXPECT_EQ(marksOf(lives, second, 64), before);
+}
+
+}  // namespace

@@ -66,6 +66,15 @@ dds_entity_t bench_c_writer(const bench_c_endpoint* endpoint, dds_entity_t topic
     return bench_c_check(writer, "dds_create_writer");
 }
 
+dds_entity_t bench_c_latest_only_writer(const bench_c_endpoint* endpoint, dds_entity_t topic)
+{
+    dds_qos_t* qos = entity_qos(true);
+    dds_qset_history(qos, DDS_HISTORY_KEEP_LAST, 1);
+    const dds_entity_t writer = dds_create_writer(endpoint->publisher, topic, qos, NULL);
+    dds_delete_qos(qos);
+    return bench_c_check(writer, "dds_create_writer");
+}
+
 dds_entity_t bench_c_reader(const bench_c_endpoint* endpoint, dds_entity_t topic, bool isReport)
 {
     dds_qos_t* qos = entity_qos(isReport);

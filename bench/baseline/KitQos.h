@@ -31,6 +31,9 @@ dds_entity_t bench_c_topic(const bench_c_endpoint* endpoint, const dds_topic_des
 
 dds_entity_t bench_c_writer(const bench_c_endpoint* endpoint, dds_entity_t topic, bool isReport);
 dds_entity_t bench_c_reader(const bench_c_endpoint* endpoint, dds_entity_t topic, bool isReport);
+/* A Report writer that keeps only its latest sample: a feed of many samples does not pile them
+ * up in its history, while matched readers still get every one. */
+dds_entity_t bench_c_latest_only_writer(const bench_c_endpoint* endpoint, dds_entity_t topic);
 
 /* Wait (up to 30 s) until the writer has met a reader, or the reader a writer; exit when it
  * never happens. */

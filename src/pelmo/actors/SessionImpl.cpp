@@ -320,19 +320,24 @@ void SessionImpl::cleanup()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         log::debug() << "SessionImpl cleanup actors";
-        for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end();) {
+        // the kept ones move up in one pass, however many are discarded
+        auto kept = m_simpleActors.begin();
+        for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end(); ++actor) {
             if (*actor && (*actor)->shutdownRequested()) {
                 log::debug() << "discard actor " << (*actor)->actorId();
                 forgetIdentity(**actor);
                 discarded.push_back(std::move(*actor));
-                actor = m_simpleActors.erase(actor);
-            } else {
-                if (*actor) {
-                    log::debug() << "keep actor " << (*actor)->actorId();
-                }
-                ++actor;
+                continue;
             }
+            if (*actor) {
+                log::debug() << "keep actor " << (*actor)->actorId();
+            }
+            if (kept != actor) {
+                *kept = std::move(*actor);
+            }
+            ++kept;
         }
+        m_simpleActors.erase(kept, m_simpleActors.end());
     }
 }
 
@@ -447,6 +452,8 @@ SessionImpl::~SessionImpl()
 {
     PELMO_TRACE();
     m_ActorInfoDbCaretaker.close();
+    // An actor shut down while this session is destroyed could no longer ask for it.
+    m_isCleanupRequested = true;
     cleanup();
     if (m_dispatcher) {
         m_dispatcher->stopAndJoin();

@@ -8,7 +8,7 @@
 // - many instances of many lives, for the heap allocations of each received sample, beside
 //   those of plain C's take of the same samples.
 //
-//   bench-take [--brief|--long] [--domain N]   (default 224)
+//   bench-take [--brief|--long] [--domain N]   (default 225)
 
 #include "../baseline/KitQos.h"
 #include "../support/Clock.h"
@@ -284,7 +284,7 @@ int main(int argc, char** argv)
 {
     try {
         bench_use_loopback();
-        return measure(bench_parse_options(argc, argv, 1, 224));
+        return measure(bench_parse_options(argc, argv, 1, 225));
     } catch (const std::exception& e) {
         std::cerr << argv[0] << ": " << e.what() << std::endl;
         return 1;

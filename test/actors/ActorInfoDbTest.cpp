@@ -179,6 +179,85 @@ TEST_F(ActorInfoDbTest, RemovalKeepsTheClientNameOfKeyOnlyNotices)
     EXPECT_EQ(db.findActorInfo("M_Camera", true, kDomain).size(), 1u);
 }
 
+// An actor id that leaves and comes back is a new arrival: it takes its place at the end and
+// is found by every query under what it announces now, under nothing it announced before.
+TEST_F(ActorInfoDbTest, AnActorRemovedAndAnnouncedAgainIsFoundAsItIsNow)
+{
+    db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);
+    db.updateActorInfo(actorRecord("77-2", "M_Camera", true, "rear"), kDomain);
+    db.updateActorInfo(actorRecord("77-3", "M_Camera", false, "front", "console"), kDomain);
+
+    db.removeActorInfo(keyOnly("77-1"), kDomain);
+    db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "left"), kDomain);
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain)), (std::vector<std::string>{"77-2", "77-1"}));
+    EXPECT_TRUE(db.findActorInfo("M_Camera", true, kDomain, "front").empty());
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain, "left")), (std::vector<std::string>{"77-1"}));
+    EXPECT_EQ(ids(db.findActorInfo("77-1")), (std::vector<std::string>{"77-1"}));
+
+    // a known id that announces another name moves to it and keeps its place
+    db.updateActorInfo(actorRecord("77-2", "M_Camera", true, "back"), kDomain);
+    EXPECT_TRUE(db.findActorInfo("M_Camera", true, kDomain, "rear").empty());
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain, "back")), (std::vector<std::string>{"77-2"}));
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain)), (std::vector<std::string>{"77-2", "77-1"}));
+
+    // a client back under a new name is known by it, and leaves it behind when it goes again
+    db.removeActorInfo(keyOnly("77-3"), kDomain);
+    db.updateActorInfo(actorRecord("77-3", "M_Camera", false, "front", "new console"), kDomain);
+    EXPECT_EQ(db.clientActorId2clientName("77-3"), "new console");
+    db.removeActorInfo(keyOnly("77-3"), kDomain);
+    EXPECT_EQ(db.clientActorId2clientName("77-3"), "new console");
+    EXPECT_TRUE(db.findActorInfo("77-3").empty());
+    EXPECT_TRUE(db.findActorInfo("M_Camera", false, kDomain).empty());
+}
+
+// Removals close gaps in the list: every actor still registered must keep resolving to its
+// own name, and every removed one to the name it had.
+TEST_F(ActorInfoDbTest, ClientNamesSurviveTheRemovalOfTheirNeighbours)
+{
+    constexpr int kClients = 12;
+    const auto id = [](int i) { return "77-" + std::to_string(i); };
+    const auto name = [](int i) { return "console " + std::to_string(i); };
+    for (int i = 0; i < kClients; ++i) {
+        db.updateActorInfo(actorRecord(id(i), "M_Camera", false, "front", name(i)), kDomain);
+    }
+    for (int i = 0; i < kClients; i += 3) {
+        db.removeActorInfo(keyOnly(id(i)), kDomain);
+    }
+    for (int i = 0; i < kClients; ++i) {
+        EXPECT_EQ(db.clientActorId2clientName(id(i)), name(i)) << id(i);
+        EXPECT_EQ(db.findActorInfo(id(i)).size(), i % 3 == 0 ? 0u : 1u) << id(i);
+    }
+    EXPECT_EQ(db.findActorInfo("M_Camera", false, kDomain, "front").size(), static_cast<std::size_t>(kClients * 2 / 3));
+}
+
+// The entries of one module and domain come back in the order they arrived, whatever else
+// arrived between them and whatever their names.
+TEST_F(ActorInfoDbTest, ServicesOfOneModuleAndDomainAreFoundInArrivalOrder)
+{
+    pelmo::test::LogCapture log;
+    db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);
+    db.updateActorInfo(actorRecord("77-2", "M_Gun", true, "front"), kDomain);
+    db.updateActorInfo(actorRecord("77-3", "M_Camera", false, "front", "77-3"), kDomain);
+    db.updateActorInfo(actorRecord("77-4", "M_Camera", true, "rear"), kDomain);
+    db.updateActorInfo(actorRecord("88-1", "M_Camera", true, "front"), kDomain);
+    db.updateActorInfo(actorRecord("77-5", "M_Camera", true, "front"), kDomain + 1);
+
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain)), (std::vector<std::string>{"77-1", "77-4", "88-1"}));
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain, "front")), (std::vector<std::string>{"77-1", "88-1"}));
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain + 1)), (std::vector<std::string>{"77-5"}));
+    EXPECT_EQ(log.count("service twice ignored"), 1u) << pelmo::test::logText(log);
+
+    // a domain beyond the stored octet matches nothing, not its low bits
+    EXPECT_TRUE(db.findActorInfo("M_Camera", true, kDomain + 256).empty());
+    EXPECT_TRUE(db.findActorInfo("M_Camera", true, kDomain - 256).empty());
+
+    db.removeActorInfo(keyOnly("77-1"), kDomain);
+    db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);
+    EXPECT_EQ(ids(db.findActorInfo("M_Camera", true, kDomain, "front")), (std::vector<std::string>{"88-1", "77-1"}));
+    EXPECT_EQ(ids(db.findActorInfo(ActorConfiguration("M_Camera", true, kDomain, "front"))),
+              (std::vector<std::string>{"88-1", "77-1"}));
+}
+
 TEST_F(ActorInfoDbTest, WaitForServiceReturnsOnceTheServiceIsEntered)
 {
     db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);

@@ -8,9 +8,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pelmo::actors {
@@ -55,8 +58,24 @@ public:
     uint64_t changes() const noexcept { return m_changes.load(std::memory_order_acquire); }
 
 private:
+    // Where the entries of one module, side and domain stand: their arrival numbers in
+    // registry order, all of them and by service name.
+    struct Kind {
+        std::vector<uint64_t> arrivals;
+        std::unordered_map<std::string, std::vector<uint64_t>> byServiceName;
+    };
+    using KindsOfModule = std::map<std::pair<bool, uint8_t>, Kind>;
+
     std::vector<ActorInfo> findMatching(const std::string& module, bool isService, int domain,
                                         const std::string* serviceName);
+    // The arrival numbers of the entries that match, in registry order; nullptr for none.
+    const std::vector<uint64_t>* arrivalsOf(const std::string& module, bool isService, int domain,
+                                            const std::string* serviceName) const;
+    // The entry of a registered actor id, or nullptr.
+    const pelmo_intern::ActorInfo* entryOf(const std::string& actorId) const;
+    std::size_t positionOf(uint64_t arrival) const;
+    void index(const pelmo_intern::ActorInfo& entry, uint64_t arrival);
+    void unindex(const pelmo_intern::ActorInfo& entry, uint64_t arrival);
 
     std::recursive_mutex m_mutex;
     std::condition_variable_any m_dbChanged;
@@ -64,6 +83,13 @@ private:
     std::vector<pelmo_intern::ActorInfo> m_actorInfos;
     std::map<std::string, std::string> m_discardedActorIdToClientName;
     std::atomic<uint64_t> m_changes{0};
+    // Beside m_actorInfos, entry for entry: the number each entry drew at its first arrival.
+    // The numbers rise along the list whatever was removed from it, so an entry's position is
+    // found from its number by binary search, and a removal renumbers nothing.
+    std::vector<uint64_t> m_arrivals;
+    uint64_t m_nextArrival{0};
+    std::unordered_map<std::string, uint64_t> m_arrivalByActorId;
+    std::unordered_map<std::string, KindsOfModule> m_kindsByModule;
 };
 
 }  // namespace pelmo::actors

@@ -4,6 +4,7 @@
 #include "pelmo/access/ICleanup.hpp"
 #include "pelmo/access/Participant.hpp"
 #include "pelmo/actors/ActorConfiguration.hpp"
+#include "pelmo/actors/ActorIdentity.hpp"
 #include "pelmo/actors/ActorInfo.hpp"
 #include "pelmo/actors/ActorInfoDb.hpp"
 #include "pelmo/actors/ActorInfoDbCaretaker.hpp"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pelmo::actors {
@@ -111,6 +113,9 @@ public:
     static void waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation);
 
 private:
+    // Takes a discarded actor out of m_simpleActorsByIdentity; under the session mutex.
+    void forgetIdentity(SimpleActor& actor);
+
     std::recursive_mutex m_mutex;
     bool m_isMonitor;
     int m_domain;
@@ -119,6 +124,12 @@ private:
     int m_nextSequenceId{1};
     access::DispatcherPtr m_dispatcher;
     std::vector<std::shared_ptr<SimpleActor>> m_simpleActors;
+    // Beside m_simpleActors and under the same mutex: its actors by configuration, each
+    // configuration's in creation order. A key looks into the names of one of its actors.
+    std::unordered_map<ActorIdentity, std::vector<SimpleActor*>, ActorIdentityHash> m_simpleActorsByIdentity;
+    // Set by every requestCleanup: a cleanup that finds it unset, with no sink taking debug
+    // lines, has no actor to discard and nothing to log, and walks no list.
+    std::atomic<bool> m_isCleanupRequested{false};
     // The multiplex actors, held through their base so that this class needs no more of them.
     std::vector<ActorPtr> m_multiplexActors;
     pelmo_intern::Process m_process;

@@ -6,6 +6,7 @@
 #include "pelmo/access/TopicPoolRead.hpp"
 #include "pelmo/access/TopicPoolWrite.hpp"
 #include "pelmo/actors/ActorConfiguration.hpp"
+#include "pelmo/actors/ActorIdentity.hpp"
 #include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/DeliveryEnd.hpp"
 #include "pelmo/actors/IActor.hpp"
@@ -53,6 +54,12 @@ public:
     // The 8-bit domain of the announcement.
     int domain() const;
     ActorConfiguration config() const;
+    // The same through views of the actor's own names, which never change: for matching
+    // actors by configuration without copying or checking a name.
+    ActorIdentity identity() const noexcept
+    {
+        return {m_actorInfo.moduleName(), m_actorInfo.isService(), m_actorInfo.domain(), m_actorInfo.serviceName()};
+    }
     // Same module, side, domain and service name; the actor ids are not compared.
     bool operator==(const SimpleActor& other) const;
 

@@ -16,6 +16,27 @@ namespace {
 
 constexpr int kConflictPauseSecs = 2;
 
+// Arrival numbers rise along the list, so a kind's numbers stay sorted by inserting each
+// where it belongs; a new entry's goes at the end.
+void insertSorted(std::vector<uint64_t>& arrivals, uint64_t arrival)
+{
+    arrivals.insert(std::lower_bound(arrivals.begin(), arrivals.end(), arrival), arrival);
+}
+
+void eraseSorted(std::vector<uint64_t>& arrivals, uint64_t arrival)
+{
+    const auto found = std::lower_bound(arrivals.begin(), arrivals.end(), arrival);
+    if (found != arrivals.end() && *found == arrival) {
+        arrivals.erase(found);
+    }
+}
+
+bool isSameKindAndName(const pelmo_intern::ActorInfo& entry, const pelmo_intern::ActorInfo& other)
+{
+    return entry.isService() == other.isService() && entry.domain() == other.domain()
+        && entry.serviceName() == other.serviceName() && entry.moduleName() == other.moduleName();
+}
+
 }  // namespace
 
 ActorInfoDb::ActorInfoDb(ILocalServices& localServices) : m_localServices(localServices)
@@ -34,22 +55,33 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
     actorInfo.domain(static_cast<uint8_t>(domainId));
     utils::log::debug() << "Update Actor Info: " << "actorInfo" << "==" << actorInfo;
 
-    auto known = std::find_if(m_actorInfos.begin(), m_actorInfos.end(),
-                              [&](const pelmo_intern::ActorInfo& entry) {
-                                  return entry.actorId() == actorInfo.actorId();
-                              });
-    const bool isUpdate = known != m_actorInfos.end();
+    const auto known = m_arrivalByActorId.find(actorInfo.actorId());
+    const bool isUpdate = known != m_arrivalByActorId.end();
     utils::log::trace() << "isUpdate" << "==" << isUpdate;
 
     if (isUpdate) {
+        const uint64_t arrival = known->second;
+        pelmo_intern::ActorInfo& entry = m_actorInfos[positionOf(arrival)];
         // no field is weighed: the announcement that arrives later wins
-        utils::log::trace() << "actorInfo " << *known << " changed to " << actorInfo;
-        *known = std::move(actorInfo);
+        utils::log::trace() << "actorInfo " << entry << " changed to " << actorInfo;
+        const bool isMoved = !isSameKindAndName(entry, actorInfo);
+        if (isMoved) {
+            unindex(entry, arrival);
+        }
+        entry = std::move(actorInfo);
+        if (isMoved) {
+            index(entry, arrival);
+        }
         m_changes.fetch_add(1, std::memory_order_release);
     } else {
-        m_actorInfos.push_back(actorInfo);
+        const uint64_t arrival = m_nextArrival++;
+        m_actorInfos.push_back(std::move(actorInfo));
+        const pelmo_intern::ActorInfo& entry = m_actorInfos.back();
+        m_arrivals.push_back(arrival);
+        m_arrivalByActorId.emplace(entry.actorId(), arrival);
+        index(entry, arrival);
         m_changes.fetch_add(1, std::memory_order_release);
-        const ActorConfiguration config = actorInfoToActorConfiguration(actorInfo);
+        const ActorConfiguration config = actorInfoToActorConfiguration(entry);
         if (config.isService && findActorInfo(config).size() > 1) {
             if (m_localServices.isLocalService(config)) {
                 utils::system::sleep(kConflictPauseSecs);
@@ -78,11 +110,16 @@ void ActorInfoDb::removeActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
             m_discardedActorIdToClientName[actorInfo.actorId()] = known.front().clientName;
         }
     }
-    m_actorInfos.erase(std::remove_if(m_actorInfos.begin(), m_actorInfos.end(),
-                                      [&](const pelmo_intern::ActorInfo& entry) {
-                                          return entry.actorId() == actorInfo.actorId();
-                                      }),
-                       m_actorInfos.end());
+    // one entry at most: an actor id is entered once and replaced in place after that
+    const auto known = m_arrivalByActorId.find(actorInfo.actorId());
+    if (known != m_arrivalByActorId.end()) {
+        const uint64_t arrival = known->second;
+        const std::size_t position = positionOf(arrival);
+        unindex(m_actorInfos[position], arrival);
+        m_actorInfos.erase(m_actorInfos.begin() + static_cast<std::ptrdiff_t>(position));
+        m_arrivals.erase(m_arrivals.begin() + static_cast<std::ptrdiff_t>(position));
+        m_arrivalByActorId.erase(known);
+    }
     m_changes.fetch_add(1, std::memory_order_release);
     m_dbChanged.notify_all();
 }
@@ -92,16 +129,81 @@ std::vector<ActorInfo> ActorInfoDb::findMatching(const std::string& module, bool
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::vector<ActorInfo> result;
-    for (const pelmo_intern::ActorInfo& entry : m_actorInfos) {
-        // the stored octet widened: a domain above 255 matches nothing
-        if (entry.moduleName() == module && entry.isService() == isService
-            && static_cast<int>(entry.domain()) == domain
-            && (serviceName == nullptr || entry.serviceName() == *serviceName)) {
-            result.push_back(actorInfoToActorInfo(entry));
+    if (const std::vector<uint64_t>* arrivals = arrivalsOf(module, isService, domain, serviceName)) {
+        result.reserve(arrivals->size());
+        for (const uint64_t arrival : *arrivals) {
+            result.push_back(actorInfoToActorInfo(m_actorInfos[positionOf(arrival)]));
         }
     }
     utils::log::trace() << "returning " << result.size() << " elements";
     return result;
+}
+
+const std::vector<uint64_t>* ActorInfoDb::arrivalsOf(const std::string& module, bool isService, int domain,
+                                                     const std::string* serviceName) const
+{
+    // the stored octet widened: a domain outside it matches nothing
+    if (domain < 0 || domain > UINT8_MAX) {
+        return nullptr;
+    }
+    const auto kinds = m_kindsByModule.find(module);
+    if (kinds == m_kindsByModule.end()) {
+        return nullptr;
+    }
+    const auto kind = kinds->second.find({isService, static_cast<uint8_t>(domain)});
+    if (kind == kinds->second.end()) {
+        return nullptr;
+    }
+    if (serviceName == nullptr) {
+        return &kind->second.arrivals;
+    }
+    const auto named = kind->second.byServiceName.find(*serviceName);
+    return named == kind->second.byServiceName.end() ? nullptr : &named->second;
+}
+
+const pelmo_intern::ActorInfo* ActorInfoDb::entryOf(const std::string& actorId) const
+{
+    const auto known = m_arrivalByActorId.find(actorId);
+    return known == m_arrivalByActorId.end() ? nullptr : &m_actorInfos[positionOf(known->second)];
+}
+
+std::size_t ActorInfoDb::positionOf(uint64_t arrival) const
+{
+    return static_cast<std::size_t>(std::lower_bound(m_arrivals.begin(), m_arrivals.end(), arrival)
+                                    - m_arrivals.begin());
+}
+
+void ActorInfoDb::index(const pelmo_intern::ActorInfo& entry, uint64_t arrival)
+{
+    Kind& kind = m_kindsByModule[entry.moduleName()][{entry.isService(), entry.domain()}];
+    insertSorted(kind.arrivals, arrival);
+    insertSorted(kind.byServiceName[entry.serviceName()], arrival);
+}
+
+void ActorInfoDb::unindex(const pelmo_intern::ActorInfo& entry, uint64_t arrival)
+{
+    const auto kinds = m_kindsByModule.find(entry.moduleName());
+    if (kinds == m_kindsByModule.end()) {
+        return;
+    }
+    const auto kind = kinds->second.find({entry.isService(), entry.domain()});
+    if (kind == kinds->second.end()) {
+        return;
+    }
+    eraseSorted(kind->second.arrivals, arrival);
+    const auto named = kind->second.byServiceName.find(entry.serviceName());
+    if (named != kind->second.byServiceName.end()) {
+        eraseSorted(named->second, arrival);
+        if (named->second.empty()) {
+            kind->second.byServiceName.erase(named);
+        }
+    }
+    if (kind->second.arrivals.empty()) {
+        kinds->second.erase(kind);
+        if (kinds->second.empty()) {
+            m_kindsByModule.erase(kinds);
+        }
+    }
 }
 
 std::vector<ActorInfo> ActorInfoDb::findActorInfo(const std::string& module, bool isService,
@@ -128,10 +230,8 @@ std::vector<ActorInfo> ActorInfoDb::findActorInfo(const std::string& actorId)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::vector<ActorInfo> result;
-    for (const pelmo_intern::ActorInfo& entry : m_actorInfos) {
-        if (entry.actorId() == actorId) {
-            result.push_back(actorInfoToActorInfo(entry));
-        }
+    if (const pelmo_intern::ActorInfo* entry = entryOf(actorId)) {
+        result.push_back(actorInfoToActorInfo(*entry));
     }
     utils::log::trace() << "returning " << result.size() << " elements";
     return result;
@@ -167,11 +267,9 @@ void ActorInfoDb::clientActorId2clientName(const std::string& clientActorId, std
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     PELMO_TRACE() << "clientActorId" << "==" << clientActorId;
-    for (const pelmo_intern::ActorInfo& entry : m_actorInfos) {
-        if (entry.actorId() == clientActorId) {
-            clientName = entry.clientName();
-            return;
-        }
+    if (const pelmo_intern::ActorInfo* entry = entryOf(clientActorId)) {
+        clientName = entry->clientName();
+        return;
     }
     auto discarded = m_discardedActorIdToClientName.find(clientActorId);
     if (discarded != m_discardedActorIdToClientName.end()) {

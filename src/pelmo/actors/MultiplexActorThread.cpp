@@ -3,9 +3,9 @@
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <unordered_set>
 
 namespace pelmo::actors {
 
@@ -15,13 +15,13 @@ namespace {
 
 constexpr std::chrono::nanoseconds refreshPeriod{999'999'999};
 
+using Identities = std::unordered_set<ActorIdentity, ActorIdentityHash>;
+
 // An entry of the registry belongs to a held actor when its configuration, seen from the
-// other side, is the actor's.
-bool corresponds(const ActorInfo& entry, const SimpleActor& actor)
+// other side, is the actor's. The view looks into the entry's own names.
+ActorIdentity seenFromTheOtherSide(const ActorInfo& entry)
 {
-    ActorConfiguration mirrored = entry.config;
-    mirrored.isService = !mirrored.isService;
-    return mirrored == actor.config();
+    return {entry.config.module, !entry.config.isService, entry.config.domain, entry.config.serviceName};
 }
 
 void waitUntilOnlyListHolds(const SimpleActorPtr& actor)
@@ -94,10 +94,13 @@ void MultiplexActorThread::refresh()
 
 void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current)
 {
+    Identities running;
+    running.reserve(current.size());
+    for (const ActorInfo& entry : current) {
+        running.insert(seenFromTheOtherSide(entry));
+    }
     for (auto actor = m_actors.begin(); actor != m_actors.end();) {
-        const bool isRunning = std::any_of(current.begin(), current.end(),
-                                           [&](const ActorInfo& entry) { return corresponds(entry, **actor); });
-        if (isRunning) {
+        if (running.count((*actor)->identity()) > 0) {
             ++actor;
             continue;
         }
@@ -111,10 +114,15 @@ void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current
 
 void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, const SessionImplPtr& session)
 {
+    // Views into the held actors' names: they live as long as the list holds them, and this
+    // walk only adds to it.
+    Identities held;
+    held.reserve(m_actors.size() + current.size());
+    for (const SimpleActorPtr& actor : m_actors) {
+        held.insert(actor->identity());
+    }
     for (const ActorInfo& entry : current) {
-        const bool isHeld = std::any_of(m_actors.begin(), m_actors.end(),
-                                        [&](const SimpleActorPtr& actor) { return corresponds(entry, *actor); });
-        if (isHeld) {
+        if (held.count(seenFromTheOtherSide(entry)) > 0) {
             continue;
         }
         // A creation takes a while: a shutdown requested meanwhile must not wait for the rest.
@@ -126,6 +134,7 @@ void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, c
         // again at the next refresh.
         try {
             m_actors.push_back(m_createActor(session, entry.config.serviceName));
+            held.insert(m_actors.back()->identity());
         } catch (const std::exception& e) {
             if (session->isShutdownRequested()) {
                 log::debug() << "MultiplexActor: no actor for " << entry.config.serviceName

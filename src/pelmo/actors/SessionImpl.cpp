@@ -10,6 +10,7 @@
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -125,6 +126,7 @@ SimpleActorPtr SessionImpl::createActor(const std::string& serviceName, bool isS
     PELMO_ASSERT_MSG(!(isService && hasActor(serviceName, isService, module)), "Created " + serviceName + " twice?");
     auto actor = std::make_shared<SimpleActor>(shared_from_this(), serviceName, isService, module);
     m_simpleActors.push_back(actor);
+    m_simpleActorsByIdentity[actor->identity()].push_back(actor.get());
     return actor;
 }
 
@@ -147,12 +149,15 @@ SimpleActorPtr SessionImpl::findActor(const std::string& serviceName, bool isSer
                   << "module" << "==" << module;
     checkApiServiceName(serviceName);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const ActorConfiguration wanted(module, isService, m_domain, serviceName);
+    const auto sameConfiguration = m_simpleActorsByIdentity.find({module, isService, m_domain, serviceName});
+    if (sameConfiguration == m_simpleActorsByIdentity.end()) {
+        return nullptr;
+    }
     // A shut-down actor waits only for the next cleanup to release it; it is never handed
     // out again, and a new actor of its configuration may take its place.
-    for (const auto& actor : m_simpleActors) {
-        if (actor && !actor->shutdownRequested() && actor->config() == wanted) {
-            return actor;
+    for (SimpleActor* actor : sameConfiguration->second) {
+        if (!actor->shutdownRequested()) {
+            return std::static_pointer_cast<SimpleActor>(actor->shared_from_this());
         }
     }
     return nullptr;
@@ -292,6 +297,8 @@ bool SessionImpl::isShutdownRequested()
 void SessionImpl::requestCleanup()
 {
     log::debug() << "SessionImpl request cleanup";
+    // before the wake-up, so that the cleanup it brings finds it set
+    m_isCleanupRequested = true;
     if (m_dispatcher) {
         m_dispatcher->requestCleanup();
     }
@@ -300,25 +307,57 @@ void SessionImpl::requestCleanup()
 void SessionImpl::cleanup()
 {
     PELMO_TRACE();
+    // An actor asks for a cleanup after it marked itself shut down, so only a cleanup after a
+    // request can find one to discard. Every other one, and the dispatcher runs one after
+    // each of its waits, needs the walk only for its debug lines.
+    const bool isRequested = m_isCleanupRequested.exchange(false);
+    if (!isRequested && !log::isEnabled(log::Level::Debug)) {
+        return;
+    }
     // Released only after the session mutex: an actor's end removes its readers from the
     // dispatcher, which waits for handlers that may be waiting for this mutex.
     std::vector<SimpleActorPtr> discarded;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         log::debug() << "SessionImpl cleanup actors";
-        for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end();) {
+        // the kept ones move up in one pass, however many are discarded
+        auto kept = m_simpleActors.begin();
+        for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end(); ++actor) {
             if (*actor && (*actor)->shutdownRequested()) {
                 log::debug() << "discard actor " << (*actor)->actorId();
+                forgetIdentity(**actor);
                 discarded.push_back(std::move(*actor));
-                actor = m_simpleActors.erase(actor);
-            } else {
-                if (*actor) {
-                    log::debug() << "keep actor " << (*actor)->actorId();
-                }
-                ++actor;
+                continue;
             }
+            if (*actor) {
+                log::debug() << "keep actor " << (*actor)->actorId();
+            }
+            if (kept != actor) {
+                *kept = std::move(*actor);
+            }
+            ++kept;
         }
+        m_simpleActors.erase(kept, m_simpleActors.end());
     }
+}
+
+void SessionImpl::forgetIdentity(SimpleActor& actor)
+{
+    const auto sameConfiguration = m_simpleActorsByIdentity.find(actor.identity());
+    if (sameConfiguration == m_simpleActorsByIdentity.end()) {
+        return;
+    }
+    std::vector<SimpleActor*>& actors = sameConfiguration->second;
+    actors.erase(std::remove(actors.begin(), actors.end(), &actor), actors.end());
+    if (actors.empty()) {
+        m_simpleActorsByIdentity.erase(sameConfiguration);
+        return;
+    }
+    // The key looks into the names of the actor it was made from, which may be this one,
+    // about to end: it is made anew from one that stays.
+    auto node = m_simpleActorsByIdentity.extract(sameConfiguration);
+    node.key() = node.mapped().front()->identity();
+    m_simpleActorsByIdentity.insert(std::move(node));
 }
 
 void SessionImpl::shutdownActors()
@@ -413,6 +452,8 @@ SessionImpl::~SessionImpl()
 {
     PELMO_TRACE();
     m_ActorInfoDbCaretaker.close();
+    // An actor shut down while this session is destroyed could no longer ask for it.
+    m_isCleanupRequested = true;
     cleanup();
     if (m_dispatcher) {
         m_dispatcher->stopAndJoin();

@@ -110,6 +110,38 @@ TEST_F(SessionTest, AServiceOfOneConfigurationIsRefusedASecondTime)
     EXPECT_FALSE(impl->hasActor("twice", true, "M_Other"));
 }
 
+// Actors of one configuration are found first made first, a shut-down one never, whether the
+// cleanup has released it yet or not; one of another side, module or name never stands in.
+TEST_F(SessionTest, ActorsOfOneConfigurationAreFoundInCreationOrderUntilShutDown)
+{
+    SimpleActorPtr first = impl->createActor("order", false, "M_Camera");
+    SimpleActorPtr second = impl->createActor("order", false, "M_Camera");
+    SimpleActorPtr third = impl->createActor("order", false, "M_Camera");
+    SimpleActorPtr service = impl->createActor("order", true, "M_Camera");
+    SimpleActorPtr otherModule = impl->createActor("order", false, "M_Gun");
+    EXPECT_EQ(impl->findActor("order", false, "M_Camera"), first);
+    EXPECT_EQ(impl->createOrFindActor("order", false, "M_Camera"), first);
+    EXPECT_EQ(impl->findActor("order", true, "M_Camera"), service);
+    EXPECT_EQ(impl->findActor("order", false, "M_Gun"), otherModule);
+    EXPECT_EQ(impl->findActor("orders", false, "M_Camera"), nullptr);
+
+    first->shutdown();
+    second->shutdown();
+    EXPECT_EQ(impl->findActor("order", false, "M_Camera"), third);
+    ASSERT_TRUE(waitUntil([&] { return first.use_count() == 1 && second.use_count() == 1; }));
+    // gone with their names, which the first one's lookups may have relied on
+    first.reset();
+    second.reset();
+    EXPECT_EQ(impl->findActor("order", false, "M_Camera"), third);
+
+    SimpleActorPtr fourth = impl->createActor("order", false, "M_Camera");
+    third->shutdown();
+    EXPECT_EQ(impl->findActor("order", false, "M_Camera"), fourth);
+    fourth->shutdown();
+    EXPECT_FALSE(impl->hasActor("order", false, "M_Camera"));
+    EXPECT_EQ(impl->findActor("order", true, "M_Camera"), service);
+}
+
 TEST_F(SessionTest, AnInvalidServiceNameIsRefusedBeforeAnythingHappens)
 {
     LogCapture log(Level::Debug);

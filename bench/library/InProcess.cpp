@@ -3,7 +3,9 @@
 // that is written, and from a received C sample back to interface form, through the reused
 // values a send and a delivery fill; and, beside plain
 // Cyclone C on the same topics and QoS, the send path of a small command and the receive path
-// of a small report, with the heap allocations and mutex acquisitions of each message.
+// of a small report, with the heap allocations and mutex acquisitions of each message; the
+// send of a keyed report and of a keyed notification, several keys in turn; and the removal of
+// one instance among 64 000 written keys.
 //
 //   bench-inprocess [--brief|--long] [--domain N]   (default 220)
 
@@ -15,8 +17,14 @@
 #include "../support/Counting.h"
 #include "../support/Run.h"
 
+#include "korvan/api/CoordinateFrame.hpp"
+#include "korvan/api/SafetyUnit.hpp"
 #include "korvan/api/WideAreaScanCtrl.hpp"
 #include "korvan/convert/WideAreaScanCtrl.hpp"
+#include "korvan/dds/vendor/CoordinateFrame.h"
+#include "korvan/dds/vendor/CoordinateFrameTraits.hpp"
+#include "korvan/dds/vendor/SafetyUnit.h"
+#include "korvan/dds/vendor/SafetyUnitTraits.hpp"
 #include "korvan/dds/vendor/WideAreaScanCtrl.h"
 #include "korvan/dds/vendor/WideAreaScanCtrlTraits.hpp"
 #include "korvan/type/WideAreaScanCtrl.hpp"
@@ -366,6 +374,22 @@ struct MessagePaths {
     double check = 0.0;
 };
 
+// Times `count` calls of `body` in one round; the first round warms up and is not counted.
+template <typename Body>
+void timeRound(Rounds& rounds, std::size_t round, std::size_t count, Body body)
+{
+    const uint64_t start = bench_now_ns();
+    bench_count_start();
+    for (std::size_t i = 0; i < count; ++i) {
+        body(i);
+    }
+    const bench_counts counts = bench_count_stop();
+    const uint64_t ns = bench_now_ns() - start;
+    if (round > 0) {
+        rounds.add(ns, counts, count);
+    }
+}
+
 MessagePaths measureMessages(const bench_options& options)
 {
     const std::size_t rounds = bench_rounds(&options) * 4;
@@ -423,31 +447,13 @@ MessagePaths measureMessages(const bench_options& options)
     Rounds receivePlainRounds;
     // The first round of each warms up and is not counted.
     for (std::size_t round = 0; round <= rounds; ++round) {
+        timeRound(sendPlain, round, sends,
+                  [&](std::size_t) { bench_c_check(dds_write(commandWriter, &command), "dds_write"); });
+        timeRound(sendLibrary, round, sends, [&](std::size_t) { commands->CmdSetRegionOfInterest(params); });
+
         bench_counts counts{};
-        uint64_t start = bench_now_ns();
-        bench_count_start();
-        for (std::size_t i = 0; i < sends; ++i) {
-            bench_c_check(dds_write(commandWriter, &command), "dds_write");
-        }
-        counts = bench_count_stop();
-        uint64_t ns = bench_now_ns() - start;
-        if (round > 0) {
-            sendPlain.add(ns, counts, sends);
-        }
-
-        start = bench_now_ns();
-        bench_count_start();
-        for (std::size_t i = 0; i < sends; ++i) {
-            commands->CmdSetRegionOfInterest(params);
-        }
-        counts = bench_count_stop();
-        ns = bench_now_ns() - start;
-        if (round > 0) {
-            sendLibrary.add(ns, counts, sends);
-        }
-
         writeReports(plainFeed, receives, 0.0);
-        ns = plainReceiver.round(receives, counts);
+        uint64_t ns = plainReceiver.round(receives, counts);
         if (round > 0) {
             receivePlainRounds.add(ns, counts, receives);
         }
@@ -467,6 +473,129 @@ MessagePaths measureMessages(const bench_options& options)
     paths.sendPlain = sendPlain.result();
     paths.receiveLibrary = receiveLibrary.result();
     paths.receivePlain = receivePlainRounds.result();
+    return paths;
+}
+
+// The keyed paths: a report of ten zones in turn, a notification of ten positions in turn, and
+// the removal of zones while 64 000 are written, each beside plain C on the same topic and QoS.
+using Zone = VendorData_M_SafetyUnit_IClient_ReportSafetyZone;
+using Position = VendorData_M_CoordinateFrame_IService_NotifyPosition;
+const char* const kZoneTopic = "M_SafetyUnit_IClient_ReportSafetyZone";
+const char* const kPositionTopic = "M_CoordinateFrame_IService_NotifyPosition";
+constexpr uint32_t kKeysInTurn = 10;
+constexpr uint32_t kWrittenKeys = 64000;
+
+struct KeyedPaths {
+    PerMessage reportLibrary;
+    PerMessage reportPlain;
+    PerMessage notifyLibrary;
+    PerMessage notifyPlain;
+    PerMessage removeLibrary;
+    PerMessage removePlain;
+};
+
+KeyedPaths measureKeyed(const bench_options& options)
+{
+    const std::size_t rounds = bench_rounds(&options) * 4;
+    const std::size_t sends = bench_iterations(&options, 20000);
+    const std::size_t removals = bench_iterations(&options, 1000);
+    KeyedPaths paths;
+
+    bench_c_endpoint plain = bench_c_endpoint_create(options.domain, kPlainName);
+    const dds_entity_t plainZones =
+        bench_c_topic(&plain, &VendorData_M_SafetyUnit_IClient_ReportSafetyZone_desc, kZoneTopic, true);
+    const dds_entity_t plainPositions =
+        bench_c_topic(&plain, &VendorData_M_CoordinateFrame_IService_NotifyPosition_desc, kPositionTopic, false);
+    const dds_entity_t zoneWriter = bench_c_writer(&plain, plainZones, true);
+    const dds_entity_t positionWriter = bench_c_writer(&plain, plainPositions, false);
+    latestOnlyReader(plain, plainZones);
+    latestOnlyReader(plain, plainPositions);
+    bench_c_wait_for_reader(zoneWriter);
+    bench_c_wait_for_reader(positionWriter);
+
+    auto session = pelmo::actors::SessionFactory::instance().getSession(options.domain);
+    M_SafetyUnit::Service zoneService = M_SafetyUnit::Service::createWriteOnly(session, kLibraryName);
+    M_CoordinateFrame::Client positionClient = M_CoordinateFrame::Client::createWriteOnly(session, kLibraryName);
+    bench_c_endpoint library = bench_c_endpoint_create(options.domain, kLibraryName);
+    latestOnlyReader(library,
+                     bench_c_topic(&library, &VendorData_M_SafetyUnit_IClient_ReportSafetyZone_desc, kZoneTopic, true));
+    latestOnlyReader(library, bench_c_topic(&library, &VendorData_M_CoordinateFrame_IService_NotifyPosition_desc,
+                                            kPositionTopic, false));
+    bench::waitForReader<VendorData::M_SafetyUnit::IClient::ReportSafetyZone>(session, kLibraryName, true,
+                                                                              "M_SafetyUnit");
+    bench::waitForReader<VendorData::M_CoordinateFrame::IService::NotifyPosition>(session, kLibraryName, false,
+                                                                                  "M_CoordinateFrame");
+    M_SafetyUnit::IClientPtr zones = zoneService.operator->();
+    M_CoordinateFrame::IServicePtr positions = positionClient.operator->();
+
+    const M_SafetyUnit::SafetyZoneType zone;
+    const M_Common::PositionType position;
+    std::vector<std::string> positionKeys;
+    for (uint32_t k = 0; k < kKeysInTurn; ++k) {
+        positionKeys.push_back("position-" + std::to_string(k));
+    }
+    Zone plainZone;
+    std::memset(&plainZone, 0, sizeof plainZone);
+    plainZone.pelmo_sending_actor = const_cast<char*>(BENCH_SENDING_ACTOR);
+    Position plainPosition;
+    std::memset(&plainPosition, 0, sizeof plainPosition);
+    plainPosition.pelmo_sending_actor = const_cast<char*>(BENCH_SENDING_ACTOR);
+    plainPosition.Position.CoordinateFrame = const_cast<char*>("");
+    auto writePlainZone = [&](uint32_t key) {
+        plainZone.KeyZoneId = key;
+        bench_c_check(dds_write(zoneWriter, &plainZone), "dds_write");
+    };
+
+    Rounds reportLibrary;
+    Rounds reportPlain;
+    Rounds notifyLibrary;
+    Rounds notifyPlain;
+    for (std::size_t round = 0; round <= rounds; ++round) {
+        timeRound(reportPlain, round, sends, [&](std::size_t i) { writePlainZone(static_cast<uint32_t>(i % kKeysInTurn)); });
+        timeRound(reportLibrary, round, sends, [&](std::size_t i) {
+            zones->ReportSafetyZone(static_cast<uint32_t>(i % kKeysInTurn), zone, false);
+        });
+        timeRound(notifyPlain, round, sends, [&](std::size_t i) {
+            plainPosition.KeyId = const_cast<char*>(positionKeys[i % kKeysInTurn].c_str());
+            bench_c_check(dds_write(positionWriter, &plainPosition), "dds_write");
+        });
+        timeRound(notifyLibrary, round, sends,
+                  [&](std::size_t i) { positions->NotifyPosition(positionKeys[i % kKeysInTurn], position); });
+    }
+
+    // Each round removes `removals` of the written zones and writes them again untimed, so
+    // that every removal meets as many keys as the last.
+    for (uint32_t key = 0; key < kWrittenKeys; ++key) {
+        writePlainZone(key);
+        zones->ReportSafetyZone(key, zone, false);
+    }
+    Rounds removeLibrary;
+    Rounds removePlain;
+    const std::size_t removalRounds = bench_rounds(&options);
+    for (std::size_t round = 0; round <= removalRounds; ++round) {
+        const uint32_t first = static_cast<uint32_t>((round * removals) % (kWrittenKeys - removals));
+        timeRound(removePlain, round, removals, [&](std::size_t i) {
+            plainZone.KeyZoneId = first + static_cast<uint32_t>(i);
+            bench_c_check(dds_dispose(zoneWriter, &plainZone), "dds_dispose");
+            bench_c_check(dds_unregister_instance(zoneWriter, &plainZone), "dds_unregister_instance");
+        });
+        timeRound(removeLibrary, round, removals,
+                  [&](std::size_t i) { zones->ReportSafetyZone(first + static_cast<uint32_t>(i), zone, true); });
+        for (uint32_t key = first; key < first + removals; ++key) {
+            writePlainZone(key);
+            zones->ReportSafetyZone(key, zone, false);
+        }
+    }
+    zoneService.invalidate();
+    positionClient.invalidate();
+    dds_delete(library.participant);
+    dds_delete(plain.participant);
+    paths.reportLibrary = reportLibrary.result();
+    paths.reportPlain = reportPlain.result();
+    paths.notifyLibrary = notifyLibrary.result();
+    paths.notifyPlain = notifyPlain.result();
+    paths.removeLibrary = removeLibrary.result();
+    paths.removePlain = removePlain.result();
     return paths;
 }
 
@@ -505,6 +634,7 @@ int measure(const bench_options& options)
     const double from = nsPerCall(conversions, [&](std::size_t) { check += fromSample(sample, taken, received); });
 
     const MessagePaths paths = measureMessages(options);
+    const KeyedPaths keyed = measureKeyed(options);
 
     std::printf("in one process (%zu calls, %zu conversions, check %g)\n", calls, conversions, check + paths.check);
     std::printf("%-52s %10s\n", "", "ns/call");
@@ -517,6 +647,12 @@ int measure(const bench_options& options)
     printPath("CmdSetRegionOfInterest dds_write, plain Cyclone C", paths.sendPlain);
     printPath("ReportWasRegionOfInterest received, libraries", paths.receiveLibrary);
     printPath("ReportWasRegionOfInterest dds_take, plain Cyclone C", paths.receivePlain);
+    printPath("ReportSafetyZone (10 keys) sent, libraries", keyed.reportLibrary);
+    printPath("ReportSafetyZone (10 keys) dds_write, plain Cyclone C", keyed.reportPlain);
+    printPath("NotifyPosition (10 keys) sent, libraries", keyed.notifyLibrary);
+    printPath("NotifyPosition (10 keys) dds_write, plain Cyclone C", keyed.notifyPlain);
+    printPath("ReportSafetyZone removed of 64000, libraries", keyed.removeLibrary);
+    printPath("ReportSafetyZone dispose+unregister of 64000, plain C", keyed.removePlain);
     char receiveAllocs[32] = "-";
     if (bench_counting_available()) {
         std::snprintf(receiveAllocs, sizeof receiveAllocs, "%.2f",
@@ -525,9 +661,12 @@ int measure(const bench_options& options)
     // Cyclone allocates the strings of a sample it takes, for plain C as for the libraries:
     // receive_allocs is what the libraries add to that.
     std::printf("RATIO trace_ns=%.2f trace_over_empty_ns=%.2f to_c_ns=%.0f from_c_ns=%.0f send=%.3f receive=%.3f "
-                "receive_allocs=%s (targets: trace < 5 ns, send and receive <= 1.15, receive_allocs 0)\n",
+                "receive_allocs=%s send_keyed=%.3f send_keyed_volatile=%.3f remove=%.3f (targets: trace < 5 ns, "
+                "send, receive and keyed sends <= 1.15, receive_allocs 0)\n",
                 trace, trace - empty, to, from, paths.sendLibrary.ns / paths.sendPlain.ns,
-                paths.receiveLibrary.ns / paths.receivePlain.ns, receiveAllocs);
+                paths.receiveLibrary.ns / paths.receivePlain.ns, receiveAllocs,
+                keyed.reportLibrary.ns / keyed.reportPlain.ns, keyed.notifyLibrary.ns / keyed.notifyPlain.ns,
+                keyed.removeLibrary.ns / keyed.removePlain.ns);
     return 0;
 }
 

@@ -17,10 +17,9 @@ namespace bench {
 
 template <typename T>
 void waitForReader(const std::shared_ptr<pelmo::actors::Session>& session, const std::string& serviceName,
-                   bool isService)
+                   bool isService, const std::string& module = "M_WideAreaScanCtrl")
 {
-    const auto actor = pelmo::actors::SessionImpl::getSessionImpl(*session)->findActor(serviceName, isService,
-                                                                                       "M_WideAreaScanCtrl");
+    const auto actor = pelmo::actors::SessionImpl::getSessionImpl(*session)->findActor(serviceName, isService, module);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         auto writer = actor->topicPoolWrite().writer<T>();

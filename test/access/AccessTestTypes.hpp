@@ -20,6 +20,7 @@ using ReportState = IdVal<0>;       // VendorData::M_Test::IClient::ReportState
 using CmdGo = IdVal<1>;             // VendorData::M_Test::IService::CmdGo (keyless: id unused)
 using OtherReport = IdVal<2>;       // VendorData::M_Other::IClient::ReportState
 using LooseReport = IdVal<3>;       // ReportLoose
+using NotifyMark = IdVal<4>;        // VendorData::M_Test::IService::NotifyMark
 
 template <int Kind>
 std::ostream& operator<<(std::ostream& os, const IdVal<Kind>& value)
@@ -60,6 +61,13 @@ struct TopicTraits<access_test::CmdGo> {
     static constexpr const char* typeName = "VendorData::M_Test::IService::CmdGo";
     static void toC(const access_test::CmdGo& value, CType& sample, SampleScratch&) { sample.val = value.val; }
     static void fromC(const CType& sample, access_test::CmdGo& value) { value.val = sample.val; }
+};
+
+template <>
+struct TopicTraits<access_test::NotifyMark> : access_test::IdValTraits<VendorData_M_Test_IService_NotifyMark, 4> {
+    using CType = VendorData_M_Test_IService_NotifyMark;
+    static const dds_topic_descriptor_t* descriptor() { return &VendorData_M_Test_IService_NotifyMark_desc; }
+    static constexpr const char* typeName = "VendorData::M_Test::IService::NotifyMark";
 };
 
 template <>

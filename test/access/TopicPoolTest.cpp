@@ -270,4 +270,114 @@ TEST_F(TopicPoolTest, AcrossProcessesTheReaderFollowsAWriterThatComesAndGoes)
     EXPECT_TRUE(waitUntil([&] { return !reader->connectState().isConnected(); }));
 }
 
+// Removals go by the key, checked against the keys the writer noted: after writes of many
+// keys, some of them often, each is found once, also by a volatile writer without readers,
+// whose instances the core forgets as soon as each write is done.
+template <typename T>
+void removeManyKeys(pelmo::access::TopicPoolWrite& pool, LogLines& log)
+{
+    constexpr int32_t keys = 2000;
+    const std::size_t before = log.count(Level::Error, {"Tried to remove object \""});
+    for (int32_t id = 0; id < keys; ++id) {
+        for (int32_t val = 0; val <= id % 3; ++val) {
+            pool.write(T{id, val});
+        }
+    }
+    for (int32_t id = keys - 1; id >= 0; --id) {
+        pool.dispose(T{id, 0});
+    }
+    EXPECT_EQ(log.count(Level::Error, {"Tried to remove object \""}), before);
+    for (int32_t id = 0; id < keys; ++id) {
+        pool.dispose(T{id, 0});
+    }
+    EXPECT_EQ(log.count(Level::Error, {"Tried to remove object \""}), before + keys);
+}
+
+TEST_F(TopicPoolTest, ARemovalAfterWritesOfManyKeysFindsEachInstanceOnce)
+{
+    {
+        SCOPED_TRACE("late-join report");
+        removeManyKeys<ReportState>(writePool(), m_log);
+    }
+    {
+        SCOPED_TRACE("volatile notification without readers");
+        removeManyKeys<NotifyMark>(writePool(), m_log);
+    }
+}
+
+// A key that another writer and a reader of the process know is still not this writer's: its
+// removal is refused and sends nothing.
+TEST_F(TopicPoolTest, ARemovalOfAKeyOnlyOthersOfTheProcessKnowIsOneOfAnUnknownInstance)
+{
+    auto& other = writePool();
+    auto& pool = writePool();
+    pool.writer<ReportState>();
+    RemovalsSeen seen(m_participant, pool, *pool.topicPool().topic<ReportState>());
+    other.write(ReportState{5, 50});
+    pool.write(ReportState{6, 60});
+    pool.dispose(ReportState{5, 0});
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \"", "[id: 5, val: 0]"}), 1u);
+    // The reader also sees the removal of a known instance, so it would have seen this one.
+    pool.dispose(ReportState{6, 0});
+    ASSERT_TRUE(waitUntil([&] { return seen.count() == 1; }));
+    other.dispose(ReportState{5, 0});
+    ASSERT_TRUE(waitUntil([&] { return seen.count() == 2; }));
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 1u);
+}
+
+TEST_F(TopicPoolTest, AKeyWrittenOftenIsRemovedByOneRemovalAndLiveAgainAfterAWrite)
+{
+    Received received;
+    startDispatcher();
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto& pool = writePool();
+    auto writer = pool.writer<ReportState>();
+    ASSERT_TRUE(waitUntil([&] { return writer->connectState().isConnected(); }));
+    auto last = [&] {
+        const Events events = received.events();
+        return events.empty() ? std::string() : events.back();
+    };
+
+    for (int32_t val = 1; val <= 5000; ++val) {
+        pool.write(ReportState{1, val});
+    }
+    ASSERT_TRUE(waitUntil([&] { return last() == "data 1 5000"; }));
+    pool.dispose(ReportState{1, 0});
+    ASSERT_TRUE(waitUntil([&] { return last() == "removed 1"; }));
+    pool.dispose(ReportState{1, 0});
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \"", "[id: 1, val: 0]"}), 1u);
+
+    pool.write(ReportState{1, 7});
+    ASSERT_TRUE(waitUntil([&] { return last() == "data 1 7"; }));
+    pool.dispose(ReportState{1, 0});
+    ASSERT_TRUE(waitUntil([&] { return last() == "removed 1"; }));
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 1u);
+}
+
+// The writer registers nothing with the core: a key it wrote however often and then removed,
+// which no one else holds, is freed by the core, so that no count of writes of one key can
+// exhaust the core's count of references on its instance.
+TEST_F(TopicPoolTest, AWriterHoldsNoReferenceOnAKeyItRemoved)
+{
+    auto& pool = writePool();
+    pool.writer<NotifyMark>();
+    const auto topic = pool.topicPool().topic<NotifyMark>();
+    const dds_entity_t observer = dds_create_writer(m_participant.domainParticipant().core()->handle(),
+                                                    topic->topicCore()->handle(), nullptr, nullptr);
+    ASSERT_GT(observer, 0);
+    const VendorData_M_Test_IService_NotifyMark key{3, 0};
+    for (int32_t val = 0; val < 1000; ++val) {
+        pool.write(NotifyMark{3, val});
+    }
+    pool.dispose(NotifyMark{3, 0});
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 0u);
+    EXPECT_EQ(dds_lookup_instance(observer, &key), DDS_HANDLE_NIL) << "the core still keeps the removed key";
+    // A new life of the key is the writer's again.
+    pool.write(NotifyMark{3, 1});
+    pool.dispose(NotifyMark{3, 0});
+    EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 0u);
+    EXPECT_EQ(dds_lookup_instance(observer, &key), DDS_HANDLE_NIL);
+    dds_delete(observer);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <pelmo/dds/core/Exception.hpp>
 #include <pelmo/dds/core/cond/GuardCondition.hpp>
 #include <pelmo/dds/core/cond/WaitSet.hpp>
+#include <pelmo/dds/detail/InstanceKey.hpp>
 #include <pelmo/dds/domain/DomainParticipant.hpp>
 #include <pelmo/dds/pub/DataWriter.hpp>
 #include <pelmo/dds/sub/DataReader.hpp>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -341,6 +343,8 @@ TEST_F(DdsLayer, ValueOverItsBoundFailsTheWriteAndSendsNothing)
     };
     for (const auto& c : over) {
         EXPECT_THROW(writer.write(c.value), dds::core::Exception) << c.what;
+        EXPECT_TRUE(writer.lookup_instance(Keyed{c.value.id, "", {}, {}, {}}).is_nil())
+            << c.what << ": a failed write leaves no instance";
     }
     Keyed fits{4, "12345678", {1}, {{"p", {1.0}}}, {}};
     writer.write(fits);
@@ -539,3 +543,63 @@ TEST_F(DdsLayer, DetachingAfterTheReaderWasDeletedIsTolerated)
 }
 
 }  // namespace
+
+// A writer knows its instances by the key it reads out of the C sample: two samples share
+// it exactly when the core, which compares serialised keys, takes them for one instance.
+TEST_F(DdsLayer, InstanceKeysAreEqualExactlyWhenTheCoreSeesOneInstance)
+{
+    const dds_entity_t topic = dds_create_topic(participant.core()->handle(), &pelmo_test_EveryKey_desc,
+                                                "EveryKeyTopic", volatileQos.raw(), nullptr);
+    ASSERT_GT(topic, 0);
+    const dds_entity_t writer = dds_create_writer(participant.core()->handle(), topic, volatileQos.raw(), nullptr);
+    ASSERT_GT(writer, 0);
+    const dds::detail::InstanceKey key(pelmo_test_EveryKey_desc);
+    EXPECT_FALSE(key.isKeyless());
+
+    auto sample = [](const char* name, const char* code, int16_t small, uint8_t byte, bool flag, int64_t wide,
+                     pelmo_test_Shade shade, int32_t val) {
+        pelmo_test_EveryKey s{};
+        s.name = const_cast<char*>(name);
+        std::strncpy(s.code, code, sizeof s.code - 1);
+        s.small = small;
+        s.byte = byte;
+        s.flag = flag;
+        s.wide = wide;
+        s.shade = shade;
+        s.val = val;
+        return s;
+    };
+    const std::vector<pelmo_test_EveryKey> samples = {
+        sample("ab", "c", 1, 2, true, 3, pelmo_test_Light, 0),
+        sample("ab", "c", 1, 2, true, 3, pelmo_test_Light, 99),  // only the value differs
+        sample("a", "bc", 1, 2, true, 3, pelmo_test_Light, 0),   // the same characters, split otherwise
+        sample("", "c", 1, 2, true, 3, pelmo_test_Light, 0),
+        sample(nullptr, "c", 1, 2, true, 3, pelmo_test_Light, 0),  // written as ""
+        sample("ab", "", 1, 2, true, 3, pelmo_test_Light, 0),
+        sample("ab", "c", -1, 2, true, 3, pelmo_test_Light, 0),
+        sample("ab", "c", 1, 255, true, 3, pelmo_test_Light, 0),
+        sample("ab", "c", 1, 2, false, 3, pelmo_test_Light, 0),
+        sample("ab", "c", 1, 2, true, int64_t(1) << 40, pelmo_test_Light, 0),
+        sample("ab", "c", 1, 2, true, 3, pelmo_test_Dark, 0),
+        sample("ab", "1234567", 1, 2, true, 3, pelmo_test_Light, 0),
+    };
+    std::vector<std::string> keys(samples.size());
+    std::vector<dds_instance_handle_t> handles(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        key.of(&samples[i], keys[i]);
+        ASSERT_EQ(dds_register_instance(writer, &handles[i], &samples[i]), DDS_RETCODE_OK);
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        for (std::size_t j = 0; j < samples.size(); ++j) {
+            EXPECT_EQ(keys[i] == keys[j], handles[i] == handles[j]) << "samples " << i << " and " << j;
+        }
+    }
+    dds_delete(topic);
+}
+
+TEST(DdsInstanceKey, KeylessTypesHaveOneKeyAndNestedKeysAreRefused)
+{
+    const dds::detail::InstanceKey keyless(pelmo_test_PropertyType_desc);
+    EXPECT_TRUE(keyless.isKeyless());
+    EXPECT_THROW(dds::detail::InstanceKey{pelmo_test_NestedKey_desc}, dds::core::Exception);
+}

@@ -43,13 +43,9 @@ void WriterBase::disposeValue(const void* sample)
     PELMO_TRACE();
     const PrintedSample printed{sample, m_type.print};
     log::debug() << "dispose: " << "sample" << "==" << printed;
-    const auto handle = m_writer->lookupInstanceOfValue(m_type, sample);
-    if (handle.is_nil()) {
+    if (!m_writer->removeValue(m_type, sample)) {
         log::error() << "Tried to remove object \"" << printed << "\", which does not exist in dds.";
-        return;
     }
-    m_writer->disposeInstance(handle);
-    m_writer->unregisterInstance(handle);
 }
 
 }  // namespace pelmo::access

@@ -227,22 +227,35 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
             dds_lset_publication_matched(l.get(), onPublicationMatched);
         }
     }
+    key_.emplace(*topic_->descriptor());
     adopt(dds_create_writer(publisher_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_writer");
 }
 
 namespace {
 
-// The calling thread's scratch for one conversion at a time (a conversion never writes).
+// The calling thread's scratch for one conversion at a time (a conversion never writes), and
+// the memory of the keys it sends.
 struct ThreadScratch {
     topic::SampleScratch scratch;
+    std::string key;
 };
 
 // Null once it is gone: static objects still write when the main thread's own are destroyed.
-topic::SampleScratch* threadScratch()
+ThreadScratch* threadScratch()
 {
-    ThreadScratch* own = ::pelmo::utils::ThreadOwn<ThreadScratch>::get();
-    return own != nullptr ? &own->scratch : nullptr;
+    return ::pelmo::utils::ThreadOwn<ThreadScratch>::get();
 }
+
+// The calling thread's memory for a key, or memory of its own once the thread's is gone.
+class KeyMemory {
+public:
+    explicit KeyMemory(ThreadScratch* own) : own_(own) {}
+    std::string& get() { return own_ != nullptr ? own_->key : spare_; }
+
+private:
+    ThreadScratch* own_;
+    std::string spare_;
+};
 
 // A zeroed C sample of the type in the lease's scratch memory, filled from `value`.
 void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::SampleScratch& scratch)
@@ -253,67 +266,107 @@ void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::Sample
     return sample;
 }
 
-}  // namespace
-
-void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
+// Calls `call` with the C sample of `value` and memory for its key. Every send comes here:
+// the calling thread's own scratch needs no lock, where the writer's is locked for every
+// sample.
+template <typename Call>
+auto withCSample(WriterCore& writer, const topic::TypeSupport& type, const void* value, Call&& call)
 {
-    // Every send comes here: the calling thread's own scratch needs no lock, where the
-    // writer's is locked for every sample.
-    topic::SampleScratch* scratch = threadScratch();
-    std::optional<ScratchLease> lease;
+    ThreadScratch* own = threadScratch();
+    KeyMemory key(own);
+    std::optional<WriterCore::ScratchLease> lease;
+    topic::SampleScratch* scratch = own != nullptr ? &own->scratch : nullptr;
     if (scratch == nullptr) {
-        lease.emplace(*this);
+        lease.emplace(writer);
         scratch = &lease->scratch();
     }
     struct Reset {
         topic::SampleScratch& scratch;
         ~Reset() { scratch.reset(); }
     } reset{*scratch};
-    const void* sample = cSampleOf(type, value, *scratch);
-    if (type.descriptor()->m_nkeys != 0 || !hasWritten_.load(std::memory_order_acquire)) {
-        write(sample);
-        return;
-    }
-    // A keyless topic has one instance, registered by the first write and kept until its
-    // removal unregisters it: registering it again on every write would only cost.
-    dds_entity_t h = liveHandle("dds_write");
-    core::check(dds_write(h, sample), "dds_write");
-    // A removal on another thread may have unregistered the instance meanwhile: this write
-    // made it live again, so it is registered as a first write would be.
-    if (!hasWritten_.load(std::memory_order_acquire)) {
-        dds_instance_handle_t ih = DDS_HANDLE_NIL;
-        core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
-        std::lock_guard<std::mutex> lock(writtenMutex_);
-        written_.insert(ih);
-        hasWritten_.store(true, std::memory_order_release);
-    }
+    return call(cSampleOf(type, value, *scratch), key.get());
 }
 
-core::InstanceHandle WriterCore::lookupInstanceOfValue(const topic::TypeSupport& type, const void* value)
+}  // namespace
+
+void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
 {
-    ScratchLease lease(*this);
-    return lookupInstance(cSampleOf(type, value, lease.scratch()));
+    dds_entity_t h = liveHandle("dds_write");
+    withCSample(*this, type, value, [&](const void* sample, std::string& key) { writeSample(h, sample, key); });
+}
+
+bool WriterCore::removeValue(const topic::TypeSupport& type, const void* value)
+{
+    return withCSample(*this, type, value,
+                       [&](const void* sample, std::string& key) { return removeSample(sample, key); });
 }
 
 void WriterCore::write(const void* sample)
 {
     dds_entity_t h = liveHandle("dds_write");
-    core::check(dds_write(h, sample), "dds_write");
-    // Registering keeps the instance known to the core until it is unregistered: a volatile
-    // writer without readers otherwise forgets it as soon as the write is done. Registering
-    // only after a successful write means a failed write leaves nothing behind.
-    dds_instance_handle_t ih = DDS_HANDLE_NIL;
-    core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
-    std::lock_guard<std::mutex> lock(writtenMutex_);
-    written_.insert(ih);
-    hasWritten_.store(true, std::memory_order_release);
+    KeyMemory key(threadScratch());
+    writeSample(h, sample, key.get());
 }
 
-core::InstanceHandle WriterCore::lookupInstance(const void* sample) const
+void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::string& key)
 {
-    dds_instance_handle_t ih = dds_lookup_instance(liveHandle("dds_lookup_instance"), sample);
-    std::lock_guard<std::mutex> lock(writtenMutex_);
-    return written_.count(ih) != 0 ? core::InstanceHandle(ih) : core::InstanceHandle::nil();
+    if (key_->isKeyless()) {
+        // One instance: once it is held, a write has nothing to note.
+        core::check(dds_write(writer, sample), "dds_write");
+        if (!hasWritten_.load(std::memory_order_acquire)) {
+            // A removal on another thread may have forgotten the instance meanwhile: this
+            // write made it live again, so it is held as after a first write.
+            std::lock_guard<std::mutex> lock(heldMutex_);
+            held_.try_emplace(std::string(), DDS_HANDLE_NIL);
+            hasWritten_.store(true, std::memory_order_release);
+        }
+        return;
+    }
+    // The writer notes the instance itself rather than registering it: the write is then the
+    // only lookup of the key in the core, and a key no one holds any more can be freed by it.
+    // Noting only after a successful write means a failed write leaves nothing behind.
+    key_->of(sample, key);
+    core::check(dds_write(writer, sample), "dds_write");
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    held_.try_emplace(key, DDS_HANDLE_NIL);
+}
+
+bool WriterCore::removeSample(const void* sample, std::string& key)
+{
+    dds_entity_t h = liveHandle("dds_dispose");
+    key_->of(sample, key);
+    {
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        if (held_.count(key) == 0) {
+            return false;
+        }
+    }
+    // By the key, not by the handle: the core finds a handle by searching every key of the
+    // process, a key by its hash.
+    core::check(dds_dispose(h, sample), "dds_dispose");
+    core::check(dds_unregister_instance(h, sample), "dds_unregister_instance");
+    forget(key);
+    return true;
+}
+
+core::InstanceHandle WriterCore::lookupInstance(const void* sample)
+{
+    dds_entity_t h = liveHandle("dds_lookup_instance");
+    KeyMemory memory(threadScratch());
+    std::string& key = memory.get();
+    key_->of(sample, key);
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    auto held = held_.find(key);
+    if (held == held_.end()) {
+        return core::InstanceHandle::nil();
+    }
+    if (held->second == DDS_HANDLE_NIL) {
+        dds_instance_handle_t ih = DDS_HANDLE_NIL;
+        core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
+        held->second = ih;
+        registered_.emplace(ih, key);
+    }
+    return core::InstanceHandle(held->second);
 }
 
 void WriterCore::disposeInstance(core::InstanceHandle handle)
@@ -325,9 +378,25 @@ void WriterCore::unregisterInstance(core::InstanceHandle handle)
 {
     core::check(dds_unregister_instance_ih(liveHandle("dds_unregister_instance_ih"), handle.value()),
                 "dds_unregister_instance_ih");
-    std::lock_guard<std::mutex> lock(writtenMutex_);
-    written_.erase(handle.value());
-    hasWritten_.store(!written_.empty(), std::memory_order_release);
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    auto registered = registered_.find(handle.value());
+    if (registered != registered_.end()) {
+        held_.erase(registered->second);
+        registered_.erase(registered);
+        hasWritten_.store(!held_.empty(), std::memory_order_release);
+    }
+}
+
+void WriterCore::forget(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(heldMutex_);
+    auto held = held_.find(key);
+    if (held == held_.end()) {
+        return;
+    }
+    registered_.erase(held->second);
+    held_.erase(held);
+    hasWritten_.store(!held_.empty(), std::memory_order_release);
 }
 
 core::status::PublicationMatchedStatus WriterCore::publicationMatchedStatus() const

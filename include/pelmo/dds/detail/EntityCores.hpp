@@ -8,6 +8,7 @@
 #include <pelmo/dds/core/InstanceHandle.hpp>
 #include <pelmo/dds/core/Qos.hpp>
 #include <pelmo/dds/core/status/Status.hpp>
+#include <pelmo/dds/detail/InstanceKey.hpp>
 #include <pelmo/dds/topic/TopicTraits.hpp>
 
 #include <dds/dds.h>
@@ -16,8 +17,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace dds::topic {
 struct TypeSupport;
@@ -161,12 +163,17 @@ public:
     };
 
     void write(const void* sample);
-    // Nil unless this writer has written the instance and not unregistered it since.
-    core::InstanceHandle lookupInstance(const void* sample) const;
+    // Nil unless this writer has written the instance and not unregistered it since. The
+    // first lookup of an instance registers it, so that its handle stays valid also where
+    // the core would otherwise forget the instance (a volatile writer without readers).
+    core::InstanceHandle lookupInstance(const void* sample);
     // The same for a value of the type `type` describes, converted to its C sample in the
-    // writer's scratch memory.
+    // calling thread's scratch memory.
     void writeValue(const topic::TypeSupport& type, const void* value);
-    core::InstanceHandle lookupInstanceOfValue(const topic::TypeSupport& type, const void* value);
+    // Disposes, then unregisters, the instance of the value's key, both by the key; false,
+    // and nothing sent, when this writer has not written the instance or has unregistered it
+    // since.
+    bool removeValue(const topic::TypeSupport& type, const void* value);
     void disposeInstance(core::InstanceHandle handle);
     void unregisterInstance(core::InstanceHandle handle);
     core::status::PublicationMatchedStatus publicationMatchedStatus() const;
@@ -181,10 +188,19 @@ private:
     WriterListenerSink* listener_;
     std::mutex scratchMutex_;
     topic::SampleScratch scratch_;
-    mutable std::mutex writtenMutex_;
-    std::unordered_set<dds_instance_handle_t> written_;
-    // Whether written_ holds any instance; changed under writtenMutex_, read without it.
+    std::optional<InstanceKey> key_;
+    // The key of every instance this writer has written and not unregistered since, with the
+    // handle a lookup registered it under, or nil. Only a lookup registers: the core keeps a
+    // registered instance for good, and counts every registration on it.
+    std::mutex heldMutex_;
+    std::unordered_map<std::string, dds_instance_handle_t> held_;
+    std::unordered_map<dds_instance_handle_t, std::string> registered_;
+    // Whether held_ holds any instance; changed under heldMutex_, read without it.
     std::atomic<bool> hasWritten_{false};
+
+    void writeSample(dds_entity_t writer, const void* sample, std::string& key);
+    bool removeSample(const void* sample, std::string& key);
+    void forget(const std::string& key);
 };
 
 class ReaderCore : public EntityCore, public std::enable_shared_from_this<ReaderCore> {

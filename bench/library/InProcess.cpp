@@ -157,19 +157,6 @@ dds_entity_t latestOnlyReader(const bench_c_endpoint& endpoint, dds_entity_t top
     return bench_c_check(latest, "dds_create_reader");
 }
 
-// The C writer that feeds a receiving side its reports; it keeps no history beyond the latest.
-dds_entity_t latestOnlyWriter(const bench_c_endpoint& endpoint, dds_entity_t topic)
-{
-    dds_qos_t* qos = dds_create_qos();
-    const dds_entity_t kit = bench_c_writer(&endpoint, topic, true);
-    bench_c_check(dds_get_qos(kit, qos), "dds_get_qos");
-    dds_qset_history(qos, DDS_HISTORY_KEEP_LAST, 1);
-    const dds_entity_t writer = dds_create_writer(endpoint.publisher, topic, qos, nullptr);
-    dds_delete_qos(qos);
-    bench_c_check(dds_delete(kit), "dds_delete");
-    return bench_c_check(writer, "dds_create_writer");
-}
-
 Report reportOf(double& azimuth)
 {
     Report report;
@@ -406,7 +393,7 @@ MessagePaths measureMessages(const bench_options& options)
     const dds_entity_t commandWriter = bench_c_writer(&plain, plainCommands, false);
     latestOnlyReader(plain, plainCommands);
     const dds_entity_t reportReader = bench_c_reader(&plain, plainReports, true);
-    const dds_entity_t plainFeed = latestOnlyWriter(plain, plainReports);
+    const dds_entity_t plainFeed = bench_c_latest_only_writer(&plain, plainReports);
     const dds_entity_t waitset = bench_c_check(dds_create_waitset(plain.participant), "dds_create_waitset");
     bench_c_check(dds_waitset_attach(waitset, bench_c_check(dds_create_readcondition(reportReader, DDS_ANY_STATE),
                                                             "dds_create_readcondition"),
@@ -423,8 +410,8 @@ MessagePaths measureMessages(const bench_options& options)
     bench_c_endpoint library = bench_c_endpoint_create(options.domain, kLibraryName);
     latestOnlyReader(library, bench_c_topic(&library, &VendorData_M_WideAreaScanCtrl_IService_CmdSetRegionOfInterest_desc,
                                             kCommandTopic, false));
-    const dds_entity_t libraryFeed = latestOnlyWriter(
-        library, bench_c_topic(&library, &VendorData_M_WideAreaScanCtrl_IClient_ReportWasRegionOfInterest_desc,
+    const dds_entity_t libraryFeed = bench_c_latest_only_writer(
+        &library, bench_c_topic(&library, &VendorData_M_WideAreaScanCtrl_IClient_ReportWasRegionOfInterest_desc,
                                kReportTopic, true));
     bench::waitForReader<VendorData::M_WideAreaScanCtrl::IService::CmdSetRegionOfInterest>(session, kLibraryName,
                                                                                            false);

@@ -88,7 +88,13 @@ private:
     // found from its number by binary search, and a removal renumbers nothing.
     std::vector<uint64_t> m_arrivals;
     uint64_t m_nextArrival{0};
-    std::unordered_map<std::string, uint64_t> m_arrivalByActorId;
+    // Per actor id, its entry's arrival number and its client name: the receive path asks for
+    // a sender's client name without going to the entry.
+    struct Arrived {
+        uint64_t arrival;
+        std::string clientName;
+    };
+    std::unordered_map<std::string, Arrived> m_byActorId;
     std::unordered_map<std::string, KindsOfModule> m_kindsByModule;
 };
 

@@ -55,12 +55,12 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
     actorInfo.domain(static_cast<uint8_t>(domainId));
     utils::log::debug() << "Update Actor Info: " << "actorInfo" << "==" << actorInfo;
 
-    const auto known = m_arrivalByActorId.find(actorInfo.actorId());
-    const bool isUpdate = known != m_arrivalByActorId.end();
+    const auto known = m_byActorId.find(actorInfo.actorId());
+    const bool isUpdate = known != m_byActorId.end();
     utils::log::trace() << "isUpdate" << "==" << isUpdate;
 
     if (isUpdate) {
-        const uint64_t arrival = known->second;
+        const uint64_t arrival = known->second.arrival;
         pelmo_intern::ActorInfo& entry = m_actorInfos[positionOf(arrival)];
         // no field is weighed: the announcement that arrives later wins
         utils::log::trace() << "actorInfo " << entry << " changed to " << actorInfo;
@@ -69,6 +69,7 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
             unindex(entry, arrival);
         }
         entry = std::move(actorInfo);
+        known->second.clientName = entry.clientName();
         if (isMoved) {
             index(entry, arrival);
         }
@@ -78,7 +79,7 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
         m_actorInfos.push_back(std::move(actorInfo));
         const pelmo_intern::ActorInfo& entry = m_actorInfos.back();
         m_arrivals.push_back(arrival);
-        m_arrivalByActorId.emplace(entry.actorId(), arrival);
+        m_byActorId.emplace(entry.actorId(), Arrived{arrival, entry.clientName()});
         index(entry, arrival);
         m_changes.fetch_add(1, std::memory_order_release);
         const ActorConfiguration config = actorInfoToActorConfiguration(entry);
@@ -111,14 +112,14 @@ void ActorInfoDb::removeActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
         }
     }
     // one entry at most: an actor id is entered once and replaced in place after that
-    const auto known = m_arrivalByActorId.find(actorInfo.actorId());
-    if (known != m_arrivalByActorId.end()) {
-        const uint64_t arrival = known->second;
+    const auto known = m_byActorId.find(actorInfo.actorId());
+    if (known != m_byActorId.end()) {
+        const uint64_t arrival = known->second.arrival;
         const std::size_t position = positionOf(arrival);
         unindex(m_actorInfos[position], arrival);
         m_actorInfos.erase(m_actorInfos.begin() + static_cast<std::ptrdiff_t>(position));
         m_arrivals.erase(m_arrivals.begin() + static_cast<std::ptrdiff_t>(position));
-        m_arrivalByActorId.erase(known);
+        m_byActorId.erase(known);
     }
     m_changes.fetch_add(1, std::memory_order_release);
     m_dbChanged.notify_all();
@@ -163,8 +164,8 @@ const std::vector<uint64_t>* ActorInfoDb::arrivalsOf(const std::string& module, 
 
 const pelmo_intern::ActorInfo* ActorInfoDb::entryOf(const std::string& actorId) const
 {
-    const auto known = m_arrivalByActorId.find(actorId);
-    return known == m_arrivalByActorId.end() ? nullptr : &m_actorInfos[positionOf(known->second)];
+    const auto known = m_byActorId.find(actorId);
+    return known == m_byActorId.end() ? nullptr : &m_actorInfos[positionOf(known->second.arrival)];
 }
 
 std::size_t ActorInfoDb::positionOf(uint64_t arrival) const
@@ -267,8 +268,9 @@ void ActorInfoDb::clientActorId2clientName(const std::string& clientActorId, std
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     PELMO_TRACE() << "clientActorId" << "==" << clientActorId;
-    if (const pelmo_intern::ActorInfo* entry = entryOf(clientActorId)) {
-        clientName = entry->clientName();
+    const auto known = m_byActorId.find(clientActorId);
+    if (known != m_byActorId.end()) {
+        clientName = known->second.clientName;
         return;
     }
     auto discarded = m_discardedActorIdToClientName.find(clientActorId);

@@ -10,6 +10,7 @@
 //   bench-inprocess [--brief|--long] [--domain N]   (default 220)
 
 #include "LargeSettings.hpp"
+#include "Main.hpp"
 #include "WaitForReader.hpp"
 
 #include "../baseline/KitQos.h"
@@ -661,11 +662,5 @@ int measure(const bench_options& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        bench_use_loopback();
-        return measure(bench_parse_options(argc, argv, 1, 220));
-    } catch (const std::exception& e) {
-        std::cerr << argv[0] << ": " << e.what() << std::endl;
-        return 1;
-    }
+    return bench::measureMain(argc, argv, 220, measure);
 }

@@ -5,6 +5,8 @@
 //
 //   bench-scale [--brief|--long] [--domain N]   (default 224)
 
+#include "Main.hpp"
+
 #include "../support/Run.h"
 
 #include "pelmo/access/QosStrategyRm.hpp"
@@ -33,10 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
-#include <exception>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -419,11 +419,5 @@ int measure(const bench_options& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        bench_use_loopback();
-        return measure(bench_parse_options(argc, argv, 1, 224));
-    } catch (const std::exception& e) {
-        std::cerr << argv[0] << ": " << e.what() << std::endl;
-        return 1;
-    }
+    return bench::measureMain(argc, argv, 224, measure);
 }

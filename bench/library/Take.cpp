@@ -10,6 +10,8 @@
 //
 //   bench-take [--brief|--long] [--domain N]   (default 225)
 
+#include "Main.hpp"
+
 #include "../baseline/KitQos.h"
 #include "../support/Clock.h"
 #include "../support/Counting.h"
@@ -26,9 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <functional>
-#include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -282,11 +282,5 @@ int measure(const bench_options& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        bench_use_loopback();
-        return measure(bench_parse_options(argc, argv, 1, 225));
-    } catch (const std::exception& e) {
-        std::cerr << argv[0] << ": " << e.what() << std::endl;
-        return 1;
-    }
+    return bench::measureMain(argc, argv, 225, measure);
 }

@@ -40,9 +40,10 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
             // An instance freed by the core and made again between two calls of the take
             // starts at counts 0 again, maybe with its handle, but new. Its last sample before
             // cannot have been the last of a call: the rest of that instance, taken by the
-            // next call, would keep it from being freed.
-            const bool isRemade = info.view_state == DDS_VST_NEW && life.last / callSize < i / callSize &&
-                                  (life.last + 1) % callSize != 0;
+            // next call, would keep it from being freed. So a sample right after the life's
+            // last one, in the same call or the next, continues it.
+            const bool isRemade = info.view_state == DDS_VST_NEW && life.last + 1 != i &&
+                                  life.last / callSize < i / callSize && (life.last + 1) % callSize != 0;
             if (!isOfLife(info, life.disposedGeneration, life.noWritersGeneration) ||
                 !infos[life.last].valid_data || isRemade) {
                 life.isSucceeded = true;

@@ -22,7 +22,8 @@
 
 namespace access_test {
 
-// What a reader's callbacks received, in order: "data <id> <val>" or "removed <id>".
+// What a reader's callbacks received, in order: "data <id> <val>" or "removed <id>", or
+// "removed <id> <val>" for a removal whose value counts.
 class Received {
 public:
     template <typename T>
@@ -34,6 +35,11 @@ public:
     std::function<void(const T&)> removed()
     {
         return [this](const T& s) { add("removed " + std::to_string(s.id)); };
+    }
+    template <typename T>
+    std::function<void(const T&)> removedWithValue()
+    {
+        return [this](const T& s) { add("removed " + std::to_string(s.id) + " " + std::to_string(s.val)); };
     }
     void add(const std::string& event)
     {

@@ -22,9 +22,11 @@ struct Sample {
     bool isData = true;
     bool isAlive = true;
     bool isNew = false;
+    uint32_t rank = 0;  // the absolute generation rank: how many lives of the instance follow
 };
 
-// One take, and the marks expected for it: "-" none, "<" removal before, ">" removal after.
+// One take, and the marks expected for it: "-" none, "<" removal before and ">" removal
+// after, with the key only, "+" removal after that carries the sample's data.
 struct Take {
     std::vector<Sample> samples;
     std::string marks;
@@ -52,12 +54,14 @@ std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, in
         infos[i].valid_data = s.isData;
         infos[i].instance_state = s.isAlive ? DDS_IST_ALIVE : DDS_IST_NOT_ALIVE_DISPOSED;
         infos[i].view_state = s.isNew ? DDS_VST_NEW : DDS_VST_OLD;
+        infos[i].absolute_generation_rank = s.rank;
     }
     const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()), callSize);
     std::string text;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         text += (marks[i] & InstanceLives::RemovalBefore) != 0 ? "<" : "";
         text += (marks[i] & InstanceLives::RemovalAfter) != 0 ? ">" : "";
+        text += (marks[i] & InstanceLives::RemovalAfterWithData) != 0 ? "+" : "";
         text += marks[i] == InstanceLives::None ? "-" : "";
         text += i + 1 < samples.size() ? " " : "";
     }
@@ -80,13 +84,35 @@ constexpr dds_instance_handle_t B = 0x2222;
 
 const Sample removalOfA{A, 0, false, false};
 
+// A call of the take filled by B but for its last sample, which is A's last, reported no
+// longer alive; the core frees A and makes it again, under the same handle, before the next
+// call, which begins with it.
+LivesCase madeAgainAtTheEndOfACall(int32_t callSize)
+{
+    LivesCase c{callSize == 2 ? "AnInstanceMadeAgainAtTheEndOfACallOf2" : "AnInstanceMadeAgainAtTheEndOfACallOf64",
+                callSize,
+                {{{}, ""}, {{{A, 0}}, "-"}}};
+    Take& take = c.takes.front();
+    for (int32_t i = 0; i + 1 < callSize; ++i) {
+        take.samples.push_back({B, 0});
+        take.marks += "- ";
+    }
+    take.samples.push_back({A, 0, true, false, true});
+    take.samples.push_back({A, 0, true, true, true});
+    take.marks += "+ -";
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Takes, InstanceLivesTest,
     ::testing::Values(
         LivesCase{"OneLifeAlive", 64, {{{{A, 0}, {A, 0}, {B, 3}}, "- - -"}, {{{A, 0}, {B, 3}}, "- -"}}},
         LivesCase{"ALaterLifeEndsTheEarlierOne", 64, {{{{A, 0}, {A, 0}, {A, 1}, {A, 2}}, "- > > -"}}},
         LivesCase{"DataReportedNotAliveIsFollowedByItsRemoval", 64,
-                  {{{{A, 0}, {A, 0, true, false}}, "- >"}, {{{A, 1}}, "-"}}},
+                  {{{{A, 0}, {A, 0, true, false}}, "- +"}, {{{A, 1}}, "-"}}},
+        // The state a call reports is that of the instance's latest life.
+        LivesCase{"ALaterLifeInTheSameCallOwnsTheReportedEnd", 64,
+                  {{{{A, 0, true, false}, {A, 1, true, false}}, "> +"}, {{{A, 2}}, "-"}}},
         LivesCase{"ASampleWithoutDataIsTheRemoval", 64, {{{{A, 0}, removalOfA}, "- -"}, {{{A, 0}}, "-"}}},
         LivesCase{"RemovalsMissedBetweenTakes", 64,
                   {{{{A, 0}, {B, 0}}, "- -"},
@@ -98,10 +124,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{{A, 0}}, "-"}, {{{A, 1, false, false}}, "-"}, {{{A, 2}}, "-"}}},
         // Freed after its first call and made again: counts 0 again, the same handle, new.
         LivesCase{"AnInstanceMadeAgainBetweenTwoCalls", 2,
-                  {{{{A, 0, true, false, true}, {B, 0}, {A, 0, true, true, true}}, "> - -"}, {{{A, 0}}, "-"}}},
-        // The first call ends inside the instance: the rest of it comes with the next call.
+                  {{{{A, 0, true, false, true}, {B, 0}, {A, 0, true, true, true}}, "+ - -"}, {{{A, 0}}, "-"}}},
+        madeAgainAtTheEndOfACall(2), madeAgainAtTheEndOfACall(64),
+        // New again at rank 0 in a later take: the core did not report the earlier life's
+        // end, but the instance is another one.
+        LivesCase{"AnInstanceMadeAgainBetweenTwoTakes", 64,
+                  {{{{A, 0, true, true, true}}, "-"}, {{{A, 0, true, true, true}}, "<"}}},
+        // The first call ends inside the instance: the rest of it comes with the next call,
+        // which no longer reports it new.
         LivesCase{"AnInstanceSharedByTwoCalls", 2,
-                  {{{{B, 0}, {A, 0, true, true, true}, {A, 0, true, true, true}}, "- - -"}}}),
+                  {{{{B, 0}, {A, 0, true, true, true}, {A, 0}}, "- - -"}}},
+        // An instance that comes back after a removal is new again, the samples of its earlier
+        // life too, in a later call of the take or in a later take.
+        LivesCase{"AnInstanceBackInALaterCall", 2,
+                  {{{{A, 0, true, true, true}, {B, 0}, {A, 0, true, true, true, 1}, {A, 1, true, true, true}},
+                    "- - > -"}}},
+        LivesCase{"AnInstanceBackInALaterTake", 64,
+                  {{{{A, 0}}, "-"}, {{{A, 0, true, true, true, 1}, {A, 1, true, true, true}}, "> -"}}}),
     [](const ::testing::TestParamInfo<LivesCase>& info) { return std::string(info.param.name); });
 
 // Instances that come and go under new handles leave nothing behind, and a table that had

@@ -1,12 +1,11 @@
 #include "AccessFixture.hpp"
+#include "Latch.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 
 using namespace access_test;
 using pelmo::utils::log::Level;
+using pelmo::test::Latch;
 using pelmo::test::waitUntil;
 using Events = std::vector<std::string>;
 
@@ -238,39 +238,12 @@ INSTANTIATE_TEST_SUITE_P(Counts, RemovalAfterManySamples,
                                     (info.param.isRewrittenDuringDelivery ? "_rewritten" : "_alone");
                          });
 
-// Holds the dispatcher thread in a callback from the moment it enters until it is let go.
-class Latch {
-public:
-    // The callback to hold in.
-    void hold()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_isHeld = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_isLetGo; });
-    }
-    bool waitUntilHeld()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_isHeld; });
-    }
-    void letGo()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_isLetGo = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_isHeld = false;
-    bool m_isLetGo = false;
-};
-
 // One instance's history, played on one topic by two writers of the same participant. The
 // core drops a removal's key-only sample once new data of the instance arrives, so the
-// removals of these scripts show only in the generation counts of the data after them.
+// removals of these scripts show only in the generation counts of the data after them, and
+// the reader gives each the key-only value the core's sample would have had. A script's last
+// removal, taken with the data before it, is the take's report that the instance is no longer
+// alive, and carries that data.
 struct Step {
     enum Kind { Data, Removal, Close } kind;
     int writer;
@@ -294,6 +267,8 @@ std::vector<RemovalScript> removalScripts()
     rewrites.push_back({Step::Data, 0, 1000});
     return {
         {"DataRemovalNewData", false, {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 0, 2}}},
+        {"DataRemovalNewDataRemoval", false,
+         {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 0, 2}, {Step::Removal, 0, 0}}},
         {"TwoWriters", false, {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 1, 2}}},
         {"CloseThenAnotherWriter", false, {{Step::Data, 0, 1}, {Step::Close, 0, 0}, {Step::Data, 1, 2}}},
         {"Keyless", true, {{Step::Data, 0, 1}, {Step::Removal, 0, 0}, {Step::Data, 0, 2}}},
@@ -335,16 +310,20 @@ protected:
     }
 
     // What the program must see of the instance: every sample, and one removal after each
-    // life but the last, right where that life ended.
-    static Events expected(const std::vector<Step>& steps, int32_t id)
+    // life that ended, right where it ended, with the value it carries. The steps from
+    // `split` on are taken together.
+    static Events expected(const std::vector<Step>& steps, std::size_t split, int32_t id)
     {
         Events events;
-        for (const Step& step : steps) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Step& step = steps[i];
             if (step.kind == Step::Data) {
                 events.push_back("data " + std::to_string(id) + " " + std::to_string(step.val));
-            } else {
-                events.push_back("removed " + std::to_string(id));
+                continue;
             }
+            const bool isReported = i + 1 == steps.size() && i > split && steps[i - 1].kind == Step::Data;
+            events.push_back("removed " + std::to_string(id) + " " +
+                             std::to_string(isReported ? steps[i - 1].val : 0));
         }
         return events;
     }
@@ -358,7 +337,7 @@ protected:
         Received received;
         Latch latch;
         auto& reads = readPool();
-        reads.createTopicRead<T>(received.data<T>(), received.removed<T>());
+        reads.createTopicRead<T>(received.data<T>(), received.removedWithValue<T>());
         reads.createTopicRead<LooseReport>([&](const LooseReport&) { latch.hold(); }, {});
         m_pools = {&writePool(), &writePool()};
         // Beside a keyed script, an instance of one life, written before it and after it.
@@ -386,7 +365,7 @@ protected:
         if (!c.isSplit) {
             startDispatcher();
         }
-        Events ofInstance = expected(steps, id);
+        Events ofInstance = expected(steps, split, id);
         ASSERT_TRUE(received.waitFor(ofInstance.back()));
         // A later take of the last life: a removal invented or repeated would come before it.
         ofInstance.push_back("data " + std::to_string(id) + " -1");

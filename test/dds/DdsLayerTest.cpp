@@ -597,6 +597,139 @@ TEST_F(DdsLayer, InstanceKeysAreEqualExactlyWhenTheCoreSeesOneInstance)
     dds_delete(topic);
 }
 
+// What a reader's bookkeeping of an instance's lives reads in the sample infos: the core
+// reports an instance new only in the first call of a take that returns its samples, and again
+// when it comes back after a removal, its earlier life's samples then at generation rank 1; an
+// instance freed and made again under the same handle starts at counts 0, new, at rank 0.
+TEST_F(DdsLayer, TheCoreReportsAnInstanceNewInItsFirstCallAndAgainWhenItIsBackOrMadeAgain)
+{
+    const dds_entity_t pp = participant.core()->handle();
+    const dds_entity_t topic = dds_create_topic(pp, &pelmo_test_Keyed_desc, "LivesTopic", volatileQos.raw(), nullptr);
+    ASSERT_GT(topic, 0);
+    const dds_entity_t reader = dds_create_reader(pp, topic, volatileQos.raw(), nullptr);
+    const dds_entity_t writer = dds_create_writer(pp, topic, volatileQos.raw(), nullptr);
+    const dds_entity_t holder = dds_create_writer(pp, topic, volatileQos.raw(), nullptr);
+    ASSERT_GT(reader, 0);
+    ASSERT_GT(writer, 0);
+    ASSERT_GT(holder, 0);
+    struct Seen {
+        int32_t id;
+        bool isNew;
+        bool isAlive;
+        uint32_t disposed;
+        uint32_t rank;
+        dds_instance_handle_t handle;
+    };
+    const auto take = [&](int32_t max) {
+        std::vector<pelmo_test_Keyed> samples(static_cast<std::size_t>(max));
+        std::vector<void*> buffers;
+        for (auto& sample : samples) {
+            sample = pelmo_test_Keyed{};
+            buffers.push_back(&sample);
+        }
+        std::vector<dds_sample_info_t> infos(samples.size());
+        const int32_t n = dds_take(reader, buffers.data(), infos.data(), samples.size(), static_cast<uint32_t>(max));
+        std::vector<Seen> seen;
+        for (int32_t i = 0; i < n; ++i) {
+            const dds_sample_info_t& info = infos[static_cast<std::size_t>(i)];
+            seen.push_back({samples[static_cast<std::size_t>(i)].id, info.view_state == DDS_VST_NEW,
+                            info.instance_state == DDS_IST_ALIVE, info.disposed_generation_count,
+                            info.absolute_generation_rank, info.instance_handle});
+            dds_sample_free(&samples[static_cast<std::size_t>(i)], &pelmo_test_Keyed_desc, DDS_FREE_CONTENTS);
+        }
+        return seen;
+    };
+    const auto write = [&](int32_t id) {
+        pelmo_test_Keyed sample{};
+        sample.id = id;
+        ASSERT_EQ(dds_write(writer, &sample), DDS_RETCODE_OK);
+    };
+
+    // three samples split over two calls
+    for (int i = 0; i < 3; ++i) {
+        write(1);
+    }
+    std::vector<Seen> seen = take(2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].isNew && seen[1].isNew);
+    seen = take(2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].isNew);
+    // back after a removal, with a sample of its earlier life still untaken
+    write(1);
+    pelmo_test_Keyed one{};
+    one.id = 1;
+    ASSERT_EQ(dds_dispose(writer, &one), DDS_RETCODE_OK);
+    write(1);
+    seen = take(8);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].isNew && seen[1].isNew);
+    EXPECT_EQ(seen[0].disposed, 0u);
+    EXPECT_EQ(seen[0].rank, 1u);
+    EXPECT_EQ(seen[1].disposed, 1u);
+    EXPECT_EQ(seen[1].rank, 0u);
+    // freed once its last sample is taken, and made again under the handle the other writer holds
+    pelmo_test_Keyed two{};
+    two.id = 2;
+    dds_instance_handle_t held = DDS_HANDLE_NIL;
+    ASSERT_EQ(dds_register_instance(holder, &held, &two), DDS_RETCODE_OK);
+    write(2);
+    ASSERT_EQ(dds_unregister_instance(writer, &two), DDS_RETCODE_OK);
+    seen = take(8);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].isAlive);
+    const dds_instance_handle_t before = seen[0].handle;
+    write(2);
+    seen = take(8);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].isNew);
+    EXPECT_EQ(seen[0].disposed, 0u);
+    EXPECT_EQ(seen[0].rank, 0u);
+    EXPECT_EQ(seen[0].handle, before);
+    dds_delete(topic);
+}
+
+// A reader's own removal holds the key members as the core's key-only sample of the instance
+// does, and nothing else.
+TEST_F(DdsLayer, AKeyCopyHoldsWhatTheCoresKeyOnlySampleHolds)
+{
+    const dds_entity_t topic = dds_create_topic(participant.core()->handle(), &pelmo_test_EveryKey_desc,
+                                                "EveryKeyCopyTopic", volatileQos.raw(), nullptr);
+    ASSERT_GT(topic, 0);
+    const dds_entity_t writer = dds_create_writer(participant.core()->handle(), topic, volatileQos.raw(), nullptr);
+    ASSERT_GT(writer, 0);
+    const dds::detail::InstanceKey key(pelmo_test_EveryKey_desc);
+    const auto textOf = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+    for (const char* name : {"station-7", "", static_cast<const char*>(nullptr)}) {
+        pelmo_test_EveryKey written{};
+        written.name = const_cast<char*>(name);
+        std::strncpy(written.code, "1234567", sizeof written.code - 1);
+        written.small = -3;
+        written.byte = 250;
+        written.flag = true;
+        written.wide = int64_t(1) << 40;
+        written.shade = pelmo_test_Dark;
+        written.val = 99;
+        dds_instance_handle_t handle = DDS_HANDLE_NIL;
+        ASSERT_EQ(dds_register_instance(writer, &handle, &written), DDS_RETCODE_OK);
+        pelmo_test_EveryKey ofCore{};
+        ASSERT_EQ(dds_instance_get_key(writer, handle, &ofCore), DDS_RETCODE_OK);
+        pelmo_test_EveryKey copied{};
+        key.copy(&written, &copied);
+        EXPECT_EQ(textOf(copied.name), textOf(ofCore.name));
+        EXPECT_STREQ(copied.code, ofCore.code);
+        EXPECT_EQ(copied.small, ofCore.small);
+        EXPECT_EQ(copied.byte, ofCore.byte);
+        EXPECT_EQ(copied.flag, ofCore.flag);
+        EXPECT_EQ(copied.wide, ofCore.wide);
+        EXPECT_EQ(copied.shade, ofCore.shade);
+        EXPECT_EQ(copied.val, 0);
+        EXPECT_EQ(ofCore.val, 0);
+        dds_sample_free(&ofCore, &pelmo_test_EveryKey_desc, DDS_FREE_CONTENTS);
+    }
+    dds_delete(topic);
+}
+
 TEST(DdsInstanceKey, KeylessTypesHaveOneKeyAndNestedKeysAreRefused)
 {
     const dds::detail::InstanceKey keyless(pelmo_test_PropertyType_desc);

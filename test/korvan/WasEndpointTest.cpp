@@ -7,8 +7,10 @@
 #include "korvan/support/EndpointActor.hpp"
 
 #include "pelmo/actors/SessionFactory.hpp"
+#include "pelmo/utils/callback/Wrapper.hpp"
 
 #include <ErrorText.hpp>
+#include <Latch.hpp>
 #include <LogCapture.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
@@ -16,12 +18,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace M_WideAreaScanCtrl;
 using pelmo::actors::SessionFactory;
+using korvan::test::text;
 using pelmo::test::errorOf;
 
 namespace {
@@ -163,4 +168,66 @@ TEST_F(WasEndpoint, FailedInstallationShutsTheNewActorDown)
     }));
     Service retry = Service::createCustom(session, "ghost", service);
     EXPECT_TRUE(retry.isValid());
+}
+
+// A callback map is given what the removal it is called for carries: the status's key (the
+// sending service) and default values, wherever the takes of the client's reader end; and the
+// data that the take reports no longer alive, as that data.
+TEST_F(WasEndpoint, CallbackMapRemovalsCarryTheKeyOnlyWhereverATakeEnds)
+{
+    using StatusCallback = pelmo::utils::callback::Wrapper<IClient, const WasStatusType&, bool>;
+    using SettingsCallback = pelmo::utils::callback::Wrapper<IClient, const WasSettingsType&>;
+    korvan::test::Lines lines;
+    pelmo::test::Latch latch;
+    pelmo::actors::CallbackMap callbacks;
+    callbacks["ReportWasStatus"] = {new StatusCallback([&](const WasStatusType& status, bool removed) {
+        lines.add(text(status) + (removed ? " removed from " : " kept from ") +
+                  pelmo::actors::CallbackInfo::current().sendingActor);
+    })};
+    callbacks["ReportWasSettings"] = {new SettingsCallback([&](const WasSettingsType&) { latch.hold(); })};
+    Service provider = Service::createCustom(session, "keyOnly", service);
+    Client monitor = Client::createCustom(session, "keyOnly", callbacks, getMethodsAllIClient());
+    monitor.waitUntilConnected();
+    const std::string from = korvan::test::actorOf(session, "keyOnly", true)->actorId();
+    const WasStatusType a(true, false);
+    const WasStatusType b(false, true);
+    const std::string kept = " kept from " + from;
+    const std::string removed = " removed from " + from;
+    std::vector<std::string> expected;
+    // What `send` sends reaches the client in one take, once the dispatcher is let go.
+    const auto heldWhile = [&](const std::function<void()>& send) {
+        provider->ReportWasSettings(WasSettingsType());
+        if (!latch.waitUntilHeld()) {
+            return false;
+        }
+        send();
+        latch.letGo();
+        return true;
+    };
+
+    // across two takes: the removal shows only in the counts of b
+    provider->ReportWasStatus(a, false);
+    ASSERT_TRUE(lines.waitFor(text(a) + kept));
+    ASSERT_TRUE(heldWhile([&] {
+        provider->ReportWasStatus(a, true);
+        provider->ReportWasStatus(b, false);
+    }));
+    expected = {text(a) + kept, text(WasStatusType()) + removed, text(b) + kept};
+    ASSERT_TRUE(lines.waitFor(expected.back()));
+    // in one take: a's life ends where b's begins
+    ASSERT_TRUE(heldWhile([&] {
+        provider->ReportWasStatus(a, false);
+        provider->ReportWasStatus(a, true);
+        provider->ReportWasStatus(b, false);
+    }));
+    expected.insert(expected.end(), {text(a) + kept, text(WasStatusType()) + removed, text(b) + kept});
+    ASSERT_TRUE(pelmo::test::waitUntil([&] { return lines.all().size() >= expected.size(); }));
+    // data the take reports disposed
+    ASSERT_TRUE(heldWhile([&] {
+        provider->ReportWasStatus(a, false);
+        provider->ReportWasStatus(a, true);
+    }));
+    expected.insert(expected.end(), {text(a) + kept, text(a) + removed});
+    ASSERT_TRUE(pelmo::test::waitUntil([&] { return lines.all().size() >= expected.size(); }));
+    EXPECT_EQ(lines.all(), expected);
 }

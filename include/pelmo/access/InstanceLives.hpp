@@ -21,16 +21,25 @@ namespace pelmo::access {
 //   delivered sample is preceded by the removal it missed;
 // - data of an instance that the take reports no longer alive is followed by its removal;
 // - a sample without data is itself the removal, and ends its life.
+// A removal carries the instance's key only, as the core's own removal sample does, but for
+// the one after data that the take reports no longer alive, which carries that data.
+// An instance freed by the core and made again starts at counts 0 again, and keeps its handle
+// if another reader or writer of the process holds its key: a sample that the core reports
+// new, at generation rank 0, in a later call than its instance's last sample starts a new life.
 // The counts of the last delivered sample are kept per instance until its removal, so that
 // what is kept grows with the instances alive, not with the samples taken.
 class InstanceLives {
 public:
     enum Mark : uint8_t {
         None = 0,
-        // Deliver the removal of the instance's previous life before this sample.
+        // Deliver the removal of the instance's previous life before this sample, with the
+        // instance's key only.
         RemovalBefore = 1,
-        // Deliver the removal of this sample's life after it.
+        // Deliver the removal of this sample's life after it, with the instance's key only.
         RemovalAfter = 2,
+        // Deliver the removal of this sample's life after it, with this sample: the take
+        // reports the instance no longer alive in this very life.
+        RemovalAfterWithData = 4,
     };
 
     // The marks of one take's samples, in the order given, valid until the next call.
@@ -43,8 +52,9 @@ private:
         uint32_t disposedGeneration;
         uint32_t noWritersGeneration;
         int32_t last;
+        // Where the instance's next life in the take begins, or -1.
+        int32_t successor;
         bool isReportedEnded;
-        bool isSucceeded;
     };
 
     // What is known of one instance: its current life in the take numbered `take`, and the

@@ -18,6 +18,7 @@ namespace pelmo::access {
 
 class TopicBase;
 class ReaderEventsSink;
+class KeyOnlyValue;
 
 // One DDS reader of a topic, whatever its type (the topic's TypeSupport converts its
 // samples). Its read condition is served by the session's dispatcher: on the dispatcher
@@ -69,8 +70,10 @@ private:
     // allocates nothing for them. A sample is converted into m_value just before it is
     // delivered.
     void* m_value = nullptr;
-    // Where the removals fall; kept only for a reader that delivers removals.
+    // Where the removals fall, and the value of those the reader adds; kept only for a
+    // reader that delivers removals.
     InstanceLives m_lives;
+    std::unique_ptr<KeyOnlyValue> m_keyOnly;
 };
 
 }  // namespace pelmo::access

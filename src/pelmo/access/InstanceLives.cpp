@@ -10,6 +10,16 @@ bool isOfLife(const dds_sample_info_t& info, uint32_t disposedGeneration, uint32
            info.no_writers_generation_count == noWritersGeneration;
 }
 
+// Whether a sample of an instance that an earlier call of the core already returned belongs to
+// an instance made anew since. The core reports an instance new in the first call that returns
+// its samples, and again once it comes back after a removal, when the samples of its earlier
+// life have a generation rank above 0; so new at rank 0 is an instance freed and made again,
+// with counts 0 and maybe its handle.
+bool isMadeAgain(const dds_sample_info_t& info)
+{
+    return info.view_state == DDS_VST_NEW && info.absolute_generation_rank == 0;
+}
+
 constexpr std::size_t minSlots = 16;  // a power of two
 
 }  // namespace
@@ -31,22 +41,16 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
         if (instance.take != m_take) {
             instance.take = m_take;
             if (instance.isDelivered && info.valid_data &&
-                !isOfLife(info, instance.disposedGeneration, instance.noWritersGeneration)) {
+                (!isOfLife(info, instance.disposedGeneration, instance.noWritersGeneration) || isMadeAgain(info))) {
                 m_marks[static_cast<std::size_t>(i)] |= RemovalBefore;
             }
             instance.life = startLife(info, i);
         } else {
             Life& life = m_lives[static_cast<std::size_t>(instance.life)];
-            // An instance freed by the core and made again between two calls of the take
-            // starts at counts 0 again, maybe with its handle, but new. Its last sample before
-            // cannot have been the last of a call: the rest of that instance, taken by the
-            // next call, would keep it from being freed. So a sample right after the life's
-            // last one, in the same call or the next, continues it.
-            const bool isRemade = info.view_state == DDS_VST_NEW && life.last + 1 != i &&
-                                  life.last / callSize < i / callSize && (life.last + 1) % callSize != 0;
+            const bool isRemade = isMadeAgain(info) && life.last / callSize < i / callSize;
             if (!isOfLife(info, life.disposedGeneration, life.noWritersGeneration) ||
                 !infos[life.last].valid_data || isRemade) {
-                life.isSucceeded = true;
+                life.successor = i;
                 instance.life = startLife(info, i);
             } else {
                 life.last = i;
@@ -58,11 +62,16 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
     }
     for (const Life& life : m_lives) {
         const dds_sample_info_t& last = infos[life.last];
-        const bool isEnded = !last.valid_data || life.isSucceeded || life.isReportedEnded;
+        const bool isSucceeded = life.successor >= 0;
+        const bool isEnded = !last.valid_data || isSucceeded || life.isReportedEnded;
         if (isEnded && last.valid_data) {
-            m_marks[static_cast<std::size_t>(life.last)] |= RemovalAfter;
+            // A call reports the state of the instance's latest life: a later life in the
+            // same call makes that report its own.
+            const bool isReported = last.instance_state != DDS_IST_ALIVE &&
+                                    (!isSucceeded || life.successor / callSize != life.last / callSize);
+            m_marks[static_cast<std::size_t>(life.last)] |= isReported ? RemovalAfterWithData : RemovalAfter;
         }
-        if (life.isSucceeded) {
+        if (isSucceeded) {
             continue;
         }
         // The instance's last life in this take: its counts are kept until its removal.
@@ -81,7 +90,7 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
 int32_t InstanceLives::startLife(const dds_sample_info_t& info, int32_t index)
 {
     m_lives.push_back(Life{info.instance_handle, info.disposed_generation_count, info.no_writers_generation_count,
-                           index, false, false});
+                           index, -1, false});
     return static_cast<int32_t>(m_lives.size() - 1);
 }
 

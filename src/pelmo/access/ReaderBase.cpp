@@ -1,5 +1,6 @@
 #include "pelmo/access/ReaderBase.hpp"
 
+#include "pelmo/access/KeyOnlyValue.hpp"
 #include "pelmo/access/ListenerSinks.hpp"
 #include "pelmo/access/PrintedSample.hpp"
 #include "pelmo/access/TopicBase.hpp"
@@ -33,6 +34,9 @@ ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::su
       m_funcDispose(std::move(funcDispose))
 {
     PELMO_TRACE();
+    if (m_funcDispose) {
+        m_keyOnly = std::make_unique<KeyOnlyValue>(m_type);
+    }
     dds::sub::Subscriber subscriber(topic.domainParticipant(), subQos, nullptr, dds::core::status::StatusMask::none());
     m_reader = std::make_shared<dds::detail::ReaderCore>(subscriber.core(), topic.topicCore(), m_listener.get());
     // Samples are taken through the read condition: a data-available listener would only
@@ -115,7 +119,8 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
 {
     // Data that arrived together with its removal is delivered first; each life of an
     // instance that ended gets its removal once, in place (see InstanceLives). A removal the
-    // take shows only by a change of counts carries the value of the sample that shows it.
+    // reader adds carries the instance's key only, as the core's own removal sample does;
+    // the one after data that the take reports no longer alive carries that data.
     using Lives = InstanceLives;
     const uint8_t* marks =
         m_funcDispose ? m_lives.mark(infos, count, dds::detail::ReaderCore::samplesPerCall) : nullptr;
@@ -130,10 +135,12 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
         m_type.fromC(samples[i], m_value);
         const uint8_t mark = marks != nullptr ? marks[i] : uint8_t{Lives::None};
         if ((mark & Lives::RemovalBefore) != 0) {
-            deliverOne(m_value, false);
+            deliverOne(m_keyOnly->of(samples[i], info.instance_handle), false);
         }
         deliverOne(m_value, info.valid_data);
         if ((mark & Lives::RemovalAfter) != 0) {
+            deliverOne(m_keyOnly->of(samples[i], info.instance_handle), false);
+        } else if ((mark & Lives::RemovalAfterWithData) != 0) {
             deliverOne(m_value, false);
         }
     }

@@ -11,7 +11,7 @@ namespace {
 [[noreturn]] void unsupported(const dds_topic_descriptor_t& descriptor, const char* name)
 {
     throw core::Exception(DDS_RETCODE_UNSUPPORTED, std::string("key member ") + name + " of " +
-                                                       descriptor.m_typename + " cannot be read by the writer");
+                                                       descriptor.m_typename + " cannot be read out of a C sample");
 }
 
 void append(std::string& key, const char* bytes, uint32_t size)
@@ -89,6 +89,16 @@ void InstanceKey::of(const void* sample, std::string& key) const
             append(key, at, static_cast<uint32_t>(strnlen(at, m.size)));
             break;
         }
+    }
+}
+
+void InstanceKey::copy(const void* sample, void* target) const
+{
+    const char* from = static_cast<const char*>(sample);
+    char* to = static_cast<char*>(target);
+    for (const Member& m : m_members) {
+        const std::size_t size = m.kind == Kind::String ? sizeof(const char*) : m.size;
+        std::memcpy(to + m.offset, from + m.offset, size);
     }
 }
 

@@ -4,7 +4,8 @@
 // takes them for one instance: the core compares serialised keys, and the bytes here are
 // the same members' values, each in a form of fixed length or prefixed with its length.
 // A writer finds its own instances by it without asking the core, whose lookups search the
-// keys of the whole process. Not for direct use outside the layer.
+// keys of the whole process; a reader builds a removal's key-only sample with it. Not for
+// direct use outside the layer.
 
 #include <dds/dds.h>
 
@@ -24,6 +25,9 @@ public:
     bool isKeyless() const { return m_members.empty(); }
     // Overwrites `key` with the key of the C sample, in the memory `key` already holds.
     void of(const void* sample, std::string& key) const;
+    // Copies the key members of the C sample into `target`, another C sample of the type, as
+    // they lie: a string by its pointer, so that `target` holds it only as long as `sample`.
+    void copy(const void* sample, void* target) const;
 
 private:
     enum class Kind : uint8_t { Fixed, String, BoundedString };

@@ -6,7 +6,7 @@
 #include <dds/dds.h>
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 namespace pelmo::access {
 
@@ -29,9 +29,13 @@ public:
 private:
     const dds::topic::TypeSupport& m_type;
     dds::detail::InstanceKey m_key;
+    struct Free {
+        void operator()(void* memory) const;
+    };
     // A zeroed C sample of the type, which holds the key members only during a conversion.
-    std::vector<std::max_align_t> m_sample;
-    void* m_value;
+    std::size_t m_size;
+    std::unique_ptr<void, Free> m_sample;
+    void* m_value = nullptr;
     dds_instance_handle_t m_instance = DDS_HANDLE_NIL;
 };
 

@@ -1,24 +1,27 @@
 #include "pelmo/access/KeyOnlyValue.hpp"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pelmo::access {
 
-namespace {
-
-std::size_t wordsFor(std::size_t bytes)
+void KeyOnlyValue::Free::operator()(void* memory) const
 {
-    return (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+    std::free(memory);
 }
-
-}  // namespace
 
 KeyOnlyValue::KeyOnlyValue(const dds::topic::TypeSupport& type)
     : m_type(type),
       m_key(*type.descriptor()),
-      m_sample(wordsFor(type.descriptor()->m_size)),
-      m_value(type.newValue())
+      m_size(type.descriptor()->m_size),
+      // zeroed, bytes between members included, and aligned for any member
+      m_sample(std::calloc(1, m_size != 0 ? m_size : 1))
 {
+    if (!m_sample) {
+        throw std::bad_alloc();
+    }
+    m_value = type.newValue();
 }
 
 KeyOnlyValue::~KeyOnlyValue()
@@ -32,10 +35,10 @@ const void* KeyOnlyValue::of(const void* sample, dds_instance_handle_t instance)
         return m_value;
     }
     m_instance = DDS_HANDLE_NIL;
-    m_key.copy(sample, m_sample.data());
-    m_type.fromC(m_sample.data(), m_value);
+    m_key.copy(sample, m_sample.get());
+    m_type.fromC(m_sample.get(), m_value);
     // The key's strings are the taken sample's: none stays behind once it is freed.
-    std::memset(m_sample.data(), 0, m_sample.size() * sizeof(std::max_align_t));
+    std::memset(m_sample.get(), 0, m_size);
     m_instance = instance;
     return m_value;
 }

@@ -613,7 +613,6 @@ TEST_F(DdsLayer, TheCoreReportsAnInstanceNewInItsFirstCallAndAgainWhenItIsBackOr
     ASSERT_GT(writer, 0);
     ASSERT_GT(holder, 0);
     struct Seen {
-        int32_t id;
         bool isNew;
         bool isAlive;
         uint32_t disposed;
@@ -632,7 +631,7 @@ TEST_F(DdsLayer, TheCoreReportsAnInstanceNewInItsFirstCallAndAgainWhenItIsBackOr
         std::vector<Seen> seen;
         for (int32_t i = 0; i < n; ++i) {
             const dds_sample_info_t& info = infos[static_cast<std::size_t>(i)];
-            seen.push_back({samples[static_cast<std::size_t>(i)].id, info.view_state == DDS_VST_NEW,
+            seen.push_back({info.view_state == DDS_VST_NEW,
                             info.instance_state == DDS_IST_ALIVE, info.disposed_generation_count,
                             info.absolute_generation_rank, info.instance_handle});
             dds_sample_free(&samples[static_cast<std::size_t>(i)], &pelmo_test_Keyed_desc, DDS_FREE_CONTENTS);

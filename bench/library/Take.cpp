@@ -1,12 +1,15 @@
-// What one large take costs the libraries per taken sample, by its shape. The dispatcher is
-// held in a callback while a plain C writer puts the take's samples of a keyed report
-// (M_SafetyUnit ReportSafetyZone) into the client's reader; the time from the release to the
-// last callback, trivial callbacks, is divided by the samples taken. The shapes:
+// What one large take costs the libraries per taken sample, by its shape, and how that cost
+// grows with the take. The dispatcher is held in a callback while a plain C writer puts the
+// take's samples of a keyed report (M_SafetyUnit ReportSafetyZone) into the client's reader;
+// the time from the release to the last callback, trivial callbacks, is divided by the samples
+// taken. The shapes:
 // - one instance of one life;
 // - as many instances, one sample each;
 // - one instance of as many lives, each written and removed;
 // - many instances of many lives, for the heap allocations of each received sample, beside
 //   those of plain C's take of the same samples.
+// Each shape is taken at its full size and at an eighth of it, in turns: a cost per sample
+// that does not grow with the instances or lives of a take is the same at both.
 //
 //   bench-take [--brief|--long] [--domain N]   (default 225)
 
@@ -203,9 +206,15 @@ uint64_t takePlain(dds_entity_t reader, std::size_t& taken)
 
 struct ShapeResult {
     double nsPerSample = 0.0;
+    double smallNsPerSample = 0.0;
+    // Per sample, of a take of the full size over one of an eighth of it.
+    double growth = 0.0;
     double allocationsPerSample = 0.0;
     double plainAllocationsPerSample = 0.0;
 };
+
+// How much smaller the second take of each shape is.
+constexpr std::size_t kSmaller = 8;
 
 int measure(const bench_options& options)
 {
@@ -226,25 +235,42 @@ int measure(const bench_options& options)
     M_SafetyUnit::Client client = M_SafetyUnit::Client::createCustom(session, kName, receiving);
     bench_c_wait_for_reader(writer);
 
-    std::printf("one take of %zu samples, trivial callbacks (median of %zu rounds after one to warm up)\n", samples,
-                rounds);
-    std::printf("%-44s %12s %12s %12s\n", "shape", "ns/sample", "allocs", "plain allocs");
+    std::printf("one take of %zu samples and one of %zu, in turns, trivial callbacks (median of %zu rounds after one "
+                "to warm up)\n",
+                samples, samples / kSmaller, rounds);
+    std::printf("%-44s %12s %12s %8s %12s %12s\n", "shape", "ns/sample", "ns, 1/8", "growth", "allocs",
+                "plain allocs");
+    const std::vector<Shape> large = shapes(samples);
+    const std::vector<Shape> small = shapes(samples / kSmaller);
     std::vector<ShapeResult> results;
-    for (const Shape& shape : shapes(samples)) {
+    for (std::size_t s = 0; s < large.size(); ++s) {
         std::vector<double> ns;
+        std::vector<double> smallNs;
+        std::vector<double> growth;
         uint64_t allocations = 0;
         uint64_t plainAllocations = 0;
         std::size_t counted = 0;
-        for (std::size_t round = 0; round <= rounds; ++round) {
+        // One round of a shape: ns per sample, and the counts of the libraries and of plain C.
+        const auto take = [&](const Shape& shape, bench_counts& counts, uint64_t& plain, std::size_t& taken) {
             uint64_t roundNs = 0;
-            bench_counts counts{};
             if (!receiving.round(gateWriter, writer, shape, roundNs, counts)) {
                 throw std::runtime_error(std::string("the take of \"") + shape.name + "\" did not arrive");
             }
+            taken = 0;
+            plain = takePlain(plainReader, taken);
+            return static_cast<double>(roundNs) / static_cast<double>(taken);
+        };
+        for (std::size_t round = 0; round <= rounds; ++round) {
+            bench_counts counts{};
+            uint64_t plain = 0;
             std::size_t taken = 0;
-            const uint64_t plain = takePlain(plainReader, taken);
+            // The counts are those of the full take, which comes second.
+            const double smallRound = take(small[s], counts, plain, taken);
+            const double largeRound = take(large[s], counts, plain, taken);
             if (round > 0) {
-                ns.push_back(static_cast<double>(roundNs) / static_cast<double>(taken));
+                ns.push_back(largeRound);
+                smallNs.push_back(smallRound);
+                growth.push_back(largeRound / smallRound);
                 allocations += counts.allocations;
                 plainAllocations += plain;
                 counted += taken;
@@ -252,13 +278,17 @@ int measure(const bench_options& options)
         }
         ShapeResult result;
         result.nsPerSample = bench_median(ns.data(), ns.size());
+        result.smallNsPerSample = bench_median(smallNs.data(), smallNs.size());
+        result.growth = bench_median(growth.data(), growth.size());
         result.allocationsPerSample = static_cast<double>(allocations) / static_cast<double>(counted);
         result.plainAllocationsPerSample = static_cast<double>(plainAllocations) / static_cast<double>(counted);
         if (bench_counting_available()) {
-            std::printf("%-44s %12.1f %12.2f %12.2f\n", shape.name, result.nsPerSample, result.allocationsPerSample,
+            std::printf("%-44s %12.1f %12.1f %8.2f %12.2f %12.2f\n", large[s].name, result.nsPerSample,
+                        result.smallNsPerSample, result.growth, result.allocationsPerSample,
                         result.plainAllocationsPerSample);
         } else {
-            std::printf("%-44s %12.1f %12s %12s\n", shape.name, result.nsPerSample, "-", "-");
+            std::printf("%-44s %12.1f %12.1f %8.2f %12s %12s\n", large[s].name, result.nsPerSample,
+                        result.smallNsPerSample, result.growth, "-", "-");
         }
         results.push_back(result);
     }
@@ -270,11 +300,12 @@ int measure(const bench_options& options)
         std::snprintf(takeAllocs, sizeof takeAllocs, "%.2f",
                       results[3].allocationsPerSample - results[3].plainAllocationsPerSample);
     }
+    // A take's cost per sample must not grow with the instances or the lives it holds: eight
+    // times the instances, or eight times the lives of one instance, cost as much per sample.
     // Cyclone allocates the key string of every sample it takes, for plain C as for the
     // libraries: take_allocs is what the libraries add to that.
     std::printf("RATIO instances=%.2f lives=%.2f take_allocs=%s (targets: instances and lives <= 1.5, take_allocs 0)\n",
-                results[1].nsPerSample / results[0].nsPerSample, results[2].nsPerSample / results[0].nsPerSample,
-                takeAllocs);
+                results[1].growth, results[2].growth, takeAllocs);
     return 0;
 }
 

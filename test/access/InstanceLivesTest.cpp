@@ -1,6 +1,7 @@
 // Where a reader's removals fall, for sample infos no script of writes can order at will: an
-// instance freed and made again between two calls of the core, and an instance whose samples
-// two calls share.
+// instance freed and made again between two takes, the lives of one instance in a take lying
+// among other instances' samples, and the generation ranks and view states of instances that
+// come back.
 
 #include "pelmo/access/InstanceLives.hpp"
 
@@ -34,7 +35,6 @@ struct Take {
 
 struct LivesCase {
     const char* name;
-    int32_t callSize;
     std::vector<Take> takes;
 };
 
@@ -43,7 +43,7 @@ void PrintTo(const LivesCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, int32_t callSize)
+std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples)
 {
     std::vector<dds_sample_info_t> infos(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -56,7 +56,7 @@ std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, in
         infos[i].view_state = s.isNew ? DDS_VST_NEW : DDS_VST_OLD;
         infos[i].absolute_generation_rank = s.rank;
     }
-    const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()), callSize);
+    const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()));
     std::string text;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         text += (marks[i] & InstanceLives::RemovalBefore) != 0 ? "<" : "";
@@ -75,7 +75,7 @@ TEST_P(InstanceLivesTest, MarksOneRemovalPerEndedLifeInPlace)
     const LivesCase& c = GetParam();
     InstanceLives lives;
     for (std::size_t t = 0; t < c.takes.size(); ++t) {
-        EXPECT_EQ(marksOf(lives, c.takes[t].samples, c.callSize), c.takes[t].marks) << "take " << t;
+        EXPECT_EQ(marksOf(lives, c.takes[t].samples), c.takes[t].marks) << "take " << t;
     }
 }
 
@@ -84,62 +84,71 @@ constexpr dds_instance_handle_t B = 0x2222;
 
 const Sample removalOfA{A, 0, false, false};
 
-// A call of the take filled by B but for its last sample, which is A's last, reported no
-// longer alive; the core frees A and makes it again, under the same handle, before the next
-// call, which begins with it.
-LivesCase madeAgainAtTheEndOfACall(int32_t callSize)
+// A take of `count` samples of a new instance, all reported new at rank 0: one life.
+LivesCase newInstanceOf(int32_t count)
 {
-    LivesCase c{callSize == 2 ? "AnInstanceMadeAgainAtTheEndOfACallOf2" : "AnInstanceMadeAgainAtTheEndOfACallOf64",
-                callSize,
+    LivesCase c{count == 3 ? "TheSamplesOfANewInstanceAreOneLife" : "TheSamplesOfANewInstanceInALargeTakeAreOneLife",
                 {{{}, ""}, {{{A, 0}}, "-"}}};
-    Take& take = c.takes.front();
-    for (int32_t i = 0; i + 1 < callSize; ++i) {
-        take.samples.push_back({B, 0});
-        take.marks += "- ";
+    for (int32_t i = 0; i < count; ++i) {
+        c.takes.front().samples.push_back({A, 0, true, true, true});
+        c.takes.front().marks += i == 0 ? "-" : " -";
     }
-    take.samples.push_back({A, 0, true, false, true});
-    take.samples.push_back({A, 0, true, true, true});
-    take.marks += "+ -";
+    return c;
+}
+
+// Two lives of A, reported disposed, with `between` samples of B between them: the later one
+// owns the report, however far apart they lie.
+LivesCase reportedEndOwnedAcross(int32_t between)
+{
+    LivesCase c{between == 1 ? "ALaterLifeOwnsTheReportedEndAmongOtherInstances"
+                             : "ALaterLifeOwnsTheReportedEndAcrossALargeTake",
+                {{{{A, 0, true, false}}, ">"}, {{{A, 2}, {B, 0}}, "- -"}}};
+    Take& take = c.takes.front();
+    for (int32_t i = 0; i < between; ++i) {
+        take.samples.push_back({B, 0});
+        take.marks += " -";
+    }
+    take.samples.push_back({A, 1, true, false});
+    take.marks += " +";
     return c;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Takes, InstanceLivesTest,
     ::testing::Values(
-        LivesCase{"OneLifeAlive", 64, {{{{A, 0}, {A, 0}, {B, 3}}, "- - -"}, {{{A, 0}, {B, 3}}, "- -"}}},
-        LivesCase{"ALaterLifeEndsTheEarlierOne", 64, {{{{A, 0}, {A, 0}, {A, 1}, {A, 2}}, "- > > -"}}},
-        LivesCase{"DataReportedNotAliveIsFollowedByItsRemoval", 64,
-                  {{{{A, 0}, {A, 0, true, false}}, "- +"}, {{{A, 1}}, "-"}}},
-        // The state a call reports is that of the instance's latest life.
-        LivesCase{"ALaterLifeInTheSameCallOwnsTheReportedEnd", 64,
+        LivesCase{"OneLifeAlive", {{{{A, 0}, {A, 0}, {B, 3}}, "- - -"}, {{{A, 0}, {B, 3}}, "- -"}}},
+        // Every sample of an instance the reader meets for the first time is new, at rank 0.
+        newInstanceOf(3), newInstanceOf(1000),
+        LivesCase{"ALaterLifeEndsTheEarlierOne", {{{{A, 0}, {A, 0}, {A, 1}, {A, 2}}, "- > > -"}}},
+        LivesCase{"DataReportedNotAliveIsFollowedByItsRemoval",
+                  {{{{A, 0, true, false}, {A, 0, true, false}}, "- +"}, {{{A, 1}}, "-"}}},
+        // The state a take reports is that of the instance's latest life, wherever the samples
+        // of its lives lie.
+        LivesCase{"ALaterLifeInTheSameTakeOwnsTheReportedEnd",
                   {{{{A, 0, true, false}, {A, 1, true, false}}, "> +"}, {{{A, 2}}, "-"}}},
-        LivesCase{"ASampleWithoutDataIsTheRemoval", 64, {{{{A, 0}, removalOfA}, "- -"}, {{{A, 0}}, "-"}}},
-        LivesCase{"RemovalsMissedBetweenTakes", 64,
+        reportedEndOwnedAcross(1), reportedEndOwnedAcross(1000),
+        LivesCase{"LivesOfTwoInstancesEndInOneTake",
+                  {{{{A, 0}, {B, 0}}, "- -"},
+                   {{{B, 0}, {A, 1, true, false}, {A, 2, true, false}, {B, 1}}, "> <> + -"},
+                   {{{A, 3}, {B, 1}}, "- -"}}},
+        LivesCase{"ASampleWithoutDataIsTheRemoval", {{{{A, 0}, removalOfA}, "- -"}, {{{A, 0}}, "-"}}},
+        LivesCase{"RemovalsMissedBetweenTakes",
                   {{{{A, 0}, {B, 0}}, "- -"},
                    // many generations skipped: one removal; and none for counts that stayed
                    {{{A, 5}, {B, 0}}, "< -"},
                    {{{A, 5}, {A, 6}}, "> -"},
                    {{{A, 6}}, "-"}}},
-        LivesCase{"ARemovalWithoutDataAfterATakeGetsNoneInFront", 64,
+        LivesCase{"ARemovalWithoutDataAfterATakeGetsNoneInFront",
                   {{{{A, 0}}, "-"}, {{{A, 1, false, false}}, "-"}, {{{A, 2}}, "-"}}},
-        // Freed after its first call and made again: counts 0 again, the same handle, new.
-        LivesCase{"AnInstanceMadeAgainBetweenTwoCalls", 2,
-                  {{{{A, 0, true, false, true}, {B, 0}, {A, 0, true, true, true}}, "+ - -"}, {{{A, 0}}, "-"}}},
-        madeAgainAtTheEndOfACall(2), madeAgainAtTheEndOfACall(64),
         // New again at rank 0 in a later take: the core did not report the earlier life's
-        // end, but the instance is another one.
-        LivesCase{"AnInstanceMadeAgainBetweenTwoTakes", 64,
-                  {{{{A, 0, true, true, true}}, "-"}, {{{A, 0, true, true, true}}, "<"}}},
-        // The first call ends inside the instance: the rest of it comes with the next call,
-        // which no longer reports it new.
-        LivesCase{"AnInstanceSharedByTwoCalls", 2,
-                  {{{{B, 0}, {A, 0, true, true, true}, {A, 0}}, "- - -"}}},
+        // end, but the instance is another one, whose later samples go on its life.
+        LivesCase{"AnInstanceMadeAgainBetweenTwoTakes",
+                  {{{{A, 0, true, true, true}}, "-"},
+                   {{{A, 0, true, true, true}, {A, 0, true, true, true}}, "< -"},
+                   {{{A, 0}}, "-"}}},
         // An instance that comes back after a removal is new again, the samples of its earlier
-        // life too, in a later call of the take or in a later take.
-        LivesCase{"AnInstanceBackInALaterCall", 2,
-                  {{{{A, 0, true, true, true}, {B, 0}, {A, 0, true, true, true, 1}, {A, 1, true, true, true}},
-                    "- - > -"}}},
-        LivesCase{"AnInstanceBackInALaterTake", 64,
+        // life too, at rank 1: they go on that life.
+        LivesCase{"AnInstanceBackInALaterTake",
                   {{{{A, 0}}, "-"}, {{{A, 0, true, true, true, 1}, {A, 1, true, true, true}}, "> -"}}}),
     [](const ::testing::TestParamInfo<LivesCase>& info) { return std::string(info.param.name); });
 
@@ -166,8 +175,8 @@ TEST(InstanceLivesScale, KeepsTheInstancesDeliveredUntilTheirRemoval)
     }
     none.pop_back();
     before.pop_back();
-    EXPECT_EQ(marksOf(lives, first, 64), none);
-    EXPECT_EQ(marksOf(lives, second, 64), before);
+    EXPECT_EQ(marksOf(lives, first), none);
+    EXPECT_EQ(marksOf(lives, second), before);
 }
 
 }  // namespace

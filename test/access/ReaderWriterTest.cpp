@@ -147,17 +147,16 @@ TEST_F(ReaderWriterTest, DataTakenTogetherWithItsRemovalIsDeliveredAndThenRemove
     EXPECT_EQ(received.events(), (Events{"data 5 50", "data 5 51", "removed 5", "data 6 60"}));
 }
 
-// A take of more samples than one call of the core returns spans several calls; an instance
-// whose samples and removal span two of them is still removed once, after its last sample.
-TEST_F(ReaderWriterTest, ARemovalSpanningTwoCallsOfATakeFollowsTheInstancesLastSample)
+// Among the samples of many instances, an instance's samples and its removal come out of one
+// take together, the removal once, right after its last sample.
+TEST_F(ReaderWriterTest, ARemovalInALargeTakeFollowsItsInstancesLastSample)
 {
     Received received;
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
     Events expected;
-    // the instances come out of the take in the order they were first written: 63 of them
-    // fill the first call's 64 but for one sample, which is the first of instance 5
-    for (int32_t id = 100; id < 163; ++id) {
+    // the instances come out of the take in the order they were first written
+    for (int32_t id = 100; id < 300; ++id) {
         writer->send(ReportState{id, id}, true);
         expected.push_back("data " + std::to_string(id) + " " + std::to_string(id));
     }

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -44,6 +46,34 @@ struct dds::topic::TopicTraits<Fragile> {
         value.id = sample.id;
     }
 };
+
+namespace {
+
+// What the calls of the core's dds_take on one reader returned, in order.
+struct CoreTakes {
+    std::atomic<dds_entity_t> reader{0};
+    std::atomic<int> calls{0};
+    std::vector<dds_instance_handle_t> returned;
+};
+CoreTakes coreTakes;
+
+}  // namespace
+
+// Every dds_take of this program, the layer's included, passes through here on its way to the
+// core's, so that a test can see how often a take asks the core, and what the core returned.
+extern "C" dds_return_t dds_take(dds_entity_t reader, void** buf, dds_sample_info_t* si, size_t bufsz, uint32_t maxs)
+{
+    using Take = dds_return_t (*)(dds_entity_t, void**, dds_sample_info_t*, size_t, uint32_t);
+    static const auto core = reinterpret_cast<Take>(dlsym(RTLD_NEXT, "dds_take"));
+    const dds_return_t n = core(reader, buf, si, bufsz, maxs);
+    if (reader == coreTakes.reader) {
+        ++coreTakes.calls;
+        for (dds_return_t i = 0; i < n; ++i) {
+            coreTakes.returned.push_back(si[i].instance_handle);
+        }
+    }
+    return n;
+}
 
 namespace {
 
@@ -383,7 +413,7 @@ TEST_F(DdsLayer, PartitionMismatchIsReportedAsIncompatiblePolicyTen)
     EXPECT_EQ(reader.subscription_matched_status().current_count(), 0);
 }
 
-TEST_F(DdsLayer, TakeDrainsMoreThanOneBatch)
+TEST_F(DdsLayer, TakeDrainsEverySampleOfManyInstances)
 {
     dds::topic::Topic<pelmo_intern::TestTopic> topic(participant, "ManySamples", volatileQos);
     dds::sub::DataReader<pelmo_intern::TestTopic> reader(subscriber, topic, volatileQos);
@@ -415,6 +445,130 @@ TEST_F(DdsLayer, TakeDrainsMoreThanOneBatch)
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(values[i], i);
     }
+}
+
+// What a take of the layer hands its sink: every sample of each instance the reader holds, in
+// the core's order.
+struct TakenSamples {
+    int sinkCalls = 0;
+    std::vector<dds_instance_handle_t> handles;
+    std::map<int32_t, std::vector<int32_t>> valuesOf;
+    std::map<int32_t, int> removalsOf;
+
+    static void sink(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count)
+    {
+        auto& taken = *static_cast<TakenSamples*>(target);
+        ++taken.sinkCalls;
+        for (int32_t i = 0; i < count; ++i) {
+            const auto& sample = *static_cast<const pelmo_intern_TestTopic*>(samples[i]);
+            taken.handles.push_back(infos[i].instance_handle);
+            if (infos[i].valid_data) {
+                taken.valuesOf[sample.id].push_back(sample.val);
+            } else {
+                ++taken.removalsOf[sample.id];
+            }
+        }
+    }
+};
+
+// Thousands of samples, of one instance of many lives and of many instances, some of them
+// removed after an earlier take and some of those written again, all come out of one call of
+// the core.
+TEST_F(DdsLayer, ATakeIsOneCallOfTheCoreThatReturnsEverySampleTheReaderHolds)
+{
+    dds::topic::Topic<pelmo_intern::TestTopic> topic(participant, "OneCall", volatileQos);
+    dds::sub::DataReader<pelmo_intern::TestTopic> reader(subscriber, topic, volatileQos);
+    dds::pub::DataWriter<pelmo_intern::TestTopic> writer(publisher, topic, volatileQos);
+    const dds_entity_t w = writer.core()->handle();
+    const auto write = [&](int32_t id, int32_t val) {
+        const pelmo_intern_TestTopic sample{id, val};
+        ASSERT_EQ(dds_write(w, &sample), DDS_RETCODE_OK);
+    };
+    // Known to the reader from an earlier take, then removed: their removals are samples.
+    constexpr int32_t removedIds = 200;
+    for (int32_t id = 100; id < 100 + removedIds; ++id) {
+        write(id, 0);
+    }
+    ASSERT_EQ(takeCount(reader, removedIds).size(), static_cast<std::size_t>(removedIds));
+    std::map<int32_t, std::vector<int32_t>> written;
+    for (int32_t id = 100; id < 100 + removedIds; ++id) {
+        const pelmo_intern_TestTopic sample{id, 0};
+        ASSERT_EQ(dds_dispose(w, &sample), DDS_RETCODE_OK);
+        if (id % 2 == 0) {
+            write(id, 1);
+            written[id].push_back(1);
+        }
+    }
+    for (int32_t val = 0; val < 5000; ++val) {
+        write(1, val);
+        written[1].push_back(val);
+        if (val % 500 == 499) {
+            const pelmo_intern_TestTopic sample{1, 0};
+            ASSERT_EQ(dds_dispose(w, &sample), DDS_RETCODE_OK);
+        }
+    }
+    for (int32_t id = 1000; id < 6000; ++id) {
+        write(id, id);
+        written[id].push_back(id);
+    }
+    // Samples of one writer arrive in order: all are there once the last one is.
+    const pelmo_intern_TestTopic last{9999, 9999};
+    write(last.id, last.val);
+    written[last.id].push_back(last.val);
+    ASSERT_TRUE(pelmo::test::waitUntil(
+        [&] { return dds_lookup_instance(reader.core()->handle(), &last) != DDS_HANDLE_NIL; }));
+
+    coreTakes.returned.clear();
+    coreTakes.calls = 0;
+    coreTakes.reader = reader.core()->handle();
+    TakenSamples taken;
+    reader.core()->takePresent(&TakenSamples::sink, &taken);
+    coreTakes.reader = 0;
+    EXPECT_EQ(coreTakes.calls, 1);
+    EXPECT_EQ(taken.sinkCalls, 1);
+    EXPECT_EQ(taken.handles, coreTakes.returned);
+    EXPECT_EQ(taken.valuesOf, written);
+    std::map<int32_t, int> removals;
+    for (int32_t id = 101; id < 100 + removedIds; id += 2) {
+        removals[id] = 1;
+    }
+    EXPECT_EQ(taken.removalsOf, removals);
+    // The core returns an instance's samples together.
+    std::set<dds_instance_handle_t> ended;
+    for (std::size_t i = 1; i < taken.handles.size(); ++i) {
+        if (taken.handles[i] != taken.handles[i - 1]) {
+            EXPECT_TRUE(ended.insert(taken.handles[i - 1]).second) << "sample " << i;
+        }
+    }
+    EXPECT_EQ(reader.take().length(), 0u);
+}
+
+// An empty take takes nothing, however often, and leaves the reader as it was.
+TEST_F(DdsLayer, TakesOfAnEmptyReaderLeaveItUsable)
+{
+    TakenSamples taken;
+    {
+        dds::topic::Topic<pelmo_intern::TestTopic> topic(participant, "EmptyTakes", volatileQos);
+        dds::sub::DataReader<pelmo_intern::TestTopic> reader(subscriber, topic, volatileQos);
+        dds::pub::DataWriter<pelmo_intern::TestTopic> writer(publisher, topic, volatileQos);
+        for (int i = 0; i < 3; ++i) {
+            reader.core()->takePresent(&TakenSamples::sink, &taken);
+        }
+        EXPECT_EQ(taken.sinkCalls, 0);
+        writer.write(pelmo_intern::TestTopic(3, 30));
+        ASSERT_TRUE(pelmo::test::waitUntil([&] {
+            reader.core()->takePresent(&TakenSamples::sink, &taken);
+            return taken.sinkCalls != 0;
+        }));
+        reader.core()->takePresent(&TakenSamples::sink, &taken);
+        EXPECT_EQ(taken.sinkCalls, 1);
+        // The reader and its topic close here, while the participant stays.
+    }
+    EXPECT_EQ(taken.valuesOf, (std::map<int32_t, std::vector<int32_t>>{{3, {30}}}));
+    dds::topic::Topic<pelmo_intern::TestTopic> again(participant, "EmptyTakes", volatileQos);
+    dds::sub::DataReader<pelmo_intern::TestTopic> reader(subscriber, again, volatileQos);
+    reader.core()->takePresent(&TakenSamples::sink, &taken);
+    EXPECT_EQ(taken.sinkCalls, 1);
 }
 
 TEST_F(DdsLayer, TakeThrowsForAFailedConversionAndLaterTakesDeliverAll)
@@ -598,10 +752,10 @@ TEST_F(DdsLayer, InstanceKeysAreEqualExactlyWhenTheCoreSeesOneInstance)
 }
 
 // What a reader's bookkeeping of an instance's lives reads in the sample infos: the core
-// reports an instance new only in the first call of a take that returns its samples, and again
-// when it comes back after a removal, its earlier life's samples then at generation rank 1; an
-// instance freed and made again under the same handle starts at counts 0, new, at rank 0.
-TEST_F(DdsLayer, TheCoreReportsAnInstanceNewInItsFirstCallAndAgainWhenItIsBackOrMadeAgain)
+// reports an instance new in the first take that returns its samples, and again when it comes
+// back after a removal, its earlier life's samples then at generation rank 1; an instance freed
+// and made again under the same handle starts at counts 0, new, at rank 0.
+TEST_F(DdsLayer, TheCoreReportsAnInstanceNewWhenFirstTakenAndAgainWhenItIsBackOrMadeAgain)
 {
     const dds_entity_t pp = participant.core()->handle();
     const dds_entity_t topic = dds_create_topic(pp, &pelmo_test_Keyed_desc, "LivesTopic", volatileQos.raw(), nullptr);
@@ -644,14 +798,13 @@ TEST_F(DdsLayer, TheCoreReportsAnInstanceNewInItsFirstCallAndAgainWhenItIsBackOr
         ASSERT_EQ(dds_write(writer, &sample), DDS_RETCODE_OK);
     };
 
-    // three samples split over two calls
-    for (int i = 0; i < 3; ++i) {
-        write(1);
-    }
-    std::vector<Seen> seen = take(2);
+    write(1);
+    write(1);
+    std::vector<Seen> seen = take(8);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0].isNew && seen[1].isNew);
-    seen = take(2);
+    write(1);
+    seen = take(8);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].isNew);
     // back after a removal, with a sample of its earlier life still untaken

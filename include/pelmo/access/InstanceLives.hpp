@@ -23,9 +23,13 @@ namespace pelmo::access {
 // - a sample without data is itself the removal, and ends its life.
 // A removal carries the instance's key only, as the core's own removal sample does, but for
 // the one after data that the take reports no longer alive, which carries that data.
+// A take is one state of the reader's cache, in which an instance has one state, that of its
+// latest life: data reported no longer alive carries its removal's data only when no later
+// life of the instance is in the take.
 // An instance freed by the core and made again starts at counts 0 again, and keeps its handle
 // if another reader or writer of the process holds its key: a sample that the core reports
-// new, at generation rank 0, in a later call than its instance's last sample starts a new life.
+// new, at generation rank 0, as the first of its instance in a later take than the instance's
+// last sample starts a new life.
 // The counts of the last delivered sample are kept per instance until its removal, so that
 // what is kept grows with the instances alive, not with the samples taken.
 class InstanceLives {
@@ -43,8 +47,7 @@ public:
     };
 
     // The marks of one take's samples, in the order given, valid until the next call.
-    // Samples i and j came from one call of the core exactly when i / callSize == j / callSize.
-    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count, int32_t callSize);
+    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count);
 
 private:
     struct Life {
@@ -52,9 +55,8 @@ private:
         uint32_t disposedGeneration;
         uint32_t noWritersGeneration;
         int32_t last;
-        // Where the instance's next life in the take begins, or -1.
-        int32_t successor;
-        bool isReportedEnded;
+        // Whether a later life of the instance in the take ended this one.
+        bool isSucceeded;
     };
 
     // What is known of one instance: its current life in the take numbered `take`, and the

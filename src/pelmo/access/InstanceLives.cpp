@@ -10,11 +10,11 @@ bool isOfLife(const dds_sample_info_t& info, uint32_t disposedGeneration, uint32
            info.no_writers_generation_count == noWritersGeneration;
 }
 
-// Whether a sample of an instance that an earlier call of the core already returned belongs to
-// an instance made anew since. The core reports an instance new in the first call that returns
-// its samples, and again once it comes back after a removal, when the samples of its earlier
-// life have a generation rank above 0; so new at rank 0 is an instance freed and made again,
-// with counts 0 and maybe its handle.
+// Whether the first sample of an instance in a take belongs to an instance made anew since an
+// earlier take. The core reports an instance new in the first take that returns its samples,
+// and again once it comes back after a removal, when the samples of its earlier life have a
+// generation rank above 0; so new at rank 0 is an instance freed and made again, with counts 0
+// and maybe its handle.
 bool isMadeAgain(const dds_sample_info_t& info)
 {
     return info.view_state == DDS_VST_NEW && info.absolute_generation_rank == 0;
@@ -24,13 +24,13 @@ constexpr std::size_t minSlots = 16;  // a power of two
 
 }  // namespace
 
-const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count, int32_t callSize)
+const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count)
 {
     m_lives.clear();
     m_marks.assign(static_cast<std::size_t>(count), None);
     ++m_take;
-    // A call of the core returns an instance's samples together, so most samples are of the
-    // instance of the one before them and need no look-up.
+    // The core returns an instance's samples together, so most samples are of the instance of
+    // the one before them and need no look-up.
     std::size_t slot = 0;
     for (int32_t i = 0; i < count; ++i) {
         const dds_sample_info_t& info = infos[i];
@@ -45,33 +45,27 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
                 m_marks[static_cast<std::size_t>(i)] |= RemovalBefore;
             }
             instance.life = startLife(info, i);
-        } else {
-            Life& life = m_lives[static_cast<std::size_t>(instance.life)];
-            const bool isRemade = isMadeAgain(info) && life.last / callSize < i / callSize;
-            if (!isOfLife(info, life.disposedGeneration, life.noWritersGeneration) ||
-                !infos[life.last].valid_data || isRemade) {
-                life.successor = i;
-                instance.life = startLife(info, i);
-            } else {
-                life.last = i;
-            }
+            continue;
         }
-        if (info.valid_data && info.instance_state != DDS_IST_ALIVE) {
-            m_lives[static_cast<std::size_t>(instance.life)].isReportedEnded = true;
+        // Within a take the cache did not change: a life goes on while its counts do.
+        Life& life = m_lives[static_cast<std::size_t>(instance.life)];
+        if (!isOfLife(info, life.disposedGeneration, life.noWritersGeneration) || !infos[life.last].valid_data) {
+            life.isSucceeded = true;
+            instance.life = startLife(info, i);
+        } else {
+            life.last = i;
         }
     }
     for (const Life& life : m_lives) {
         const dds_sample_info_t& last = infos[life.last];
-        const bool isSucceeded = life.successor >= 0;
-        const bool isEnded = !last.valid_data || isSucceeded || life.isReportedEnded;
+        const bool isReportedEnded = last.instance_state != DDS_IST_ALIVE;
+        const bool isEnded = !last.valid_data || life.isSucceeded || isReportedEnded;
         if (isEnded && last.valid_data) {
-            // A call reports the state of the instance's latest life: a later life in the
-            // same call makes that report its own.
-            const bool isReported = last.instance_state != DDS_IST_ALIVE &&
-                                    (!isSucceeded || life.successor / callSize != life.last / callSize);
-            m_marks[static_cast<std::size_t>(life.last)] |= isReported ? RemovalAfterWithData : RemovalAfter;
+            // The state the take reports is that of the instance's latest life.
+            m_marks[static_cast<std::size_t>(life.last)] |=
+                isReportedEnded && !life.isSucceeded ? RemovalAfterWithData : RemovalAfter;
         }
-        if (isSucceeded) {
+        if (life.isSucceeded) {
             continue;
         }
         // The instance's last life in this take: its counts are kept until its removal.
@@ -89,8 +83,8 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
 
 int32_t InstanceLives::startLife(const dds_sample_info_t& info, int32_t index)
 {
-    m_lives.push_back(Life{info.instance_handle, info.disposed_generation_count, info.no_writers_generation_count,
-                           index, -1, false});
+    m_lives.push_back(
+        Life{info.instance_handle, info.disposed_generation_count, info.no_writers_generation_count, index, false});
     return static_cast<int32_t>(m_lives.size() - 1);
 }
 

@@ -122,8 +122,7 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
     // reader adds carries the instance's key only, as the core's own removal sample does;
     // the one after data that the take reports no longer alive carries that data.
     using Lives = InstanceLives;
-    const uint8_t* marks =
-        m_funcDispose ? m_lives.mark(infos, count, dds::detail::ReaderCore::samplesPerCall) : nullptr;
+    const uint8_t* marks = m_funcDispose ? m_lives.mark(infos, count) : nullptr;
     for (int32_t i = 0; i < count; ++i) {
         if (m_shutdownRequest) {
             return;

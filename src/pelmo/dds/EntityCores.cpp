@@ -4,9 +4,14 @@
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
 
+// After dds/dds.h, whose export macro it uses without including it.
+#include <dds/ddsc/dds_internal_api.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -449,18 +454,20 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 namespace {
 
-constexpr int32_t takeChunk = ReaderCore::samplesPerCall;
+// The buffers grow by this many samples at a time.
+constexpr std::size_t growthStep = 64;
 // What the thread keeps of its samples between takes, however long it goes without a large
 // one; the room a large take made is given back only after `trimAfter` takes that each fit in
 // `keptBytes`, so that a stream of large takes does not make its room anew every time.
 constexpr std::size_t keptBytes = std::size_t(1) << 20;
 constexpr unsigned trimAfter = 256;
 
-// The calling thread's C samples to take into, in chunks of `takeChunk`, each as large as the
-// largest type taken into them so far, and every byte of them zero between two takes.
+// The calling thread's C samples to take into, made `growthStep` at a time, each as large as
+// the largest type taken into them so far, and every byte of them zero between two takes.
 class TakeBuffers {
 public:
-    // Room for `count` samples of `size` bytes, and their infos; the samples already there stay.
+    // Room for at least `count` samples of `size` bytes, and their infos; the samples already
+    // there stay. When it throws, what room there was stays, unless the samples had to grow.
     void reserve(std::size_t size, std::size_t count)
     {
         const std::size_t units = (size + sizeof(Unit) - 1) / sizeof(Unit);
@@ -470,31 +477,34 @@ public:
             m_units = units;
         }
         while (m_samples.size() < count) {
-            const std::size_t chunkUnits = m_units * takeChunk;
+            const std::size_t chunkUnits = m_units * growthStep;
             // Zeroed by hand: value-initialising the array may leave the padding inside a
             // Unit as it was.
             m_chunks.emplace_back(new Unit[chunkUnits]);
             Unit* chunk = m_chunks.back().get();
             std::memset(chunk, 0, chunkUnits * sizeof(Unit));
-            for (int32_t i = 0; i < takeChunk; ++i) {
-                m_samples.push_back(&chunk[static_cast<std::size_t>(i) * m_units]);
+            for (std::size_t i = 0; i < growthStep; ++i) {
+                m_samples.push_back(&chunk[i * m_units]);
             }
         }
-        if (m_infos.size() < count) {
-            m_infos.resize(count);
+        if (m_infos.size() < m_samples.size()) {
+            m_infos.resize(m_samples.size());
         }
     }
+
+    // How many samples, with their infos, fit now.
+    std::size_t room() const { return std::min(m_samples.size(), m_infos.size()); }
 
     // Ends a take of `count` samples: what takes larger than `keptBytes` made room for is
     // given back once `trimAfter` takes in a row needed none of it.
     void endTake(std::size_t count)
     {
-        const std::size_t chunkBytes = m_units * takeChunk * sizeof(Unit);
+        const std::size_t chunkBytes = m_units * growthStep * sizeof(Unit);
         const std::size_t kept = std::max<std::size_t>(1, keptBytes / std::max<std::size_t>(chunkBytes, 1));
         if (m_chunks.size() <= kept) {
             return;
         }
-        if (count > kept * takeChunk) {
+        if (count > kept * growthStep) {
             m_smallTakes = 0;
             return;
         }
@@ -503,9 +513,9 @@ public:
         }
         m_smallTakes = 0;
         m_chunks.resize(kept);
-        m_samples.resize(kept * takeChunk);
+        m_samples.resize(kept * growthStep);
         m_samples.shrink_to_fit();
-        m_infos.resize(kept * takeChunk);
+        m_infos.resize(kept * growthStep);
         m_infos.shrink_to_fit();
     }
 
@@ -558,18 +568,33 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
         }
     } taken{*buffers, descriptor};
     buffers->isInUse = true;
-    for (;;) {
-        buffers->reserve(descriptor->m_size, static_cast<std::size_t>(taken.count) + takeChunk);
-        const dds_return_t n = core::check(dds_take(h, buffers->samples() + taken.count,
-                                                    buffers->infos() + taken.count, takeChunk, takeChunk),
-                                           "dds_take");
-        taken.count += n;
-        if (n < takeChunk) {
-            break;
-        }
+    // Room for a small take before the cache is locked: a failure to make room for all it
+    // holds then still leaves room to take into, and the take is what unlocks it.
+    buffers->reserve(descriptor->m_size, growthStep);
+    // Locks the reader's cache, unless it is empty, until the take below has copied out every
+    // sample it holds: the samples of one take are one state of the cache.
+    const uint32_t present = dds_reader_lock_samples(h);
+    if (present == 0) {
+        return;
     }
+    std::exception_ptr noRoom;
+    try {
+        buffers->reserve(descriptor->m_size, present);
+    } catch (...) {
+        // What fits is taken and delivered, the rest is left for the next take.
+        noRoom = std::current_exception();
+    }
+    const std::size_t room = std::min({std::size_t{present}, buffers->room(),
+                                       std::size_t{std::numeric_limits<int32_t>::max()}});
+    // With the cache locked already the take only unlocks it, and takes as many samples as
+    // there is room for.
+    taken.count = core::check(dds_take(h, buffers->samples(), buffers->infos(), room, DDS_READ_WITHOUT_LOCK),
+                              "dds_take");
     if (taken.count > 0) {
         sink(target, buffers->samples(), buffers->infos(), taken.count);
+    }
+    if (noRoom) {
+        std::rethrow_exception(noRoom);
     }
 }
 

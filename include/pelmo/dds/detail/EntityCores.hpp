@@ -214,14 +214,11 @@ public:
     ~ReaderCore() override;
     void open(const core::Qos& qos, core::status::StatusMask mask);
 
-    // What one call of the core is offered in a take.
-    static constexpr int32_t samplesPerCall = 64;
-
-    // Takes every sample the reader holds, in any state, into zeroed C samples of the calling
-    // thread, and hands them to the sink in one call. The core is asked again only while it
-    // fills what it was offered, so samples that arrive while the sink delivers are left for
-    // the next take, and samples i and j of a take came from one call of the core exactly
-    // when i / samplesPerCall == j / samplesPerCall. What the core put in the samples is freed once the sink has had them,
+    // Takes every sample the reader holds, in any state, in one call of the core, into zeroed C
+    // samples of the calling thread, and hands them to the sink in one call. The reader's cache
+    // is locked while the core copies them out, not while the sink runs: samples that arrive
+    // meanwhile wait for that copy, and samples that arrive while the sink delivers are left
+    // for the next take. What the core put in the samples is freed once the sink has had them,
     // also when it throws: the sink keeps no pointer into them.
     void takePresent(TakeSink sink, void* target);
     // The same, one sample at a time.

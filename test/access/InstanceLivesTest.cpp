@@ -27,10 +27,12 @@ struct Sample {
 };
 
 // One take, and the marks expected for it: "-" none, "<" removal before and ">" removal
-// after, with the key only, "+" removal after that carries the sample's data.
+// after, with the key only, "+" removal after that carries the sample's data. A take cut short
+// ends inside the life of its last sample, which goes on in the next take.
 struct Take {
     std::vector<Sample> samples;
     std::string marks;
+    bool isCut = false;
 };
 
 struct LivesCase {
@@ -43,7 +45,7 @@ void PrintTo(const LivesCase& c, std::ostream* os)
     *os << c.name;
 }
 
-std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples)
+std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, bool isCut = false)
 {
     std::vector<dds_sample_info_t> infos(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -56,7 +58,7 @@ std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples)
         infos[i].view_state = s.isNew ? DDS_VST_NEW : DDS_VST_OLD;
         infos[i].absolute_generation_rank = s.rank;
     }
-    const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()));
+    const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()), isCut);
     std::string text;
     for (std::size_t i = 0; i < samples.size(); ++i) {
         text += (marks[i] & InstanceLives::RemovalBefore) != 0 ? "<" : "";
@@ -75,7 +77,7 @@ TEST_P(InstanceLivesTest, MarksOneRemovalPerEndedLifeInPlace)
     const LivesCase& c = GetParam();
     InstanceLives lives;
     for (std::size_t t = 0; t < c.takes.size(); ++t) {
-        EXPECT_EQ(marksOf(lives, c.takes[t].samples), c.takes[t].marks) << "take " << t;
+        EXPECT_EQ(marksOf(lives, c.takes[t].samples, c.takes[t].isCut), c.takes[t].marks) << "take " << t;
     }
 }
 
@@ -149,7 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
         // An instance that comes back after a removal is new again, the samples of its earlier
         // life too, at rank 1: they go on that life.
         LivesCase{"AnInstanceBackInALaterTake",
-                  {{{{A, 0}}, "-"}, {{{A, 0, true, true, true, 1}, {A, 1, true, true, true}}, "> -"}}}),
+                  {{{{A, 0}}, "-"}, {{{A, 0, true, true, true, 1}, {A, 1, true, true, true}}, "> -"}}},
+        // A take cut short reports the state of samples it did not get: the life at the cut
+        // ends with the take that holds its last sample, once.
+        LivesCase{"ALifeCutShortEndsInTheTakeOfItsLastSample",
+                  {{{{A, 0, true, false}, {A, 0, true, false}}, "- -", true},
+                   {{{A, 0, true, false}, {A, 0, true, false}}, "- +"},
+                   {{{A, 1}}, "-"}}},
+        LivesCase{"ALifeCutShortAfterAnEndedLifeOfItsInstance",
+                  {{{{A, 0, true, false}, {A, 1, true, false}}, "> -", true}, {{{A, 1, true, false}, {B, 0}}, "+ -"}}},
+        LivesCase{"ALifeCutShortAfterAnotherInstanceEnded",
+                  {{{{B, 0, true, false}, {A, 0, true, false}}, "+ -", true},
+                   {{{A, 0, true, false}, removalOfA}, "- -"},
+                   {{{A, 1}}, "-"}}}),
     [](const ::testing::TestParamInfo<LivesCase>& info) { return std::string(info.param.name); });
 
 // Instances that come and go under new handles leave nothing behind, and a table that had

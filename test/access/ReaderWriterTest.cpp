@@ -1,11 +1,15 @@
 #include "AccessFixture.hpp"
+#include "CoreTakes.hpp"
 #include "Latch.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +22,92 @@ using pelmo::utils::log::Level;
 using pelmo::test::Latch;
 using pelmo::test::waitUntil;
 using Events = std::vector<std::string>;
+
+// The program's own new and delete, in every form but the aligned ones, so that a sanitizer's
+// forms never meet these: all allocate with malloc and free with free, which GCC cannot see
+// through the replacement and warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+// While set, every allocation inside a take's window fails: a take's buffers cannot grow, and
+// each take has only the room made before the cache was locked.
+std::atomic<bool> isGrowthRefused{false};
+
+void* allocate(std::size_t size)
+{
+    if (isGrowthRefused.load(std::memory_order_relaxed) && pelmo::test::isInTakeWindow()) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void* allocate(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return allocate(size, tag);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return allocate(size, tag);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -558,6 +648,77 @@ TEST_F(ReaderWriterTest, EmptyCallbacksDropTheirSamples)
     EXPECT_EQ(removals.events(), (Events{"removed 1"}));
     EXPECT_EQ(data.events(), (Events{"data 1 1", "data 2 2"}));
 }
+
+// Lives of instances, all in the reader before the dispatcher starts, taken by takes whose
+// buffers cannot grow: each take gets a part, cut inside a life, at a life's end or between
+// instances. The program sees every sample once, in order, and one removal after each life.
+struct NoRoomCase {
+    const char* name;
+    int32_t instances;
+    int32_t lives;
+    int32_t samplesPerLife;
+};
+
+void PrintTo(const NoRoomCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TakesWithoutRoom : public AccessFixture, public ::testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(TakesWithoutRoom, LoseAndInventNothing)
+{
+    const NoRoomCase c = GetParam();
+    Received received;
+    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto writer = writePool().writer<ReportState>();
+    std::map<int32_t, Events> expected;
+    std::size_t total = 0;
+    for (int32_t life = 0; life < c.lives; ++life) {
+        for (int32_t id = 1; id <= c.instances; ++id) {
+            for (int32_t i = 0; i < c.samplesPerLife; ++i) {
+                const int32_t val = life * 1000 + i;
+                writer->send(ReportState{id, val}, true);
+                expected[id].push_back("data " + std::to_string(id) + " " + std::to_string(val));
+            }
+            writer->dispose(ReportState{id, 0});
+            expected[id].push_back("removed " + std::to_string(id));
+            total += static_cast<std::size_t>(c.samplesPerLife) + 1;
+        }
+    }
+    isGrowthRefused = true;
+    startDispatcher();
+    const bool isAllThere = received.waitForSize(total);
+    isGrowthRefused = false;
+    ASSERT_TRUE(isAllThere);
+    // A later life of each instance: a removal come late or repeated would precede it.
+    for (int32_t id = 1; id <= c.instances; ++id) {
+        writer->send(ReportState{id, -1}, true);
+        expected[id].push_back("data " + std::to_string(id) + " -1");
+    }
+    ASSERT_TRUE(received.waitForSize(total + static_cast<std::size_t>(c.instances)));
+    std::map<int32_t, Events> seen;
+    for (const std::string& event : received.events()) {
+        std::istringstream words(event);
+        std::string what;
+        int32_t id = 0;
+        words >> what >> id;
+        seen[id].push_back(event);
+    }
+    EXPECT_EQ(seen, expected);
+    // The takes were cut: each failure to grow is the dispatcher's.
+    EXPECT_TRUE(m_log.has(Level::Warn, {"failed to dispatch waitset:", "std::bad_alloc"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lives, TakesWithoutRoom,
+                         ::testing::Values(NoRoomCase{"OneInstanceOfOneLife", 1, 1, 300},
+                                           NoRoomCase{"InstancesOfSeveralLives", 4, 3, 40},
+                                           NoRoomCase{"LivesOfOneTakesRoom", 3, 2, 63},
+                                           // A take's room is 64 samples: each cut falls at the
+                                           // end of an instance, or of a life of one.
+                                           NoRoomCase{"InstancesEndingAtTheCuts", 3, 1, 64},
+                                           NoRoomCase{"LivesEndingAtTheCuts", 1, 3, 64}),
+                         [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderWriterTest, AnUnloadedReaderDeliversNothingMoreAndDetachesOnce)
 {

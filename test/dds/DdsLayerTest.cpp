@@ -1,6 +1,7 @@
 #include "KitQos.hpp"
 #include "LayerTestTypes.hpp"
 
+#include <CoreTakes.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
 
@@ -16,8 +17,6 @@
 #include <pelmo/idls/vendor/TestTopic.hpp>
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstring>
@@ -46,34 +45,6 @@ struct dds::topic::TopicTraits<Fragile> {
         value.id = sample.id;
     }
 };
-
-namespace {
-
-// What the calls of the core's dds_take on one reader returned, in order.
-struct CoreTakes {
-    std::atomic<dds_entity_t> reader{0};
-    std::atomic<int> calls{0};
-    std::vector<dds_instance_handle_t> returned;
-};
-CoreTakes coreTakes;
-
-}  // namespace
-
-// Every dds_take of this program, the layer's included, passes through here on its way to the
-// core's, so that a test can see how often a take asks the core, and what the core returned.
-extern "C" dds_return_t dds_take(dds_entity_t reader, void** buf, dds_sample_info_t* si, size_t bufsz, uint32_t maxs)
-{
-    using Take = dds_return_t (*)(dds_entity_t, void**, dds_sample_info_t*, size_t, uint32_t);
-    static const auto core = reinterpret_cast<Take>(dlsym(RTLD_NEXT, "dds_take"));
-    const dds_return_t n = core(reader, buf, si, bufsz, maxs);
-    if (reader == coreTakes.reader) {
-        ++coreTakes.calls;
-        for (dds_return_t i = 0; i < n; ++i) {
-            coreTakes.returned.push_back(si[i].instance_handle);
-        }
-    }
-    return n;
-}
 
 namespace {
 
@@ -455,7 +426,7 @@ struct TakenSamples {
     std::map<int32_t, std::vector<int32_t>> valuesOf;
     std::map<int32_t, int> removalsOf;
 
-    static void sink(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count)
+    static void sink(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count, bool)
     {
         auto& taken = *static_cast<TakenSamples*>(target);
         ++taken.sinkCalls;
@@ -518,15 +489,13 @@ TEST_F(DdsLayer, ATakeIsOneCallOfTheCoreThatReturnsEverySampleTheReaderHolds)
     ASSERT_TRUE(pelmo::test::waitUntil(
         [&] { return dds_lookup_instance(reader.core()->handle(), &last) != DDS_HANDLE_NIL; }));
 
-    coreTakes.returned.clear();
-    coreTakes.calls = 0;
-    coreTakes.reader = reader.core()->handle();
+    pelmo::test::watchCoreTakes(reader.core()->handle());
     TakenSamples taken;
     reader.core()->takePresent(&TakenSamples::sink, &taken);
-    coreTakes.reader = 0;
-    EXPECT_EQ(coreTakes.calls, 1);
+    EXPECT_EQ(pelmo::test::coreTakeCalls(), 1);
     EXPECT_EQ(taken.sinkCalls, 1);
-    EXPECT_EQ(taken.handles, coreTakes.returned);
+    EXPECT_EQ(taken.handles, pelmo::test::coreTakeHandles());
+    pelmo::test::watchCoreTakes(0);
     EXPECT_EQ(taken.valuesOf, written);
     std::map<int32_t, int> removals;
     for (int32_t id = 101; id < 100 + removedIds; id += 2) {

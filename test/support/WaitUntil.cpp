@@ -1,5 +1,7 @@
 #include "WaitUntil.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace pelmo::test {
@@ -15,6 +17,15 @@ bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds
         std::this_thread::sleep_for(poll);
     }
     return true;
+}
+
+void endUnlessDone(const std::function<bool()>& isDone, const char* what)
+{
+    if (!waitUntil(isDone, std::chrono::seconds(20))) {
+        std::fprintf(stderr, "%s has not returned after 20 s: it hangs\n", what);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
 }
 
 }  // namespace pelmo::test

@@ -26,6 +26,9 @@ namespace pelmo::access {
 // A take is one state of the reader's cache, in which an instance has one state, that of its
 // latest life: data reported no longer alive carries its removal's data only when no later
 // life of the instance is in the take.
+// A take that did not get every sample the reader held may end inside a life of its last
+// instance; that life goes on in the next take, whatever state this one reports, and its
+// removal comes with the take that holds its last sample.
 // An instance freed by the core and made again starts at counts 0 again, and keeps its handle
 // if another reader or writer of the process holds its key: a sample that the core reports
 // new, at generation rank 0, as the first of its instance in a later take than the instance's
@@ -47,7 +50,8 @@ public:
     };
 
     // The marks of one take's samples, in the order given, valid until the next call.
-    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count);
+    // `lastLifeGoesOn`: the reader still holds samples of the life of the take's last sample.
+    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn);
 
 private:
     struct Life {

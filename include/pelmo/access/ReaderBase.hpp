@@ -51,7 +51,7 @@ protected:
 private:
     void handle();
     // Converts and delivers the samples of one take, in order, until the reader is unloaded.
-    void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count);
+    void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn);
     void deliverOne(const void* value, bool isData);
 
     const dds::topic::TypeSupport& m_type;

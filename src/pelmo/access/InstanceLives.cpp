@@ -24,7 +24,7 @@ constexpr std::size_t minSlots = 16;  // a power of two
 
 }  // namespace
 
-const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count)
+const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn)
 {
     m_lives.clear();
     m_marks.assign(static_cast<std::size_t>(count), None);
@@ -58,7 +58,10 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
     }
     for (const Life& life : m_lives) {
         const dds_sample_info_t& last = infos[life.last];
-        const bool isReportedEnded = last.instance_state != DDS_IST_ALIVE;
+        // The state a take reports is that of the instance's latest samples, which a take cut
+        // inside a life has not reached.
+        const bool isCut = lastLifeGoesOn && life.last == count - 1;
+        const bool isReportedEnded = last.instance_state != DDS_IST_ALIVE && !isCut;
         const bool isEnded = !last.valid_data || life.isSucceeded || isReportedEnded;
         if (isEnded && last.valid_data) {
             // The state the take reports is that of the instance's latest life.

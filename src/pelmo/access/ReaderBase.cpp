@@ -109,20 +109,21 @@ void ReaderBase::handle()
     // One take a trigger: what keeps arriving meanwhile waits for the next pass of the
     // dispatcher, so that the session's other readers and its cleanup get their turn.
     m_reader->takePresent(
-        [](void* reader, void* const* samples, const dds_sample_info_t* infos, int32_t count) {
-            static_cast<ReaderBase*>(reader)->deliverTake(samples, infos, count);
+        [](void* reader, void* const* samples, const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn) {
+            static_cast<ReaderBase*>(reader)->deliverTake(samples, infos, count, lastLifeGoesOn);
         },
         this);
 }
 
-void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count)
+void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count,
+                             bool lastLifeGoesOn)
 {
     // Data that arrived together with its removal is delivered first; each life of an
     // instance that ended gets its removal once, in place (see InstanceLives). A removal the
     // reader adds carries the instance's key only, as the core's own removal sample does;
     // the one after data that the take reports no longer alive carries that data.
     using Lives = InstanceLives;
-    const uint8_t* marks = m_funcDispose ? m_lives.mark(infos, count) : nullptr;
+    const uint8_t* marks = m_funcDispose ? m_lives.mark(infos, count, lastLifeGoesOn) : nullptr;
     for (int32_t i = 0; i < count; ++i) {
         if (m_shutdownRequest) {
             return;

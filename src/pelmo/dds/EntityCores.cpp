@@ -4,17 +4,8 @@
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
 
-// After dds/dds.h, whose export macro it uses without including it.
-#include <dds/ddsc/dds_internal_api.h>
-
-#include <algorithm>
-#include <cstddef>
-#include <cstring>
-#include <exception>
-#include <limits>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace dds::detail {
 
@@ -129,10 +120,11 @@ core::InstanceHandle EntityCore::instanceHandle() const
 
 void EntityCore::close()
 {
-    if (handle_ > 0) {
+    const dds_entity_t handle = handle_.exchange(0);
+    if (handle > 0) {
+        waitForTakes();
         // Fails harmlessly when a parent's deletion has already taken the entity with it.
-        (void)dds_delete(handle_);
-        handle_ = 0;
+        (void)dds_delete(handle);
     }
 }
 
@@ -144,10 +136,11 @@ void EntityCore::adopt(dds_entity_t handle, const char* call)
 
 dds_entity_t EntityCore::liveHandle(const char* call) const
 {
-    if (handle_ <= 0) {
+    const dds_entity_t handle = handle_.load();
+    if (handle <= 0) {
         throw core::Exception(DDS_RETCODE_ALREADY_DELETED, call);
     }
-    return handle_;
+    return handle;
 }
 
 ParticipantCore::ParticipantCore(uint32_t domainId, const core::Qos& qos) : domainId_(domainId)
@@ -450,168 +443,6 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     adopt(dds_create_reader(subscriber_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_reader");
-}
-
-namespace {
-
-// The buffers grow by this many samples at a time.
-constexpr std::size_t growthStep = 64;
-// What the thread keeps of its samples between takes, however long it goes without a large
-// one; the room a large take made is given back only after `trimAfter` takes that each fit in
-// `keptBytes`, so that a stream of large takes does not make its room anew every time.
-constexpr std::size_t keptBytes = std::size_t(1) << 20;
-constexpr unsigned trimAfter = 256;
-
-// The calling thread's C samples to take into, made `growthStep` at a time, each as large as
-// the largest type taken into them so far, and every byte of them zero between two takes.
-class TakeBuffers {
-public:
-    // Room for at least `count` samples of `size` bytes, and their infos; the samples already
-    // there stay. When it throws, what room there was stays, unless the samples had to grow.
-    void reserve(std::size_t size, std::size_t count)
-    {
-        const std::size_t units = (size + sizeof(Unit) - 1) / sizeof(Unit);
-        if (units > m_units) {
-            m_chunks.clear();
-            m_samples.clear();
-            m_units = units;
-        }
-        while (m_samples.size() < count) {
-            const std::size_t chunkUnits = m_units * growthStep;
-            // Zeroed by hand: value-initialising the array may leave the padding inside a
-            // Unit as it was.
-            m_chunks.emplace_back(new Unit[chunkUnits]);
-            Unit* chunk = m_chunks.back().get();
-            std::memset(chunk, 0, chunkUnits * sizeof(Unit));
-            for (std::size_t i = 0; i < growthStep; ++i) {
-                m_samples.push_back(&chunk[i * m_units]);
-            }
-        }
-        if (m_infos.size() < m_samples.size()) {
-            m_infos.resize(m_samples.size());
-        }
-    }
-
-    // How many samples, with their infos, fit now.
-    std::size_t room() const { return std::min(m_samples.size(), m_infos.size()); }
-
-    // Ends a take of `count` samples: what takes larger than `keptBytes` made room for is
-    // given back once `trimAfter` takes in a row needed none of it.
-    void endTake(std::size_t count)
-    {
-        const std::size_t chunkBytes = m_units * growthStep * sizeof(Unit);
-        const std::size_t kept = std::max<std::size_t>(1, keptBytes / std::max<std::size_t>(chunkBytes, 1));
-        if (m_chunks.size() <= kept) {
-            return;
-        }
-        if (count > kept * growthStep) {
-            m_smallTakes = 0;
-            return;
-        }
-        if (++m_smallTakes < trimAfter) {
-            return;
-        }
-        m_smallTakes = 0;
-        m_chunks.resize(kept);
-        m_samples.resize(kept * growthStep);
-        m_samples.shrink_to_fit();
-        m_infos.resize(kept * growthStep);
-        m_infos.shrink_to_fit();
-    }
-
-    void** samples() { return m_samples.data(); }
-    dds_sample_info_t* infos() { return m_infos.data(); }
-
-    bool isInUse = false;
-
-private:
-    using Unit = std::max_align_t;
-    std::vector<std::unique_ptr<Unit[]>> m_chunks;
-    std::vector<void*> m_samples;
-    std::vector<dds_sample_info_t> m_infos;
-    std::size_t m_units = 0;
-    unsigned m_smallTakes = 0;
-};
-
-}  // namespace
-
-void ReaderCore::takePresent(TakeSink sink, void* target)
-{
-    // A take into the core's loan would have it prepare and clear every element of the loan,
-    // however few samples it finds. The thread's own zeroed samples cost only what is taken.
-    // A take while the thread's buffers are in use (from inside a sink) or gone (at the
-    // thread's end) gets buffers of its own.
-    dds_entity_t h = liveHandle("dds_take");
-    const dds_topic_descriptor_t* descriptor = topic_->descriptor();
-    TakeBuffers* buffers = ::pelmo::utils::ThreadOwn<TakeBuffers>::get();
-    std::unique_ptr<TakeBuffers> nested;
-    if (buffers == nullptr || buffers->isInUse) {
-        nested = std::make_unique<TakeBuffers>();
-        buffers = nested.get();
-    }
-    // Frees what the core put in the taken samples and zeroes them, on every way out: the core
-    // fills only initialised samples, and no sample's strings and lists stay held until the
-    // next take.
-    struct Taken {
-        TakeBuffers& buffers;
-        const dds_topic_descriptor_t* descriptor;
-        int32_t count = 0;
-        ~Taken()
-        {
-            void** samples = buffers.samples();
-            for (int32_t i = 0; i < count; ++i) {
-                dds_sample_free(samples[i], descriptor, DDS_FREE_CONTENTS);
-                std::memset(samples[i], 0, descriptor->m_size);
-            }
-            buffers.endTake(static_cast<std::size_t>(count));
-            buffers.isInUse = false;
-        }
-    } taken{*buffers, descriptor};
-    buffers->isInUse = true;
-    // Room for a small take before the cache is locked: a failure to make room for all it
-    // holds then still leaves room to take into, and the take is what unlocks it.
-    buffers->reserve(descriptor->m_size, growthStep);
-    // Locks the reader's cache, unless it is empty, until the take below has copied out every
-    // sample it holds: the samples of one take are one state of the cache.
-    const uint32_t present = dds_reader_lock_samples(h);
-    if (present == 0) {
-        return;
-    }
-    std::exception_ptr noRoom;
-    try {
-        buffers->reserve(descriptor->m_size, present);
-    } catch (...) {
-        // What fits is taken and delivered, the rest is left for the next take.
-        noRoom = std::current_exception();
-    }
-    const std::size_t room = std::min({std::size_t{present}, buffers->room(),
-                                       std::size_t{std::numeric_limits<int32_t>::max()}});
-    // With the cache locked already the take only unlocks it, and takes as many samples as
-    // there is room for.
-    taken.count = core::check(dds_take(h, buffers->samples(), buffers->infos(), room, DDS_READ_WITHOUT_LOCK),
-                              "dds_take");
-    if (taken.count > 0) {
-        sink(target, buffers->samples(), buffers->infos(), taken.count);
-    }
-    if (noRoom) {
-        std::rethrow_exception(noRoom);
-    }
-}
-
-void ReaderCore::takeAll(SampleSink sink, void* target)
-{
-    struct Each {
-        SampleSink sink;
-        void* target;
-    } each{sink, target};
-    takePresent(
-        [](void* e, void* const* samples, const dds_sample_info_t* infos, int32_t count) {
-            const auto& each = *static_cast<const Each*>(e);
-            for (int32_t i = 0; i < count; ++i) {
-                each.sink(each.target, samples[i], infos[i]);
-            }
-        },
-        &each);
 }
 
 core::status::SubscriptionMatchedStatus ReaderCore::subscriptionMatchedStatus() const

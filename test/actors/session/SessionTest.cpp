@@ -581,6 +581,38 @@ TEST_F(SessionTest, AReaderCallbackMayCloseTheReadersOfItsOwnPool)
     receiver.reset();
 }
 
+// A session destroyed while its dispatcher takes from a reader that a writer of another session
+// floods: its end waits for the dispatcher's take, and neither hangs.
+TEST(SessionTeardown, ASessionDestroyedWhileItsDispatcherTakesAFloodEnds)
+{
+    Session senders(domain());
+    SimpleActorPtr sender = SessionImpl::getSessionImpl(senders)->createActor("flooded", false, "M_Rig");
+    for (int round = 0; round < 8; ++round) {
+        auto session = std::make_shared<Session>(domain());
+        SimpleActorPtr receiver = SessionImpl::getSessionImpl(*session)->createActor("flooded", true, "M_Rig");
+        std::atomic<int> received{0};
+        receiver->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(
+            [&](const pelmo_intern::ActorInfo&) { ++received; }, {});
+        std::atomic<bool> isStopped{false};
+        std::thread flood([&] {
+            pelmo_intern::ActorInfo sample;
+            for (int i = 0; !isStopped; ++i) {
+                sample.actorId("flood" + std::to_string(i % 64));
+                sender->topicPoolWrite().writeUnconnectedOk(sample);
+            }
+        });
+        ASSERT_TRUE(waitUntil([&] { return received > 1000; }));
+        auto ended = std::async(std::launch::async, [&] {
+            receiver.reset();
+            session.reset();
+        });
+        pelmo::test::endUnlessDone([&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                   "the destruction of a session taking a flood");
+        isStopped = true;
+        flood.join();
+    }
+}
+
 TEST(SessionGone, AnActorOutlivingItsSessionIsInvalidAndOnlyItsOwnStateChanges)
 {
     SimpleActorPtr client;

@@ -9,6 +9,7 @@
 #include <pelmo/dds/core/Qos.hpp>
 #include <pelmo/dds/core/status/Status.hpp>
 #include <pelmo/dds/detail/InstanceKey.hpp>
+#include <pelmo/dds/detail/TakeWindows.hpp>
 #include <pelmo/dds/topic/TopicTraits.hpp>
 
 #include <dds/dds.h>
@@ -81,10 +82,13 @@ public:
     EntityCore& operator=(const EntityCore&) = delete;
     virtual ~EntityCore();
 
-    dds_entity_t handle() const { return handle_; }
-    bool closed() const { return handle_ <= 0; }
+    // 0 from the start of close() on, on every thread.
+    dds_entity_t handle() const { return handle_.load(); }
+    bool closed() const { return handle() <= 0; }
     core::InstanceHandle instanceHandle() const;
-    // Deletes the C entity (and with it its C children); later calls do nothing.
+    // Deletes the C entity (and with it its C children) once the takes whose window the
+    // deletion would cut have returned; later calls, and calls on other threads meanwhile, do
+    // nothing.
     void close();
 
 protected:
@@ -92,9 +96,12 @@ protected:
     void adopt(dds_entity_t handle, const char* call);
     // The handle, or an exception when the entity has been closed.
     dds_entity_t liveHandle(const char* call) const;
+    // Runs in close() once the entity is closed, before its deletion: an entity whose deletion
+    // takes readers with it waits for their takes' windows (see TakeWindows).
+    virtual void waitForTakes() {}
 
 private:
-    dds_entity_t handle_ = 0;
+    std::atomic<dds_entity_t> handle_{0};
 };
 
 class ParticipantCore : public EntityCore {
@@ -102,9 +109,15 @@ public:
     ParticipantCore(uint32_t domainId, const core::Qos& qos);
     ~ParticipantCore() override;
     uint32_t domainId() const { return domainId_; }
+    // The windows of the takes on this participant's readers.
+    TakeWindows& takeWindows() { return takeWindows_; }
+
+protected:
+    void waitForTakes() override;
 
 private:
     uint32_t domainId_;
+    TakeWindows takeWindows_;
 };
 
 class TopicCore : public EntityCore, public std::enable_shared_from_this<TopicCore> {
@@ -130,7 +143,9 @@ private:
     std::string typeName_;
 };
 
-// Publisher or subscriber: only a partition-carrying parent of writers or readers.
+// Publisher or subscriber: only a partition-carrying parent of writers or readers. Its
+// deletion waits for no take: each of its readers' cores keeps it alive, so it is deleted
+// only after them.
 class GroupCore : public EntityCore {
 public:
     enum class Kind { Publisher, Subscriber };
@@ -208,18 +223,21 @@ public:
     // Receives one taken sample (a C sample of the reader's type) with its info.
     using SampleSink = void (*)(void* target, const void* sample, const dds_sample_info_t& info);
     // Receives the samples of one take with their infos, in the order the core returned them.
-    using TakeSink = void (*)(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count);
+    // `lastLifeGoesOn`: the take did not get every sample the reader held, and the reader
+    // still holds samples of the life of the last one, which the next take returns.
+    using TakeSink = void (*)(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count,
+                              bool lastLifeGoesOn);
 
     ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic, ReaderListenerSink* listener);
     ~ReaderCore() override;
     void open(const core::Qos& qos, core::status::StatusMask mask);
 
     // Takes every sample the reader holds, in any state, in one call of the core, into zeroed C
-    // samples of the calling thread, and hands them to the sink in one call. The reader's cache
-    // is locked while the core copies them out, not while the sink runs: samples that arrive
-    // meanwhile wait for that copy, and samples that arrive while the sink delivers are left
-    // for the next take. What the core put in the samples is freed once the sink has had them,
-    // also when it throws: the sink keeps no pointer into them.
+    // samples of the calling thread, and hands them to the sink in one call; see ReaderTake.cpp
+    // for what a take promises. Throws dds::core::Exception for a reader closed before the
+    // call, and takes nothing once the close of the reader or of its participant has begun.
+    // What the core put in the samples is freed once the sink has had them, also when it
+    // throws: the sink keeps no pointer into them.
     void takePresent(TakeSink sink, void* target);
     // The same, one sample at a time.
     void takeAll(SampleSink sink, void* target);
@@ -229,10 +247,14 @@ public:
     const std::shared_ptr<TopicCore>& topic() const { return topic_; }
     ReaderListenerSink* listener() const { return listener_; }
 
+protected:
+    void waitForTakes() override;
+
 private:
     std::shared_ptr<GroupCore> subscriber_;
     std::shared_ptr<TopicCore> topic_;
     ReaderListenerSink* listener_;
+    TakeWindows takeWindows_;
 };
 
 }  // namespace dds::detail

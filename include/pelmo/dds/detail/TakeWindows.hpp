@@ -1,0 +1,37 @@
+#pragma once
+
+// The windows in which takes hold readers' caches locked, as the deletion of an entity sees
+// them. Not for direct use outside the layer.
+//
+// A take locks its reader's cache with dds_reader_lock_samples and unlocks it with the take
+// that follows. When that take finds the reader being deleted, it returns at once and leaves
+// the cache locked, and the deletion then waits for the cache for good. So a take opens a
+// window on its reader and on its participant before the lock and closes both once the take
+// has returned; the deletion of either first makes the entity closed, so that no window opened
+// later takes anything, and then waits until the windows still open have closed. Nothing waits
+// inside a window, which holds only the core's copy: a deletion waits at most for that copy,
+// and a take never waits for a deletion.
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace dds::detail {
+
+class TakeWindows {
+public:
+    // A take that opens a window looks only afterwards whether the entity is closed: either it
+    // sees the entity closed, or the deletion sees its window open.
+    void open() noexcept { open_.fetch_add(1); }
+    void close() noexcept;
+    // Waits until every window opened before the entity was closed has closed.
+    void waitUntilClosed();
+
+private:
+    std::atomic<int> open_{0};
+    std::atomic<int> waiting_{0};
+    std::mutex mutex_;
+    std::condition_variable closed_;
+};
+
+}  // namespace dds::detail

@@ -20,23 +20,35 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using pelmo_intern::TestTopic;
 using namespace std::chrono_literals;
 
-enum class Closing { Reader, Participant };
+// What closes: the reader, its subscriber or its participant; each deletion takes the reader.
+enum class Closing { Reader, Subscriber, Participant };
 
 const char* nameOf(Closing closing)
 {
-    return closing == Closing::Reader ? "Reader" : "Participant";
+    switch (closing) {
+    case Closing::Reader:
+        return "Reader";
+    case Closing::Subscriber:
+        return "Subscriber";
+    case Closing::Participant:
+        return "Participant";
+    }
+    return "?";
 }
 
 void PrintTo(Closing closing, std::ostream* os)
@@ -84,10 +96,16 @@ struct Rig {
 
     void close(Closing closing)
     {
-        if (closing == Closing::Reader) {
+        switch (closing) {
+        case Closing::Reader:
             reader.close();
-        } else {
+            break;
+        case Closing::Subscriber:
+            subscriber.close();
+            break;
+        case Closing::Participant:
             participant.close();
+            break;
         }
     }
 
@@ -158,7 +176,8 @@ TEST_P(ACloseInATakesWindow, WaitsForTheCopyAndReturns)
     // The copy under way finished before the deletion: every sample came out.
     EXPECT_FALSE(taken.isRefused);
     EXPECT_EQ(taken.samples, static_cast<std::size_t>(count + 1));
-    // A take of the closed reader is refused; of a reader whose participant closed, empty.
+    // A take of the closed reader is refused; of a reader whose subscriber or participant
+    // closed, empty.
     const Taken after = takeFrom(rig.reader);
     EXPECT_EQ(after.isRefused, closing == Closing::Reader);
     EXPECT_EQ(after.samples, 0u);
@@ -231,12 +250,61 @@ TEST_P(TakesRacingCloses, EveryCloseReturnsAndEveryTakeEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, TakesRacingCloses,
-                         ::testing::Values(Race{Closing::Reader, false}, Race{Closing::Participant, false},
-                                           Race{Closing::Reader, true}, Race{Closing::Participant, true}),
+                         ::testing::Values(Race{Closing::Reader, false}, Race{Closing::Subscriber, false},
+                                           Race{Closing::Participant, false}, Race{Closing::Reader, true},
+                                           Race{Closing::Subscriber, true}, Race{Closing::Participant, true}),
                          [](const ::testing::TestParamInfo<Race>& info) {
                              return std::string(nameOf(info.param.closing)) +
                                     (info.param.isTakenInListener ? "_takenInAListener" : "_takenByAThread");
                          });
+
+// More threads than cores take the participant's readers in loops while a writer feeds them, and
+// the participant closes: the close waits only for the takes that began before it, so it
+// returns within a copy per thread however many threads take.
+TEST(ManyTakers, LetTheParticipantClose)
+{
+    const unsigned takers = 4 * std::max(1u, std::thread::hardware_concurrency());
+    std::chrono::steady_clock::duration longest{};
+    for (int round = 0; round < 5; ++round) {
+        Rig rig("ManyTakers" + std::to_string(round));
+        std::vector<dds::sub::DataReader<TestTopic>> readers{rig.reader};
+        for (int i = 0; i < 3; ++i) {
+            readers.emplace_back(rig.subscriber, rig.topic, rig.qos);
+        }
+        rig.fill(2000);
+        std::atomic<bool> isStopped{false};
+        std::atomic<unsigned> taking{0};
+        std::vector<std::thread> threads;
+        threads.emplace_back([&] {
+            for (int32_t i = 0; !isStopped && rig.write(TestTopic(3, i)); ++i) {
+            }
+        });
+        for (unsigned t = 0; t < takers; ++t) {
+            threads.emplace_back([&, t] {
+                dds::sub::DataReader<TestTopic> reader = readers[t % readers.size()];
+                ++taking;
+                while (!isStopped && !takeFrom(reader).isRefused) {
+                }
+            });
+        }
+        ASSERT_TRUE(pelmo::test::waitUntil([&] { return taking.load() == takers; }));
+        std::atomic<bool> isClosed{false};
+        const auto start = std::chrono::steady_clock::now();
+        std::thread closer([&] {
+            rig.participant.close();
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            isClosed = true;
+        });
+        endUnlessDone(isClosed, "a participant's close with many takers");
+        closer.join();
+        isStopped = true;
+        for (std::thread& t : threads) {
+            t.join();
+        }
+    }
+    std::cout << "the longest close with " << takers << " takers: "
+              << std::chrono::duration_cast<std::chrono::microseconds>(longest).count() / 1000.0 << " ms" << std::endl;
+}
 
 // A take's callback closes its reader or its participant: the window has ended before the
 // callbacks, so the close waits for nothing of the take.
@@ -320,7 +388,8 @@ TEST_P(ACloseInATakesWindow, LetsTheListenersItWaitsForTake)
     listener.staying = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, ACloseInATakesWindow, ::testing::Values(Closing::Reader, Closing::Participant),
+INSTANTIATE_TEST_SUITE_P(Closes, ACloseInATakesWindow,
+                         ::testing::Values(Closing::Reader, Closing::Subscriber, Closing::Participant),
                          [](const ::testing::TestParamInfo<Closing>& info) { return std::string(nameOf(info.param)); });
 
 }  // namespace

@@ -38,7 +38,7 @@ ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::su
         m_keyOnly = std::make_unique<KeyOnlyValue>(m_type);
     }
     dds::sub::Subscriber subscriber(topic.domainParticipant(), subQos, nullptr, dds::core::status::StatusMask::none());
-    m_reader = std::make_shared<dds::detail::ReaderCore>(subscriber.core(), topic.topicCore(), m_listener.get());
+    m_reader = dds::detail::makeCore<dds::detail::ReaderCore>(subscriber.core(), topic.topicCore(), m_listener.get());
     // Samples are taken through the read condition: a data-available listener would only
     // cost a call on the core's delivery thread for every sample.
     using dds::core::status::StatusMask;

@@ -36,7 +36,7 @@ TopicBase::~TopicBase()
 std::shared_ptr<dds::detail::TopicCore> TopicBase::createTopicCore(const dds::topic::qos::TopicQos& topicQos)
 {
     try {
-        auto core = std::make_shared<dds::detail::TopicCore>(m_domainParticipant.core(), m_listener.get());
+        auto core = dds::detail::makeCore<dds::detail::TopicCore>(m_domainParticipant.core(), m_listener.get());
         core->open(m_type.descriptor(), m_topicName, topicQos, dds::core::status::StatusMask::all());
         return core;
     } catch (const std::exception& e) {

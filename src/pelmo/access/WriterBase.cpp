@@ -19,7 +19,7 @@ WriterBase::WriterBase(TopicBase& topic, const dds::pub::qos::DataWriterQos& dat
 {
     PELMO_TRACE();
     dds::pub::Publisher publisher(topic.domainParticipant(), pubQos, nullptr, dds::core::status::StatusMask::none());
-    m_writer = std::make_shared<dds::detail::WriterCore>(publisher.core(), topic.topicCore(), m_listener.get());
+    m_writer = dds::detail::makeCore<dds::detail::WriterCore>(publisher.core(), topic.topicCore(), m_listener.get());
     m_writer->open(dataWriterQos, dds::core::status::StatusMask::all());
 }
 

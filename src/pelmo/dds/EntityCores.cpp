@@ -4,8 +4,12 @@
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace dds::detail {
 
@@ -13,19 +17,31 @@ namespace {
 
 using namespace dds::core::status;
 
+template <typename Core>
+const ReaderCore* readerOf(const Core* core)
+{
+    if constexpr (std::is_same_v<Core, ReaderCore>) {
+        return core;
+    } else {
+        return nullptr;
+    }
+}
+
 // C listener callbacks run on the core's threads: nothing may be thrown through them.
 template <typename Core, typename Call>
-void forward(void* arg, Call&& call) noexcept
+void forward(void* link, Call&& call) noexcept
 {
-    auto* core = static_cast<Core*>(arg);
-    auto* sink = core->listener();
-    if (sink == nullptr) {
+    const ListenerEntry entry(link);
+    auto* core = static_cast<Core*>(entry.core());
+    if (core == nullptr || core->listener() == nullptr) {
         return;
     }
+    // Before the hold on the core: where it is the last, the entity is then ended elsewhere.
+    const ListenerScope scope(readerOf(core));
     // Empty while the core is being destroyed (unmatches fire inside the deletion).
     auto self = core->weak_from_this().lock();
     try {
-        call(*sink, self);
+        call(*core->listener(), self);
     } catch (...) {
     }
 }
@@ -95,20 +111,37 @@ struct ListenerDeleter {
 };
 using ListenerPtr = std::unique_ptr<dds_listener_t, ListenerDeleter>;
 
-// Only the callbacks of the statuses in `mask` are installed; none at all without a sink.
-ListenerPtr makeListener(void* arg, bool hasSink)
+// Only the callbacks of the statuses in `mask` are installed; none at all without a link.
+ListenerPtr makeListener(void* link)
 {
-    if (!hasSink) {
+    if (link == nullptr) {
         return ListenerPtr();
     }
-    return ListenerPtr(dds_create_listener(arg));
+    return ListenerPtr(dds_create_listener(link));
+}
+
+}  // namespace
+
+namespace {
+
+// What all closes share: a close waits for a deletion in progress on another thread.
+std::mutex& closeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::condition_variable& deletionEnded()
+{
+    static std::condition_variable ended;
+    return ended;
 }
 
 }  // namespace
 
 EntityCore::~EntityCore()
 {
-    close();
+    end();
 }
 
 core::InstanceHandle EntityCore::instanceHandle() const
@@ -120,12 +153,62 @@ core::InstanceHandle EntityCore::instanceHandle() const
 
 void EntityCore::close()
 {
-    const dds_entity_t handle = handle_.exchange(0);
+    if (isInListener()) {
+        std::lock_guard<std::mutex> lock(closeMutex());
+        if (handle_.load() <= 0 && !isDeleting_) {
+            return;
+        }
+        refuseInListener("close");
+    }
+    end();
+}
+
+void EntityCore::end() noexcept
+{
+    dds_entity_t handle = 0;
+    void* link = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(closeMutex());
+        handle = handle_.exchange(0);
+        if (handle > 0 || !isDeleting_) {
+            link = std::exchange(listenerLink_, nullptr);
+        }
+        isDeleting_ = isDeleting_ || handle > 0;
+    }
     if (handle > 0) {
-        waitForTakes();
+        takeWindows_.waitUntilClosed();
         // Fails harmlessly when a parent's deletion has already taken the entity with it.
         (void)dds_delete(handle);
     }
+    if (link != nullptr) {
+        closeListenerLink(link);
+    }
+    if (handle > 0) {
+        {
+            std::lock_guard<std::mutex> lock(closeMutex());
+            isDeleting_ = false;
+        }
+        deletionEnded().notify_all();
+    }
+    // The deletion of a parent on another thread takes this entity with it: only once that has
+    // ended does no listener of this entity run any more.
+    for (const EntityCore* e = this; e != nullptr; e = e->parent_) {
+        e->waitWhileDeleting();
+    }
+}
+
+void* EntityCore::openListenerLink(bool hasListener)
+{
+    if (hasListener) {
+        listenerLink_ = detail::openListenerLink(this);
+    }
+    return listenerLink_;
+}
+
+void EntityCore::waitWhileDeleting() const
+{
+    std::unique_lock<std::mutex> lock(closeMutex());
+    deletionEnded().wait(lock, [&] { return !isDeleting_; });
 }
 
 void EntityCore::adopt(dds_entity_t handle, const char* call)
@@ -156,17 +239,17 @@ ParticipantCore::ParticipantCore(uint32_t domainId, const core::Qos& qos) : doma
 
 ParticipantCore::~ParticipantCore()
 {
-    close();
+    end();
 }
 
 TopicCore::TopicCore(std::shared_ptr<ParticipantCore> participant, TopicListenerSink* listener)
-    : participant_(std::move(participant)), listener_(listener)
+    : EntityCore(participant.get()), participant_(std::move(participant)), listener_(listener)
 {
 }
 
 TopicCore::~TopicCore()
 {
-    close();
+    end();
 }
 
 void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string& name, const core::Qos& qos,
@@ -175,7 +258,7 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
     name_ = name;
     typeName_ = descriptor->m_typename;
     descriptor_ = descriptor;
-    ListenerPtr l = makeListener(this, listener_ != nullptr);
+    ListenerPtr l = makeListener(openListenerLink(listener_ != nullptr));
     if (l && mask.has(DDS_INCONSISTENT_TOPIC_STATUS)) {
         dds_lset_inconsistent_topic(l.get(), onInconsistentTopic);
     }
@@ -183,7 +266,7 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
 }
 
 GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos)
-    : participant_(std::move(participant))
+    : EntityCore(participant.get()), participant_(std::move(participant))
 {
     if (kind == Kind::Publisher) {
         adopt(dds_create_publisher(participant_->handle(), qos.raw(), nullptr), "dds_create_publisher");
@@ -194,23 +277,24 @@ GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, co
 
 GroupCore::~GroupCore()
 {
-    close();
+    end();
 }
 
 WriterCore::WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<TopicCore> topic,
                        WriterListenerSink* listener)
-    : publisher_(std::move(publisher)), topic_(std::move(topic)), listener_(listener)
+    : EntityCore(publisher.get()), publisher_(std::move(publisher)), topic_(std::move(topic)), listener_(listener)
 {
 }
 
 WriterCore::~WriterCore()
 {
-    close();
+    end();
 }
 
 void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
 {
-    ListenerPtr l = makeListener(this, listener_ != nullptr);
+    detail::refuseInListener("dds_create_writer");
+    ListenerPtr l = makeListener(openListenerLink(listener_ != nullptr));
     if (l) {
         if (mask.has(DDS_OFFERED_DEADLINE_MISSED_STATUS)) {
             dds_lset_offered_deadline_missed(l.get(), onOfferedDeadlineMissed);
@@ -230,6 +314,27 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
 }
 
 namespace {
+
+// The writers whose write, dispose or unregistration runs on this thread, innermost first: a
+// listener callback that one of them runs (a matched reader's, in the same process) finds
+// that writer locked until it returns.
+struct ActiveWrite {
+    const WriterCore* writer;
+    const ActiveWrite* outer;
+};
+
+thread_local const ActiveWrite* t_activeWrites = nullptr;
+
+class WriteScope {
+public:
+    explicit WriteScope(const WriterCore& writer) noexcept : write_{&writer, t_activeWrites} { t_activeWrites = &write_; }
+    ~WriteScope() { t_activeWrites = write_.outer; }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+private:
+    ActiveWrite write_;
+};
 
 // The calling thread's scratch for one conversion at a time (a conversion never writes), and
 // the memory of the keys it sends.
@@ -287,20 +392,43 @@ auto withCSample(WriterCore& writer, const topic::TypeSupport& type, const void*
 
 }  // namespace
 
+void WriterCore::refuseInListener(const char* call, bool sends) const
+{
+    if (!isInListener()) {
+        return;
+    }
+    for (const ActiveWrite* write = t_activeWrites; write != nullptr; write = write->outer) {
+        if (write->writer == this) {
+            throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
+                                  std::string(call) +
+                                      " inside a listener callback that this writer's own write runs, which "
+                                      "holds the writer until the callback returns");
+        }
+    }
+    if (sends && isInListenerOfReaderOf(topic_->name(), publisher_->participant()->domainId())) {
+        throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
+                              std::string(call) + " inside a listener callback of a reader of topic " +
+                                  topic_->name() + ", whose listener the sample would run again and wait for");
+    }
+}
+
 void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
 {
+    refuseInListener("dds_write", true);
     dds_entity_t h = liveHandle("dds_write");
     withCSample(*this, type, value, [&](const void* sample, std::string& key) { writeSample(h, sample, key); });
 }
 
 bool WriterCore::removeValue(const topic::TypeSupport& type, const void* value)
 {
+    refuseInListener("dds_dispose", true);
     return withCSample(*this, type, value,
                        [&](const void* sample, std::string& key) { return removeSample(sample, key); });
 }
 
 void WriterCore::write(const void* sample)
 {
+    refuseInListener("dds_write", true);
     dds_entity_t h = liveHandle("dds_write");
     KeyMemory key(threadScratch());
     writeSample(h, sample, key.get());
@@ -308,6 +436,7 @@ void WriterCore::write(const void* sample)
 
 void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::string& key)
 {
+    WriteScope scope(*this);
     if (key_->isKeyless()) {
         // One instance: once it is held, a write has nothing to note.
         core::check(dds_write(writer, sample), "dds_write");
@@ -341,6 +470,7 @@ bool WriterCore::removeSample(const void* sample, std::string& key)
     }
     // By the key, not by the handle: the core finds a handle by searching every key of the
     // process, a key by its hash.
+    WriteScope scope(*this);
     core::check(dds_dispose(h, sample), "dds_dispose");
     core::check(dds_unregister_instance(h, sample), "dds_unregister_instance");
     forget(key);
@@ -349,6 +479,7 @@ bool WriterCore::removeSample(const void* sample, std::string& key)
 
 core::InstanceHandle WriterCore::lookupInstance(const void* sample)
 {
+    refuseInListener("dds_lookup_instance", false);
     dds_entity_t h = liveHandle("dds_lookup_instance");
     KeyMemory memory(threadScratch());
     std::string& key = memory.get();
@@ -369,13 +500,19 @@ core::InstanceHandle WriterCore::lookupInstance(const void* sample)
 
 void WriterCore::disposeInstance(core::InstanceHandle handle)
 {
+    refuseInListener("dds_dispose_ih", true);
+    WriteScope scope(*this);
     core::check(dds_dispose_ih(liveHandle("dds_dispose_ih"), handle.value()), "dds_dispose_ih");
 }
 
 void WriterCore::unregisterInstance(core::InstanceHandle handle)
 {
-    core::check(dds_unregister_instance_ih(liveHandle("dds_unregister_instance_ih"), handle.value()),
-                "dds_unregister_instance_ih");
+    refuseInListener("dds_unregister_instance_ih", true);
+    {
+        WriteScope scope(*this);
+        core::check(dds_unregister_instance_ih(liveHandle("dds_unregister_instance_ih"), handle.value()),
+                    "dds_unregister_instance_ih");
+    }
     std::lock_guard<std::mutex> lock(heldMutex_);
     auto registered = registered_.find(handle.value());
     if (registered != registered_.end()) {
@@ -399,6 +536,7 @@ void WriterCore::forget(const std::string& key)
 
 core::status::PublicationMatchedStatus WriterCore::publicationMatchedStatus() const
 {
+    refuseInListener("dds_get_publication_matched_status", false);
     dds_publication_matched_status_t s{};
     core::check(dds_get_publication_matched_status(liveHandle("dds_get_publication_matched_status"), &s),
                 "dds_get_publication_matched_status");
@@ -407,18 +545,19 @@ core::status::PublicationMatchedStatus WriterCore::publicationMatchedStatus() co
 
 ReaderCore::ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic,
                        ReaderListenerSink* listener)
-    : subscriber_(std::move(subscriber)), topic_(std::move(topic)), listener_(listener)
+    : EntityCore(subscriber.get()), subscriber_(std::move(subscriber)), topic_(std::move(topic)), listener_(listener)
 {
 }
 
 ReaderCore::~ReaderCore()
 {
-    close();
+    end();
 }
 
 void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 {
-    ListenerPtr l = makeListener(this, listener_ != nullptr);
+    refuseInListener("dds_create_reader");
+    ListenerPtr l = makeListener(openListenerLink(listener_ != nullptr));
     if (l) {
         if (mask.has(DDS_REQUESTED_DEADLINE_MISSED_STATUS)) {
             dds_lset_requested_deadline_missed(l.get(), onRequestedDeadlineMissed);

@@ -54,16 +54,6 @@ void TakeWindows::waitUntilClosed()
     waiting_.fetch_sub(1);
 }
 
-void ParticipantCore::waitForTakes()
-{
-    takeWindows_.waitUntilClosed();
-}
-
-void ReaderCore::waitForTakes()
-{
-    takeWindows_.waitUntilClosed();
-}
-
 namespace {
 
 // The buffers grow by at least this many samples at a time, and have room for that many before
@@ -206,26 +196,39 @@ private:
     unsigned smallTakes_ = 0;
 };
 
-// A take's window on its reader and on the reader's participant: open from before the lock
-// until the take that unlocks the cache has returned.
+// A take's window on its reader and on each entity whose deletion takes the reader with it:
+// open from before the lock until the take that unlocks the cache has returned.
 class Window {
 public:
-    Window(TakeWindows& reader, TakeWindows& participant) : reader_(reader), participant_(participant)
+    Window(EntityCore& reader, EntityCore& subscriber, EntityCore& participant)
+        : entities_{&reader, &subscriber, &participant}
     {
-        reader_.open();
-        participant_.open();
+        for (EntityCore* entity : entities_) {
+            entity->takeWindows().open();
+        }
     }
     ~Window()
     {
-        participant_.close();
-        reader_.close();
+        for (EntityCore* entity : entities_) {
+            entity->takeWindows().close();
+        }
     }
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Whether the close of any of them has begun: then the take takes nothing.
+    bool isClosing() const
+    {
+        for (const EntityCore* entity : entities_) {
+            if (entity->closed()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
-    TakeWindows& reader_;
-    TakeWindows& participant_;
+    EntityCore* entities_[3];
 };
 
 // Whether the reader still holds samples of the life of `last`, the last sample of a take that
@@ -257,7 +260,14 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
     // A take while the thread's buffers are in use (from inside a sink) or gone (at the
     // thread's end) gets buffers of its own.
     const dds_entity_t h = liveHandle("dds_take");
-    ParticipantCore& participant = *subscriber_->participant();
+    GroupCore& subscriber = *subscriber_;
+    ParticipantCore& participant = *subscriber.participant();
+    // A close that has begun waits for the takes whose window is open, and a take that sees
+    // the close before it opens its window opens none: so a close waits at most for one copy
+    // on each taking thread, however many threads take.
+    if (subscriber.closed() || participant.closed()) {
+        return;
+    }
     const dds_topic_descriptor_t* descriptor = topic_->descriptor();
     TakeBuffers* buffers = ::pelmo::utils::ThreadOwn<TakeBuffers>::get();
     std::unique_ptr<TakeBuffers> nested;
@@ -290,8 +300,8 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
     uint32_t present = 0;
     std::exception_ptr noRoom;
     {
-        Window window(takeWindows_, participant.takeWindows());
-        if (closed() || participant.closed()) {
+        Window window(*this, subscriber, participant);
+        if (window.isClosing()) {
             return;
         }
         // Locks the reader's cache, unless it is empty, until the take below has copied out

@@ -3,11 +3,14 @@
 // The non-template cores behind the typed entity handles. Every C entity is owned by one
 // core and deleted exactly once, by that core (close() or the destructor). A core keeps
 // its parent alive, so that deleting a participant never pulls an entity away under a
-// handle that still refers to it. Not for direct use outside the layer.
+// handle that still refers to it. Cores are made with makeCore, whose handles never delete
+// an entity inside a listener callback (see InListener.hpp). Not for direct use outside the
+// layer.
 
 #include <pelmo/dds/core/InstanceHandle.hpp>
 #include <pelmo/dds/core/Qos.hpp>
 #include <pelmo/dds/core/status/Status.hpp>
+#include <pelmo/dds/detail/InListener.hpp>
 #include <pelmo/dds/detail/InstanceKey.hpp>
 #include <pelmo/dds/detail/TakeWindows.hpp>
 #include <pelmo/dds/topic/TopicTraits.hpp>
@@ -21,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace dds::topic {
 struct TypeSupport;
@@ -77,7 +81,7 @@ public:
 // Base of all cores: the C handle and its single deletion.
 class EntityCore {
 public:
-    EntityCore() = default;
+    EntityCore() : EntityCore(nullptr) {}
     EntityCore(const EntityCore&) = delete;
     EntityCore& operator=(const EntityCore&) = delete;
     virtual ~EntityCore();
@@ -87,37 +91,67 @@ public:
     bool closed() const { return handle() <= 0; }
     core::InstanceHandle instanceHandle() const;
     // Deletes the C entity (and with it its C children) once the takes whose window the
-    // deletion would cut have returned; later calls, and calls on other threads meanwhile, do
-    // nothing.
+    // deletion would cut have returned. Returns once the deletion has ended, also where
+    // another thread runs it (of this entity, or of a parent that takes it with it): then no
+    // listener callback of the entity runs any more. Inside a listener callback it throws
+    // dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) instead, unless the entity is
+    // closed already, since the deletion would wait for that callback.
     void close();
+    // The windows of the takes that the deletion of this entity would cut: those of its own
+    // readers, or of itself.
+    TakeWindows& takeWindows() { return takeWindows_; }
 
 protected:
+    // `parent` is the core whose deletion takes this entity with it; the derived core keeps
+    // it alive.
+    explicit EntityCore(EntityCore* parent) : parent_(parent) { startEndsElsewhere(); }
     // Throws dds::core::Exception when the handle is an error code.
     void adopt(dds_entity_t handle, const char* call);
     // The handle, or an exception when the entity has been closed.
     dds_entity_t liveHandle(const char* call) const;
-    // Runs in close() once the entity is closed, before its deletion: an entity whose deletion
-    // takes readers with it waits for their takes' windows (see TakeWindows).
-    virtual void waitForTakes() {}
+    // For destructors: close() without the check for a listener callback, which a core made
+    // with makeCore never ends in.
+    void end() noexcept;
+    // The argument of the C listener's callbacks, made here once: null without a listener.
+    void* openListenerLink(bool hasListener);
 
 private:
+    friend class EndsElsewhere;
+
+    void waitWhileDeleting() const;
+
     std::atomic<dds_entity_t> handle_{0};
+    EntityCore* parent_ = nullptr;
+    // From close() taking the handle until its dds_delete has returned; under the mutex that
+    // all closes share.
+    bool isDeleting_ = false;
+    // What the C listener's callbacks reach the core through, or null; closed by the deletion.
+    void* listenerLink_ = nullptr;
+    TakeWindows takeWindows_;
+    // The next core waiting to be ended outside the listener callbacks.
+    EntityCore* nextEnd_ = nullptr;
 };
+
+// Deletes a core, and so its C entity, where it is safe to: on a thread inside a listener
+// callback, the deletion is handed to another thread (see InListener.hpp).
+struct CoreDeleter {
+    void operator()(EntityCore* core) const noexcept;
+};
+
+template <typename Core, typename... Args>
+std::shared_ptr<Core> makeCore(Args&&... args)
+{
+    return std::shared_ptr<Core>(new Core(std::forward<Args>(args)...), CoreDeleter{});
+}
 
 class ParticipantCore : public EntityCore {
 public:
     ParticipantCore(uint32_t domainId, const core::Qos& qos);
     ~ParticipantCore() override;
     uint32_t domainId() const { return domainId_; }
-    // The windows of the takes on this participant's readers.
-    TakeWindows& takeWindows() { return takeWindows_; }
-
-protected:
-    void waitForTakes() override;
 
 private:
     uint32_t domainId_;
-    TakeWindows takeWindows_;
 };
 
 class TopicCore : public EntityCore, public std::enable_shared_from_this<TopicCore> {
@@ -143,9 +177,7 @@ private:
     std::string typeName_;
 };
 
-// Publisher or subscriber: only a partition-carrying parent of writers or readers. Its
-// deletion waits for no take: each of its readers' cores keeps it alive, so it is deleted
-// only after them.
+// Publisher or subscriber: only a partition-carrying parent of writers or readers.
 class GroupCore : public EntityCore {
 public:
     enum class Kind { Publisher, Subscriber };
@@ -192,6 +224,12 @@ public:
     void disposeInstance(core::InstanceHandle handle);
     void unregisterInstance(core::InstanceHandle handle);
     core::status::PublicationMatchedStatus publicationMatchedStatus() const;
+    // Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` inside a
+    // listener callback where the core cannot serve it: one that a write, dispose or
+    // unregistration of this writer runs, which holds the writer until the callback returns;
+    // and for a call that `sends`, one of a reader of this writer's topic, whose listener the
+    // sample would run again, which waits for the callback.
+    void refuseInListener(const char* call, bool sends) const;
 
     const std::shared_ptr<GroupCore>& publisher() const { return publisher_; }
     const std::shared_ptr<TopicCore>& topic() const { return topic_; }
@@ -247,14 +285,10 @@ public:
     const std::shared_ptr<TopicCore>& topic() const { return topic_; }
     ReaderListenerSink* listener() const { return listener_; }
 
-protected:
-    void waitForTakes() override;
-
 private:
     std::shared_ptr<GroupCore> subscriber_;
     std::shared_ptr<TopicCore> topic_;
     ReaderListenerSink* listener_;
-    TakeWindows takeWindows_;
 };
 
 }  // namespace dds::detail

@@ -6,11 +6,12 @@
 // A take locks its reader's cache with dds_reader_lock_samples and unlocks it with the take
 // that follows. When that take finds the reader being deleted, it returns at once and leaves
 // the cache locked, and the deletion then waits for the cache for good. So a take opens a
-// window on its reader and on its participant before the lock and closes both once the take
-// has returned; the deletion of either first makes the entity closed, so that no window opened
-// later takes anything, and then waits until the windows still open have closed. Nothing waits
-// inside a window, which holds only the core's copy: a deletion waits at most for that copy,
-// and a take never waits for a deletion.
+// window on its reader, its subscriber and its participant before the lock and closes them
+// once the take has returned; the deletion of any of them first makes the entity closed, so
+// that no window opened later takes anything, and then waits until the windows still open
+// have closed. A take that sees the entity closed before it opens its window opens none.
+// Nothing waits inside a window, which holds only the core's copy: a deletion waits at most
+// for one copy on each taking thread, and a take never waits for a deletion.
 
 #include <atomic>
 #include <condition_variable>

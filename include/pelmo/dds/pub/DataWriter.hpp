@@ -25,7 +25,7 @@ public:
     DataWriter(const Publisher& publisher, const dds::topic::Topic<T>& topic,
                const qos::DataWriterQos& qos = qos::DataWriterQos(), DataWriterListener<T>* listener = nullptr,
                const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::all())
-        : core_(std::make_shared<detail::WriterCore>(publisher.core(), topic.core(), listener))
+        : core_(detail::makeCore<detail::WriterCore>(publisher.core(), topic.core(), listener))
     {
         core_->open(qos, mask);
     }
@@ -33,6 +33,8 @@ public:
 
     void write(const T& value)
     {
+        // Before the lease, which the write running a listener of a matched reader holds.
+        core_->refuseInListener("dds_write", true);
         detail::WriterCore::ScratchLease lease(*core_);
         typename Traits::CType sample{};
         Traits::toC(value, sample, lease.scratch());
@@ -43,6 +45,7 @@ public:
     // unregistered it since); other writers' instances are never reported.
     dds::core::InstanceHandle lookup_instance(const T& value) const
     {
+        core_->refuseInListener("dds_lookup_instance", false);
         detail::WriterCore::ScratchLease lease(*core_);
         typename Traits::CType sample{};
         Traits::toC(value, sample, lease.scratch());

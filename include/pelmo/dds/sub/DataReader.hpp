@@ -25,7 +25,7 @@ public:
     DataReader(const Subscriber& subscriber, const dds::topic::Topic<T>& topic,
                const qos::DataReaderQos& qos = qos::DataReaderQos(), DataReaderListener<T>* listener = nullptr,
                const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::all())
-        : core_(std::make_shared<detail::ReaderCore>(subscriber.core(), topic.core(), listener))
+        : core_(detail::makeCore<detail::ReaderCore>(subscriber.core(), topic.core(), listener))
     {
         core_->open(qos, mask);
     }

@@ -8,10 +8,28 @@ namespace dds::sub {
 template <typename T>
 class DataReader;
 
-// Override what is needed; the default bodies do nothing. The callbacks run on the C
-// core's threads, also inside the reader's creation (local matches) and deletion (local
-// unmatches), when the reader handle passed is nil. The listener must outlive the reader's
-// C entity. Exceptions thrown by a callback are swallowed: they cannot cross the C core.
+// Override what is needed; the default bodies do nothing. The callbacks run on the C core's
+// threads, or inside the call of this process that caused the event: a write of a matched
+// writer runs on_data_available, the creation or deletion of a matched writer
+// on_subscription_matched. Inside the reader's own creation and deletion the reader handle
+// passed is nil. Exceptions thrown by a callback are swallowed: they cannot cross the C core.
+//
+// What a callback of this or any other listener of the layer may call: takes, status reads,
+// writes on writers of other topics, and making topics, publishers, subscribers and
+// participants. The core would wait there for the callback itself, so these throw
+// dds::core::Exception with DDS_RETCODE_ILLEGAL_OPERATION instead:
+// - close() of any entity not closed yet, and making a reader or a writer;
+// - a write, dispose or unregistration on any writer of the topic of a reader whose callback
+//   runs on this thread, whose listener the sample would run again;
+// - inside a callback that a write of this process runs, every call of that writer.
+// Dropping a last handle inside a callback is fine: that entity is deleted on a thread of the
+// layer once the callback has returned.
+//
+// The listener must outlive the reader: keep it until the reader's close() has returned, after
+// which no callback of it runs, on any thread. Dropping the reader's last handle instead waits
+// for its callbacks too, unless one runs meanwhile on another thread and keeps the reader: then
+// the reader is deleted once that callback has returned, without a sign to the program. Close a
+// reader whose listener is to be freed.
 template <typename T>
 class DataReaderListener : public detail::ReaderListenerSink {
 public:

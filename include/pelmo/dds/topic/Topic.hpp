@@ -23,7 +23,7 @@ public:
     Topic(const dds::domain::DomainParticipant& participant, const std::string& name,
           const qos::TopicQos& qos = qos::TopicQos(), TopicListener<T>* listener = nullptr,
           const dds::core::status::StatusMask& mask = dds::core::status::StatusMask::all())
-        : core_(std::make_shared<detail::TopicCore>(participant.core(), listener))
+        : core_(detail::makeCore<detail::TopicCore>(participant.core(), listener))
     {
         core_->open(TopicTraits<T>::descriptor(), name, qos, mask);
     }

@@ -8,9 +8,12 @@ namespace dds::topic {
 template <typename T>
 class Topic;
 
-// Override what is needed; the default bodies do nothing. The listener must outlive its
-// topic's C entity (close() or the last handle). Exceptions thrown by a callback are
-// swallowed: they cannot cross the C core's listener thread.
+// Override what is needed; the default bodies do nothing. Exceptions thrown by a callback are
+// swallowed: they cannot cross the C core's listener thread. A callback may call what a
+// DataReaderListener's may, and the same calls are refused (see there). The listener must
+// outlive its topic: keep it until the topic's close() has returned, after which no callback
+// of it runs; dropping the last handle while a callback runs on another thread deletes the
+// topic only once that callback has returned.
 template <typename T>
 class TopicListener : public detail::TopicListenerSink {
 public:

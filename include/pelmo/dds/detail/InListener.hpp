@@ -1,0 +1,87 @@
+#pragma once
+
+// What the layer does about its listener callbacks and the calls made from inside them. Not
+// for direct use outside the layer.
+//
+// The core runs a listener synchronously, on its own threads or inside the call that caused
+// the event: a same-process write runs the matched readers' data-available listeners inside
+// dds_write, a reader's creation runs the matched writers' publication-matched listeners. The
+// core cannot serve some calls there: a deletion, or the creation of a reader or a writer, may
+// wait for this callback or for what the call that runs it holds; the write that runs a
+// listener holds its writer; a write that would run the listener of a reader already in a
+// callback on this thread waits for that callback. The layer refuses those calls inside a
+// listener with an exception rather than let them hang, and an entity whose last handle goes
+// inside a listener is deleted on a thread of its own, once the callback has returned.
+//
+// The core lets a data-available listener run on after the deletion of its reader has
+// returned, and may even start it then. So the argument the core passes to a callback names a
+// link, not the core itself: a link outlives its entity's deletion, its closing waits for the
+// callbacks that entered it, and a callback that comes later finds it closed and calls nothing.
+
+#include <dds/dds.h>
+
+#include <cstdint>
+#include <string>
+
+namespace dds::detail {
+
+class EntityCore;
+class EndsElsewhere;
+class ReaderCore;
+
+// Marks the calling thread as running a listener callback, of `reader` or of another entity
+// (null), for the scope's life; nests.
+class ListenerScope {
+public:
+    explicit ListenerScope(const ReaderCore* reader) noexcept;
+    ~ListenerScope();
+    ListenerScope(const ListenerScope&) = delete;
+    ListenerScope& operator=(const ListenerScope&) = delete;
+
+private:
+    const ReaderCore* reader_;
+    const ListenerScope* outer_;
+
+    friend bool isInListenerOfReaderOf(const std::string& topicName, uint32_t domainId) noexcept;
+};
+
+// Whether the calling thread runs a listener callback of the layer.
+bool isInListener() noexcept;
+
+// Whether the calling thread runs a listener callback of a reader of that topic in that domain:
+// a write to the topic may run that reader's listener again, which waits for the callback.
+bool isInListenerOfReaderOf(const std::string& topicName, uint32_t domainId) noexcept;
+
+// Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` and why, when the
+// calling thread runs a listener callback.
+void refuseInListener(const char* call);
+
+// The argument of an entity's C listener callbacks. Throws dds::core::Exception when no more
+// links can be made.
+void* openListenerLink(EntityCore* core);
+// Closes the link once the entity's C deletion has returned: no callback enters it any more,
+// and this returns once the callbacks inside it have left. Never call it inside one of them.
+void closeListenerLink(void* link) noexcept;
+
+// A callback inside a link: the entity's core, or null when the link is closed.
+class ListenerEntry {
+public:
+    explicit ListenerEntry(void* link) noexcept;
+    ~ListenerEntry();
+    ListenerEntry(const ListenerEntry&) = delete;
+    ListenerEntry& operator=(const ListenerEntry&) = delete;
+    EntityCore* core() const { return core_; }
+
+private:
+    void* slot_;
+    EntityCore* core_;
+};
+
+// Deletes `core` on the thread that ends entities for listener callbacks, after those
+// callbacks have returned: the deletion waits for them, so it cannot run inside one.
+void endOutsideListeners(EntityCore* core) noexcept;
+// Starts the thread that endOutsideListeners hands the deletions to, so that handing one over
+// never fails. Throws std::system_error when no thread can be started.
+void startEndsElsewhere();
+
+}  // namespace dds::detail

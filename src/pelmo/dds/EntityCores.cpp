@@ -139,10 +139,8 @@ std::condition_variable& deletionEnded()
 
 }  // namespace
 
-EntityCore::~EntityCore()
-{
-    end();
-}
+// Each core's own destructor ends it, while the parents it keeps are still alive.
+EntityCore::~EntityCore() = default;
 
 core::InstanceHandle EntityCore::instanceHandle() const
 {

@@ -491,6 +491,7 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
         return;
     }
     m_config2actor.erase(recorded);
+    const SessionImplPtr session = findSession(config.domain);
     BusyMark busy(*this, config);
     Unlocked unlocked(lock);
     try {
@@ -498,7 +499,14 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
     } catch (const std::exception& e) {
         log::error() << "BackwardManager: shutdown of actor failed: " << e.what();
     }
-    waitUntilSoleOwner(actor);
+    // Where the session's dispatcher waits for the caller's, its next cleanup releases the
+    // shut-down actor unseen.
+    try {
+        const access::DispatcherWait wait(session ? session->dispatcher().get() : nullptr,
+                                          "BackwardManager::retireActor");
+        waitUntilSoleOwner(actor);
+    } catch (const access::WaitCycleError&) {
+    }
     actor.reset();
 }
 

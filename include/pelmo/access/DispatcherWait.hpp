@@ -8,20 +8,20 @@ namespace pelmo::access {
 
 class Dispatcher;
 
-// A wait of a dispatcher thread that its dispatcher, through the dispatchers that wait for
-// one another, already waits for: neither would ever end.
+// Thrown for a wait of a dispatcher thread for another dispatcher that already waits for the
+// waiting one, directly or through others: neither wait would ever end.
 class WaitCycleError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
 
 // The record, for the whole process, of which dispatcher thread waits for which other
-// dispatcher (for its pass to end, for its cleanup, for its thread to end). While it lives,
-// the calling dispatcher thread is recorded as waiting for `awaited`; made before the wait
-// blocks. Whichever of two dispatchers comes second to wait for the other, directly or
-// through others, throws WaitCycleError (logged as an error, naming `operation`) before it
-// records anything, so that the first one's wait ends once the second one's callback
-// returns. Off dispatcher threads, and for the caller's own dispatcher (whose lock a
+// dispatcher (for its pass to end, for its cleanup, for its release of a session or an actor).
+// While it lives, the calling dispatcher thread is recorded as waiting for `awaited`; made
+// before the wait blocks. Whichever of two dispatchers comes second to wait for the other,
+// directly or through others, throws WaitCycleError (logged as an error, naming `operation`)
+// before it records anything, so that the first one's wait ends once the second one's
+// callback returns. Off dispatcher threads, and for the caller's own dispatcher (whose lock a
 // callback already holds), it records nothing.
 class DispatcherWait {
 public:

@@ -49,7 +49,9 @@ public:
     {Handle}& operator=({Handle}&& other);
     // Inside a callback of its own session, where the wait for the release could never end,
     // it shuts the actor down without waiting; invalidate() and move assignment throw
-    // std::logic_error there instead.
+    // std::logic_error there instead. Inside a callback of another session whose dispatcher
+    // the handle's session's dispatcher already waits for, it ends the actor on a thread of
+    // its own, and invalidate() and move assignment throw std::logic_error.
     ~{Handle}();
 
     // The program's object must outlive the endpoint; the observer calls it on the session's

@@ -22,7 +22,9 @@ pelmo::actors::SessionImplPtr sessionImplOf(const std::shared_ptr<pelmo::actors:
 
 // Shuts the actor down and waits, polling every 10 ms, until the kit has released it; the
 // handle's reference is empty afterwards. Throws std::logic_error, before anything changes,
-// on the dispatcher thread of the handle's own session, where the wait would never end.
+// where the wait would never end: on the dispatcher thread of the handle's own session, and
+// in a callback of another session whose dispatcher the handle's session's dispatcher
+// already waits for (pelmo::access::DispatcherWait).
 void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::SessionImplPtr& session,
                   const std::string& handleName);
 
@@ -31,7 +33,8 @@ void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::Sessi
 // actor is shut down at once, so that no callback reaches the program's objects any more,
 // and the session's next cleanup releases it; a multiplex actor, whose shutdown waits for
 // that cleanup, ends its deliveries at once, to the same effect, and is shut down on a thread
-// of its own, which also lets the session handles go.
+// of its own, which also lets the session handles go. Where releaseActor would refuse the
+// wait because the handle's session's dispatcher waits for the caller's, every actor ends so.
 void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors::Session>& session,
               std::shared_ptr<pelmo::actors::MonitorSession>& monitorSession, const std::string& handleName) noexcept;
 

@@ -31,7 +31,8 @@ public:
     Dispatcher& operator=(const Dispatcher&) = delete;
 
     // Callable from any thread, the dispatcher thread (a handler) included; the change takes
-    // effect from the next wait on.
+    // effect from the next wait on. Like requestCleanup(), it waits for the dispatcher's pass
+    // to end, and throws WaitCycleError where that would never end (DispatcherWait).
     void addReadCondition(const dds::sub::cond::ReadCondition& readCondition);
     void removeReadCondition(const dds::sub::cond::ReadCondition& readCondition);
 
@@ -52,7 +53,7 @@ private:
     void raiseTrigger();
     void clearWakeUp();
     void letCallersThrough();
-    void changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
+    void changeWaitset(const char* operation, const char* what, const dds::sub::cond::ReadCondition& readCondition,
                        void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
 
     std::shared_ptr<ConfigLoaderDds> m_configLoaderDds;

@@ -34,6 +34,9 @@ public:
 
     // Detaches the reader from the dispatcher, once; it delivers nothing afterwards.
     void unload();
+    // Lets no delivery reach the program from now on, without waiting for the dispatcher: a
+    // delivery running on another thread may still finish its callback.
+    void endDeliveries() noexcept;
 
     IConnectCheck& connectState() { return *m_connectState; }
     const std::shared_ptr<dds::detail::ReaderCore>& readerCore() const { return m_reader; }
@@ -61,6 +64,8 @@ private:
     // Released only after the DDS reader, which calls it.
     std::shared_ptr<ReaderEventsSink> m_listener;
     std::atomic<bool> m_shutdownRequest{false};
+    // Set while the read condition is detached or being detached.
+    std::atomic<bool> m_isUnloaded{false};
     ErasedCallback m_funcWrite;
     ErasedCallback m_funcDispose;
     std::shared_ptr<dds::detail::ReaderCore> m_reader;

@@ -38,6 +38,8 @@ public:
     bool hasReaders();
     void closeReaders();
     void unloadReaders();
+    // ReaderBase::endDeliveries() of every reader.
+    void endDeliveries();
 
     TopicPool& topicPool() { return m_topicPool; }
 

@@ -15,6 +15,9 @@ class IActor : public std::enable_shared_from_this<IActor> {
 public:
     virtual ~IActor();
     virtual void shutdown() = 0;
+    // Lets no delivery reach the program any more, without waiting: for an end that cannot
+    // wait for the shutdown and hands it to another thread.
+    virtual void endDeliveries() = 0;
     // False once the actor's session is gone.
     virtual bool isValid() = 0;
 

@@ -32,7 +32,7 @@ public:
     // Lets no delivery of its read-only actors reach the program any more, of those its thread
     // is making at this moment too: for an end inside a callback of its own session, which
     // must leave the shutdown to another thread.
-    void endDeliveries();
+    void endDeliveries() override;
 
 private:
     // Every read-only actor belongs to it from its construction on.

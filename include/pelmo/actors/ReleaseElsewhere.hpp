@@ -11,4 +11,9 @@ namespace pelmo::actors {
 // error. At process exit the static objects wait for every end handed over so far.
 void releaseElsewhere(const std::string& operation, std::function<void()> end);
 
+// The same for an end in a destructor whose wait for another session's dispatcher was refused
+// (access::DispatcherWait): that dispatcher waits for the caller's, so the end can only go on
+// elsewhere, once the caller's callback has returned.
+void releaseAfterRefusedWait(const std::string& operation, std::function<void()> end);
+
 }  // namespace pelmo::actors

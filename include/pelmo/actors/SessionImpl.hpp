@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelmo/access/Dispatcher.hpp"
+#include "pelmo/access/DispatcherWait.hpp"
 #include "pelmo/access/ICleanup.hpp"
 #include "pelmo/access/Participant.hpp"
 #include "pelmo/actors/ActorConfiguration.hpp"
@@ -108,8 +109,14 @@ public:
     // Throws std::logic_error, naming the operation, where isInOwnCallback() holds.
     void checkNotInOwnCallback(const std::string& operation) const;
 
+    // While it lives, a callback on another session's dispatcher thread is recorded as waiting
+    // for this session's dispatcher; throws access::WaitCycleError (a std::logic_error)
+    // instead where this dispatcher already waits for the caller's.
+    access::DispatcherWait waitFor(std::string_view operation) const;
+
     // Waits in 10 ms steps until the holder's reference is the only one left. Throws
-    // std::logic_error instead where that would never end (inside an own callback).
+    // std::logic_error instead where that would never end (inside an own callback, or where
+    // the session's dispatcher waits for the caller's: waitFor).
     static void waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation);
 
 private:

@@ -40,6 +40,7 @@ public:
     // Drops sender and reading, unloads the readers, withdraws the announcement and asks the
     // session to release the actor; the session's next cleanup does so.
     void shutdown() override;
+    void endDeliveries() override;
     bool isValid() override;
     // Every send asks these, from the interface library: defined here, so that they cost no call.
     bool shutdownRequested() const { return m_shutdownRequested; }

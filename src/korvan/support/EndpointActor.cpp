@@ -1,10 +1,12 @@
 #include "korvan/support/EndpointActor.hpp"
 
+#include "pelmo/access/DispatcherWait.hpp"
 #include "pelmo/actors/MultiplexActor.hpp"
 #include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
+#include <functional>
 #include <utility>
 
 namespace korvan::support {
@@ -16,6 +18,42 @@ void waitForRelease(const std::weak_ptr<pelmo::actors::IActor>& actor)
     while (actor.use_count() != 0) {
         pelmo::utils::system::msSleep(10);
     }
+}
+
+const pelmo::access::Dispatcher* dispatcherOf(const pelmo::actors::SessionImplPtr& session)
+{
+    return session ? session->dispatcher().get() : nullptr;
+}
+
+// Shuts the actor down and waits for its release; every step waits for the session's
+// dispatcher, so a wait that dispatcher already waits for is refused before the first.
+void shutdownAndWait(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::SessionImplPtr& session,
+                     const std::string& operation)
+{
+    const pelmo::access::DispatcherWait wait(dispatcherOf(session), operation);
+    if (pelmo::actors::ActorPtr locked = actor.lock()) {
+        locked->shutdown();
+    }
+    pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
+    waitForRelease(actor);
+    pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
+    actor.reset();
+}
+
+// Lets no delivery reach the program from here on, and hands the shutdown and the wait for the
+// release to a thread of its own, which also lets the session handles go.
+void endElsewhere(pelmo::actors::ActorPtr locked, std::shared_ptr<pelmo::actors::Session>& session,
+                  std::shared_ptr<pelmo::actors::MonitorSession>& monitorSession, const std::string& operation,
+                  void (*handOver)(const std::string&, std::function<void()>))
+{
+    locked->endDeliveries();
+    handOver(operation, [locked = std::move(locked), session = std::move(session),
+                         monitorSession = std::move(monitorSession)]() mutable {
+        locked->shutdown();
+        const std::weak_ptr<pelmo::actors::IActor> released = locked;
+        locked.reset();
+        waitForRelease(released);
+    });
 }
 
 }  // namespace
@@ -35,16 +73,11 @@ pelmo::actors::SessionImplPtr sessionImplOf(const std::shared_ptr<pelmo::actors:
 void releaseActor(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::SessionImplPtr& session,
                   const std::string& handleName)
 {
+    const std::string operation = handleName + "::invalidate()";
     if (session && !actor.expired()) {
-        session->checkNotInOwnCallback(handleName + "::invalidate()");
+        session->checkNotInOwnCallback(operation);
     }
-    if (pelmo::actors::ActorPtr locked = actor.lock()) {
-        locked->shutdown();
-    }
-    pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
-    waitForRelease(actor);
-    pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
-    actor.reset();
+    shutdownAndWait(actor, session, operation);
 }
 
 void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors::Session>& session,
@@ -65,20 +98,21 @@ void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors:
             } else {
                 // Its shutdown waits, so it runs elsewhere, while the readers of its read-only
                 // actors (of one in the making too) go on: what they take from now on is dropped.
-                if (const auto multiplex = std::dynamic_pointer_cast<pelmo::actors::MultiplexActor>(locked)) {
-                    multiplex->endDeliveries();
-                }
-                pelmo::actors::releaseElsewhere(operation, [locked = std::move(locked), session = std::move(session),
-                                                            monitorSession = std::move(monitorSession)]() mutable {
-                    locked->shutdown();
-                    const std::weak_ptr<pelmo::actors::IActor> released = locked;
-                    locked.reset();
-                    waitForRelease(released);
-                });
+                endElsewhere(std::move(locked), session, monitorSession, operation, &pelmo::actors::releaseElsewhere);
             }
         } else {
             locked.reset();
-            releaseActor(actor, sessionImpl, handleName);
+            try {
+                shutdownAndWait(actor, sessionImpl, operation);
+            } catch (const pelmo::access::WaitCycleError&) {
+                // Refused before any step: the actor is whole, and ends once this callback
+                // and with it the wait of the actor's dispatcher for this one have returned.
+                if (pelmo::actors::ActorPtr refused = actor.lock()) {
+                    actor.reset();
+                    endElsewhere(std::move(refused), session, monitorSession, operation,
+                                 &pelmo::actors::releaseAfterRefusedWait);
+                }
+            }
         }
     } catch (const std::exception& error) {
         pelmo::utils::log::error() << operation << ": the endpoint did not end cleanly: " << error.what();
@@ -96,8 +130,15 @@ void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::Sess
     }
     const std::weak_ptr<pelmo::actors::IActor> released = actor;
     actor.reset();
-    if (!session->isInOwnCallback()) {
+    if (session->isInOwnCallback()) {
+        return;
+    }
+    // Where the session's dispatcher waits for the caller's, the session's next cleanup
+    // releases the actor unseen, as inside its own callback.
+    try {
+        const pelmo::access::DispatcherWait wait = session->waitFor("a creation's discard of its actor");
         waitForRelease(released);
+    } catch (const pelmo::access::WaitCycleError&) {
     }
 }
 

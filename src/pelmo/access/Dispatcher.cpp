@@ -1,6 +1,7 @@
 #include "pelmo/access/Dispatcher.hpp"
 
 #include "pelmo/access/ConfigLoaderDds.hpp"
+#include "pelmo/access/DispatcherWait.hpp"
 #include "pelmo/dds/core/Exception.hpp"
 #include "pelmo/utils/Logger.hpp"
 
@@ -90,18 +91,22 @@ void Dispatcher::letCallersThrough()
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    changeWaitset("add read condition: ", readCondition, &dds::core::cond::WaitSet::attach_condition);
+    changeWaitset("Dispatcher::addReadCondition", "add read condition: ", readCondition,
+                  &dds::core::cond::WaitSet::attach_condition);
 }
 
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    changeWaitset("remove read condition: ", readCondition, &dds::core::cond::WaitSet::detach_condition);
+    changeWaitset("Dispatcher::removeReadCondition", "remove read condition: ", readCondition,
+                  &dds::core::cond::WaitSet::detach_condition);
 }
 
-void Dispatcher::changeWaitset(const char* what, const dds::sub::cond::ReadCondition& readCondition,
+void Dispatcher::changeWaitset(const char* operation, const char* what,
+                               const dds::sub::cond::ReadCondition& readCondition,
                                void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&))
 {
+    const DispatcherWait wait(this, operation);
     WakeUp wakeUp(*this);
     // From here on the dispatcher thread is outside its wait and no handler runs elsewhere.
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
@@ -112,6 +117,7 @@ void Dispatcher::changeWaitset(const char* what, const dds::sub::cond::ReadCondi
 void Dispatcher::requestCleanup()
 {
     PELMO_TRACE();
+    const DispatcherWait wait(this, "Dispatcher::requestCleanup");
     WakeUp wakeUp(*this);
     // Returns once the dispatcher thread is outside its wait, so the cleanup call follows.
     std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
@@ -125,6 +131,7 @@ bool Dispatcher::isDispatcherThread() const
 void Dispatcher::run()
 {
     PELMO_TRACE();
+    const DispatcherWait::Running running(*this);
     m_threadId = std::this_thread::get_id();
     do {
         try {

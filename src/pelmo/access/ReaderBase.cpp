@@ -55,6 +55,10 @@ ReaderBase::~ReaderBase()
         unload();
     } catch (const std::exception& e) {
         log::error() << "Reader: detaching from the dispatcher failed: " << e.what();
+        // The wait set may still run its condition: it must not call into this reader.
+        if (!m_readCondition.is_nil()) {
+            m_readCondition.reset_handler();
+        }
     }
     m_reader->close();
     if (m_value != nullptr) {
@@ -64,12 +68,26 @@ ReaderBase::~ReaderBase()
 
 void ReaderBase::unload()
 {
-    if (m_shutdownRequest.exchange(true)) {
+    endDeliveries();
+    if (m_isUnloaded.exchange(true)) {
         return;
     }
-    if (!m_readCondition.is_nil()) {
-        m_dispatcher->removeReadCondition(m_readCondition);
+    if (m_readCondition.is_nil()) {
+        return;
     }
+    // A refused detachment (DispatcherWait) is tried again by the next unload, at the latest
+    // by the destructor on the dispatcher thread of the session's cleanup.
+    try {
+        m_dispatcher->removeReadCondition(m_readCondition);
+    } catch (...) {
+        m_isUnloaded = false;
+        throw;
+    }
+}
+
+void ReaderBase::endDeliveries() noexcept
+{
+    m_shutdownRequest = true;
 }
 
 bool ReaderBase::isDeliveringOnThisThread() const

@@ -6,6 +6,21 @@ namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
+namespace {
+
+// Readers end outside the pool's mutex: their end waits for a delivery in progress, and its
+// callback may use this pool, closing its readers too.
+void destroyReaders(TopicPool& pool, std::recursive_mutex& mutex)
+{
+    std::vector<std::shared_ptr<ReaderBase>> closed;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        closed = pool.detachReaders();
+    }
+}
+
+}  // namespace
+
 TopicPoolRead::TopicPoolRead(Participant& participant, const IQosStrategyPtr& qosStrategy,
                              const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher)
     : m_topicPool(participant.domainParticipantWeak(), qosStrategy, topicStrategy), m_dispatcher(std::move(dispatcher))
@@ -16,7 +31,12 @@ TopicPoolRead::TopicPoolRead(Participant& participant, const IQosStrategyPtr& qo
 TopicPoolRead::~TopicPoolRead()
 {
     PELMO_TRACE();
-    closeReaders();
+    try {
+        unloadReaders();
+    } catch (const std::exception& e) {
+        log::error() << "TopicPoolRead: unloading the readers failed: " << e.what();
+    }
+    destroyReaders(m_topicPool, m_mutex);
 }
 
 void TopicPoolRead::createTopicRead(const TopicKind& kind, ReaderBase::ErasedCallback func,
@@ -53,15 +73,12 @@ bool TopicPoolRead::hasReaders()
     return m_topicPool.hasReaders();
 }
 
-// Readers end and unload outside the pool's mutex: both wait for a delivery in progress,
-// and its callback may use this pool, closing its readers too.
+// Unloaded before any goes: where a wait for another session's dispatcher is refused
+// (DispatcherWait), all stay whole, delivering nothing, for the session's cleanup to end.
 void TopicPoolRead::closeReaders()
 {
-    std::vector<std::shared_ptr<ReaderBase>> closed;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        closed = m_topicPool.detachReaders();
-    }
+    unloadReaders();
+    destroyReaders(m_topicPool, m_mutex);
 }
 
 void TopicPoolRead::unloadReaders()
@@ -71,8 +88,20 @@ void TopicPoolRead::unloadReaders()
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         readers = m_topicPool.readers();
     }
+    // All first: an unload that is refused leaves none of them delivering.
+    for (const auto& reader : readers) {
+        reader->endDeliveries();
+    }
     for (const auto& reader : readers) {
         reader->unload();
+    }
+}
+
+void TopicPoolRead::endDeliveries()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (const auto& reader : m_topicPool.readers()) {
+        reader->endDeliveries();
     }
 }
 

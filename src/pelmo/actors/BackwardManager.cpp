@@ -1,5 +1,6 @@
 #include "pelmo/actors/BackwardManager.hpp"
 
+#include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/utils/containerOutput.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -19,6 +20,26 @@ void waitUntilSoleOwner(const SimpleActorPtr& actor)
 {
     while (actor.use_count() > 1) {
         utils::system::msSleep(10);
+    }
+}
+
+// Shuts a session down and waits until the caller's reference is the only one left, then lets
+// it go. Inside a callback of another session whose dispatcher this session's already waits
+// for, the end goes on on a thread of its own, refused before its first step: a shutdown begun
+// and not waited for would let the session end on its own dispatcher thread.
+void endSession(SessionImplPtr session, const std::string& operation)
+{
+    try {
+        const access::DispatcherWait wait = session->waitFor(operation);
+        session->requestShutdown();
+        SessionImpl::waitUntilSoleOwner(session, operation);
+    } catch (const access::WaitCycleError&) {
+        releaseAfterRefusedWait(operation, [session = std::move(session), operation]() mutable {
+            session->requestShutdown();
+            SessionImpl::waitUntilSoleOwner(session, operation);
+            session.reset();
+            SessionManager::instance().removeExpiredSessions();
+        });
     }
 }
 
@@ -352,9 +373,7 @@ SessionImplPtr BackwardManager::createOrGetSession(Lock& lock, int domain)
     // Another call opened the domain meanwhile; this one's session ends unused.
     {
         Unlocked unlocked(lock);
-        created->requestShutdown();
-        SessionImpl::waitUntilSoleOwner(created, "BackwardManager::createOrGetSession");
-        created.reset();
+        endSession(std::move(created), "BackwardManager::createOrGetSession");
     }
     return createOrGetSession(lock, domain);
 }
@@ -491,6 +510,7 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
         return;
     }
     m_config2actor.erase(recorded);
+    const SessionImplPtr session = findSession(config.domain);
     BusyMark busy(*this, config);
     Unlocked unlocked(lock);
     try {
@@ -498,7 +518,14 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
     } catch (const std::exception& e) {
         log::error() << "BackwardManager: shutdown of actor failed: " << e.what();
     }
-    waitUntilSoleOwner(actor);
+    // Where the session's dispatcher waits for the caller's, its next cleanup releases the
+    // shut-down actor unseen.
+    try {
+        const access::DispatcherWait wait(session ? session->dispatcher().get() : nullptr,
+                                          "BackwardManager::retireActor");
+        waitUntilSoleOwner(actor);
+    } catch (const access::WaitCycleError&) {
+    }
     actor.reset();
 }
 
@@ -535,9 +562,7 @@ void BackwardManager::removeSessionIfEmpty(Lock& lock, int domain)
         SessionImplPtr session = std::move(found->second);
         m_domain2session.erase(found);
         Unlocked unlocked(lock);
-        session->requestShutdown();
-        SessionImpl::waitUntilSoleOwner(session, "BackwardManager::removeSessionIfEmpty");
-        session.reset();
+        endSession(std::move(session), "BackwardManager::removeSessionIfEmpty");
         SessionManager::instance().removeExpiredSessions();
     }
     log::debug() << "BackwardManager-data:";

@@ -50,13 +50,8 @@ PendingEnds& pendingEnds()
     return pending;
 }
 
-}  // namespace
-
-void releaseElsewhere(const std::string& operation, std::function<void()> end)
+void endOnOwnThread(const std::string& operation, std::function<void()> end)
 {
-    log::warn() << operation +
-                       ": released inside a callback of the session's own dispatcher thread; the rest of the end "
-                       "runs on a thread of its own";
     PendingEnds& pending = pendingEnds();
     pending.begin();
     std::thread([operation, end = std::move(end), &pending]() mutable {
@@ -72,6 +67,22 @@ void releaseElsewhere(const std::string& operation, std::function<void()> end)
         end = nullptr;
         pending.ended();
     }).detach();
+}
+
+}  // namespace
+
+void releaseElsewhere(const std::string& operation, std::function<void()> end)
+{
+    log::warn() << operation +
+                       ": released inside a callback of the session's own dispatcher thread; the rest of the end "
+                       "runs on a thread of its own";
+    endOnOwnThread(operation, std::move(end));
+}
+
+void releaseAfterRefusedWait(const std::string& operation, std::function<void()> end)
+{
+    log::warn() << operation + ": its wait was refused; the rest of the end runs on a thread of its own";
+    endOnOwnThread(operation, std::move(end));
 }
 
 }  // namespace pelmo::actors

@@ -35,12 +35,19 @@ namespace {
 
 void endSession(SessionImplPtr& sessionImpl, const std::string& operation)
 {
+    // Every step waits for the session's dispatcher: refused, if at all, before the first.
+    const access::DispatcherWait wait = sessionImpl->waitFor(operation);
     sessionImpl->requestShutdown();
     SessionImpl::waitUntilSoleOwner(sessionImpl, operation);
     SessionManager& sessionManager = SessionManager::instance();
     sessionManager.removeSession(sessionImpl->sessionId());
     sessionImpl.reset();
     sessionManager.removeExpiredSessions();
+}
+
+std::function<void()> endingOf(SessionImplPtr sessionImpl, const std::string& operation)
+{
+    return [sessionImpl = std::move(sessionImpl), operation]() mutable { endSession(sessionImpl, operation); };
 }
 
 }  // namespace
@@ -50,12 +57,14 @@ void SessionHandle::release(const std::string& operation) noexcept
     PELMO_TRACE() << "operation" << "==" << operation;
     try {
         if (m_sessionImpl->isInOwnCallback()) {
-            releaseElsewhere(operation, [sessionImpl = std::move(m_sessionImpl), operation]() mutable {
-                endSession(sessionImpl, operation);
-            });
+            releaseElsewhere(operation, endingOf(std::move(m_sessionImpl), operation));
             return;
         }
-        endSession(m_sessionImpl, operation);
+        try {
+            endSession(m_sessionImpl, operation);
+        } catch (const access::WaitCycleError&) {
+            releaseAfterRefusedWait(operation, endingOf(std::move(m_sessionImpl), operation));
+        }
     } catch (const std::exception& error) {
         utils::log::error() << operation << ": the session did not end cleanly: " << error.what();
     }

@@ -266,10 +266,17 @@ void SessionImpl::checkNotInOwnCallback(const std::string& operation) const
     }
 }
 
+access::DispatcherWait SessionImpl::waitFor(std::string_view operation) const
+{
+    return access::DispatcherWait(m_dispatcher.get(), operation);
+}
+
 void SessionImpl::waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation)
 {
     PELMO_TRACE() << "operation" << "==" << operation;
     sessionImpl->checkNotInOwnCallback(operation);
+    // the dispatcher holds the session until its last cleanup
+    const access::DispatcherWait wait = sessionImpl->waitFor(operation);
     while (sessionImpl.use_count() > 1) {
         utils::system::msSleep(10);
     }

@@ -95,6 +95,12 @@ void SimpleActor::shutdown()
     }
 }
 
+void SimpleActor::endDeliveries()
+{
+    PELMO_TRACE();
+    m_topicPoolRead.endDeliveries();
+}
+
 bool SimpleActor::isValid()
 {
     return !m_sessionImplWeak.expired();

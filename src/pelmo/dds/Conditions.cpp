@@ -1,11 +1,14 @@
 #include <pelmo/dds/core/Exception.hpp>
+#include <pelmo/dds/core/cond/Condition.hpp>
 #include <pelmo/dds/detail/ConditionCore.hpp>
 #include <pelmo/dds/detail/EntityCores.hpp>
+
+#include <utility>
 
 namespace dds::detail {
 
 ConditionCore::ConditionCore(dds_entity_t handle, std::shared_ptr<ReaderCore> reader, Handler handler)
-    : handle_(handle), reader_(std::move(reader)), handler_(std::move(handler))
+    : handle_(handle), reader_(std::move(reader)), handler_(handler ? new Handler(std::move(handler)) : nullptr)
 {
 }
 
@@ -13,6 +16,55 @@ ConditionCore::~ConditionCore()
 {
     // Fails harmlessly when the reader's deletion has already deleted the read condition.
     (void)dds_delete(handle_);
+    delete handler_.load();
+}
+
+void ConditionCore::handler(Handler handler)
+{
+    std::unique_ptr<Handler> fresh = handler ? std::make_unique<Handler>(std::move(handler)) : nullptr;
+    std::vector<std::unique_ptr<Handler>> freed;
+    {
+        std::lock_guard<std::mutex> lock(changeMutex_);
+        retired_.reserve(retired_.size() + 1);
+        if (Handler* replaced = handler_.exchange(fresh.release())) {
+            retired_.emplace_back(replaced);
+            hasRetired_.store(true);
+        }
+        freed = takeRetiredIfIdle();
+    }
+    // Outside the lock: a handler's captures may set a handler when they go.
+}
+
+void ConditionCore::runHandler(const core::cond::Condition& condition)
+{
+    running_.fetch_add(1);
+    struct Ended {
+        ConditionCore& core;
+        ~Ended()
+        {
+            // A replacement that saw this call running left its handler to the last call.
+            if (core.running_.fetch_sub(1) != 1 || !core.hasRetired_.load()) {
+                return;
+            }
+            std::vector<std::unique_ptr<Handler>> freed;
+            std::lock_guard<std::mutex> lock(core.changeMutex_);
+            freed = core.takeRetiredIfIdle();
+        }
+    } ended{*this};
+    if (const Handler* handler = handler_.load(); handler != nullptr) {
+        (*handler)(condition);
+    }
+}
+
+std::vector<std::unique_ptr<ConditionCore::Handler>> ConditionCore::takeRetiredIfIdle()
+{
+    std::vector<std::unique_ptr<Handler>> freed;
+    // A call that begins from here on loads a handler that is not retired.
+    if (running_.load() == 0) {
+        hasRetired_.store(false);
+        freed.swap(retired_);
+    }
+    return freed;
 }
 
 std::shared_ptr<ConditionCore> ConditionCore::guard(Handler handler)

@@ -140,10 +140,8 @@ void WaitSet::dispatch(const Duration& timeout)
             it->second.lastRun = ++impl_->runs;
             core = it->second.core;
         }
-        Condition::Handler handler = core->handler();
-        if (handler) {
-            handler(Condition(core));
-        }
+        detail::ConditionCore& running = *core;
+        running.runHandler(Condition(std::move(core)));
     }
 }
 

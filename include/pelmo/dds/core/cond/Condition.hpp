@@ -19,7 +19,9 @@ public:
 
     bool is_nil() const { return core_ == nullptr; }
     bool trigger_value() const { return core_->triggered(); }
-    // The handler a wait set's dispatch calls while the condition is triggered.
+    // The handler a wait set's dispatch calls while the condition is triggered. Either may
+    // be called on any thread, inside a handler too: a dispatch runs the handler set when
+    // its call begins.
     void handler(Handler handler) { core_->handler(std::move(handler)); }
     void reset_handler() { core_->handler(Handler()); }
 

@@ -112,8 +112,8 @@ TEST_F(TakeRoom, ATakeCutShortReturnsWhatItTookAndMarksNothingRead)
     EXPECT_GT(takes, 2);
 }
 
-// After a large take of a narrow type, a thread takes one sample of a wider one where no
-// allocation of the narrow take's size can be had: its room is made for that sample.
+// After a large take of a narrow type, a thread takes a few samples of a wider one where no
+// allocation of the narrow take's size can be had: they get room, and arrive whole.
 TEST_F(TakeRoom, ATakeOfAWiderTypeMakesRoomOnlyForWhatItTakes)
 {
     constexpr int32_t count = 50000;
@@ -125,12 +125,17 @@ TEST_F(TakeRoom, ATakeOfAWiderTypeMakesRoomOnlyForWhatItTakes)
     ASSERT_TRUE(awaitInstance(narrow, 2));
     static_assert(sizeof(pelmo_test_Keyed) > sizeof(pelmo_intern_TestTopic), "the wider type");
     Pair<pelmo_test::Keyed> wide(*this, "Wide");
-    pelmo_test::Keyed value;
-    value.id = 7;
-    value.label = "wide";
-    wide.writer.write(value);
+    std::vector<pelmo_test::Keyed> values;
+    for (int32_t id = 7; id < 10; ++id) {
+        pelmo_test::Keyed value;
+        value.id = id;
+        value.label = "wide " + std::to_string(id);
+        value.names = {"a", "b"};
+        wide.writer.write(value);
+        values.push_back(value);
+    }
     ASSERT_TRUE(pelmo::test::waitUntil([&] {
-        const pelmo_test_Keyed key{7, {}, {}, {}, {}};
+        const pelmo_test_Keyed key{values.back().id, {}, {}, {}, {}};
         return dds_lookup_instance(wide.reader.core()->handle(), &key) != DDS_HANDLE_NIL;
     }));
     uint32_t narrowTaken = 0;
@@ -149,7 +154,7 @@ TEST_F(TakeRoom, ATakeOfAWiderTypeMakesRoomOnlyForWhatItTakes)
         pelmo::test::refuseAllocationsAbove(0);
     });
     ASSERT_EQ(narrowTaken, static_cast<uint32_t>(count + 1));
-    EXPECT_EQ(taken, std::vector<pelmo_test::Keyed>{value});
+    EXPECT_EQ(taken, values);
 }
 
 }  // namespace

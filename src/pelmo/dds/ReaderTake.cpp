@@ -122,6 +122,23 @@ public:
         }
     }
 
+    // The same memory as samples of a wider `stride`, as many as it holds, if that is at least
+    // `count`: every byte of it is zero between takes, whatever the stride, and the infos and
+    // pointers there were suffice for fewer samples.
+    bool restride(std::size_t stride, std::size_t count)
+    {
+        const std::size_t room = room_ * stride_ / stride;
+        if (room < count) {
+            return false;
+        }
+        stride_ = stride;
+        room_ = room;
+        for (std::size_t i = 0; i < room; ++i) {
+            samples_[i] = memory_.get() + i * stride;
+        }
+        return true;
+    }
+
     // Maps the memory of the first `count` samples and their infos, which a take of as many is
     // about to write.
     void mapFirst(std::size_t count)
@@ -164,9 +181,14 @@ public:
         if (!isWider && count <= block_.room()) {
             return;
         }
-        // A wider type's samples have no use for the room the narrower ones had: the block is
-        // made for what this take needs. Growing is by a half more than before, so that takes
-        // growing bit by bit make their room anew only a few times.
+        // A wider type's samples take the memory there is, if it holds them, and else a block
+        // made for what this take needs, not for the room the narrower ones had. Growing is by a
+        // half more than before, so that takes growing bit by bit make their room anew only a
+        // few times.
+        if (isWider && block_.restride(stride, count)) {
+            block_.mapFirst(count);
+            return;
+        }
         const std::size_t room = isWider ? count : std::max(count, block_.room() + block_.room() / 2);
         block_ = Block(stride, roundUp(room, growthStep));
         block_.mapFirst(count);

@@ -28,7 +28,9 @@ struct Sample {
 
 // One take, and the marks expected for it: "-" none, "<" removal before and ">" removal
 // after, with the key only, "+" removal after that carries the sample's data. A take cut short
-// ends inside the life of its last sample, which goes on in the next take.
+// ends inside the life of its last sample, which may go on in the next take: "..." after the
+// marks leaves the end of that life, which the take reports, to the next take, and "*" before
+// them is the removal of that life, with the cut take's last data, ahead of the take's samples.
 struct Take {
     std::vector<Sample> samples;
     std::string marks;
@@ -59,7 +61,7 @@ std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, bo
         infos[i].absolute_generation_rank = s.rank;
     }
     const uint8_t* marks = lives.mark(infos.data(), static_cast<int32_t>(infos.size()), isCut);
-    std::string text;
+    std::string text = lives.removesCutLifeFirst() ? "* " : "";
     for (std::size_t i = 0; i < samples.size(); ++i) {
         text += (marks[i] & InstanceLives::RemovalBefore) != 0 ? "<" : "";
         text += (marks[i] & InstanceLives::RemovalAfter) != 0 ? ">" : "";
@@ -67,7 +69,7 @@ std::string marksOf(InstanceLives& lives, const std::vector<Sample>& samples, bo
         text += marks[i] == InstanceLives::None ? "-" : "";
         text += i + 1 < samples.size() ? " " : "";
     }
-    return text;
+    return text + (lives.leavesCutLife() ? " ..." : "");
 }
 
 class InstanceLivesTest : public ::testing::TestWithParam<LivesCase> {};
@@ -155,15 +157,41 @@ INSTANTIATE_TEST_SUITE_P(
         // A take cut short reports the state of samples it did not get: the life at the cut
         // ends with the take that holds its last sample, once.
         LivesCase{"ALifeCutShortEndsInTheTakeOfItsLastSample",
-                  {{{{A, 0, true, false}, {A, 0, true, false}}, "- -", true},
+                  {{{{A, 0, true, false}, {A, 0, true, false}}, "- - ...", true},
                    {{{A, 0, true, false}, {A, 0, true, false}}, "- +"},
                    {{{A, 1}}, "-"}}},
+        LivesCase{"ALifeCutShortTwiceEndsInTheTakeOfItsLastSample",
+                  {{{{A, 0, true, false}}, "- ...", true},
+                   {{{A, 0, true, false}}, "- ...", true},
+                   {{{A, 0, true, false}, {B, 0}}, "+ -"}}},
         LivesCase{"ALifeCutShortAfterAnEndedLifeOfItsInstance",
-                  {{{{A, 0, true, false}, {A, 1, true, false}}, "> -", true}, {{{A, 1, true, false}, {B, 0}}, "+ -"}}},
+                  {{{{A, 0, true, false}, {A, 1, true, false}}, "> - ...", true},
+                   {{{A, 1, true, false}, {B, 0}}, "+ -"}}},
         LivesCase{"ALifeCutShortAfterAnotherInstanceEnded",
-                  {{{{B, 0, true, false}, {A, 0, true, false}}, "+ -", true},
+                  {{{{B, 0, true, false}, {A, 0, true, false}}, "+ - ...", true},
                    {{{A, 0, true, false}, removalOfA}, "- -"},
-                   {{{A, 1}}, "-"}}}),
+                   {{{A, 1}}, "-"}}},
+        // The core returns what a take left of an instance first: a next take without the
+        // instance, or whose first sample of it is of another life, shows the cut at the end.
+        LivesCase{"ALifeCutAtItsEndEndsFirstInTheNextTake",
+                  {{{{A, 0, true, false}}, "- ...", true}, {{{B, 0}}, "* -"}, {{{A, 1}}, "-"}}},
+        LivesCase{"ALifeCutAtItsEndEndsBeforeTheNextLife",
+                  {{{{A, 0, true, false}}, "- ...", true}, {{{A, 1}, {B, 0}}, "* - -"}, {{{A, 1}}, "-"}}},
+        LivesCase{"ALifeCutAtItsEndEndsBeforeTheRemovalOfTheNextLife",
+                  {{{{A, 0, true, false}}, "- ...", true}, {{{A, 1, false, false}}, "* -"}, {{{A, 2}}, "-"}}},
+        LivesCase{"ALifeCutAtItsEndEndsBeforeItsInstanceMadeAgain",
+                  {{{{A, 0, true, false}}, "- ...", true}, {{{A, 0, true, true, true}}, "* -"}, {{{A, 0}}, "-"}}},
+        // A writer that starts a new life after the cut makes the samples left of the cut life
+        // new again and alive, at rank 1: the life goes on, and the new one ends it.
+        LivesCase{"ALifeCutBeforeANewLifeGoesOnUntilIt",
+                  {{{{A, 0, true, false}, {A, 0, true, false}}, "- - ...", true},
+                   {{{A, 0, true, true, true, 1}, {A, 1, true, true, true}}, "> -"},
+                   {{{A, 1}}, "-"}}},
+        // Alive at the cut, or ended by its own removal sample: nothing is left to settle.
+        LivesCase{"ALifeCutAliveLeavesNoEndToTheNextTake",
+                  {{{{B, 0}, {A, 0}}, "- -", true}, {{{B, 0}}, "-"}, {{{A, 0}, {B, 0}}, "- -"}}},
+        LivesCase{"ATakeCutAfterARemovalSampleLeavesNoEndToTheNextTake",
+                  {{{{A, 0}, removalOfA}, "- -", true}, {{{B, 0}}, "-"}, {{{A, 1}}, "-"}}}),
     [](const ::testing::TestParamInfo<LivesCase>& info) { return std::string(info.param.name); });
 
 // Instances that come and go under new handles leave nothing behind, and a table that had

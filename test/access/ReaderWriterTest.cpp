@@ -1,15 +1,14 @@
 #include "AccessFixture.hpp"
 #include "CoreTakes.hpp"
 #include "Latch.hpp"
+#include "RefusedAllocations.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
-#include <new>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -22,92 +21,6 @@ using pelmo::utils::log::Level;
 using pelmo::test::Latch;
 using pelmo::test::waitUntil;
 using Events = std::vector<std::string>;
-
-// The program's own new and delete, in every form but the aligned ones, so that a sanitizer's
-// forms never meet these: all allocate with malloc and free with free, which GCC cannot see
-// through the replacement and warns of.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-// While set, every allocation inside a take's window fails: a take's buffers cannot grow, and
-// each take has only the room made before the cache was locked.
-std::atomic<bool> isGrowthRefused{false};
-
-void* allocate(std::size_t size)
-{
-    if (isGrowthRefused.load(std::memory_order_relaxed) && pelmo::test::isInTakeWindow()) {
-        throw std::bad_alloc();
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* allocate(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return allocate(size, tag);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return allocate(size, tag);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
-    std::free(memory);
-}
-
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -657,6 +570,9 @@ struct NoRoomCase {
     int32_t instances;
     int32_t lives;
     int32_t samplesPerLife;
+    // Whether a writer starts a new life of the first instance as soon as the first take's call
+    // of the core has returned, before the layer has seen what that take got.
+    bool isRaced = false;
 };
 
 void PrintTo(const NoRoomCase& c, std::ostream* os)
@@ -670,7 +586,8 @@ TEST_P(TakesWithoutRoom, LoseAndInventNothing)
 {
     const NoRoomCase c = GetParam();
     Received received;
-    readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
+    auto& reads = readPool();
+    reads.createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
     std::map<int32_t, Events> expected;
     std::size_t total = 0;
@@ -686,10 +603,30 @@ TEST_P(TakesWithoutRoom, LoseAndInventNothing)
             total += static_cast<std::size_t>(c.samplesPerLife) + 1;
         }
     }
-    isGrowthRefused = true;
+    // No take of a later test runs the hook.
+    struct Unhook {
+        ~Unhook()
+        {
+            pelmo::test::afterCoreTake({});
+            pelmo::test::watchCoreTakes(0);
+        }
+    } unhook;
+    if (c.isRaced) {
+        constexpr int32_t racing = 99999;
+        pelmo::test::watchCoreTakes(readerOf<ReportState>(reads)->readerCore()->handle());
+        auto isRun = std::make_shared<std::atomic<bool>>(false);
+        pelmo::test::afterCoreTake([isRun, writer](int) {
+            if (!isRun->exchange(true)) {
+                writer->send(ReportState{1, racing}, true);
+            }
+        });
+        expected[1].push_back("data 1 " + std::to_string(racing));
+        ++total;
+    }
+    pelmo::test::refuseGrowthInTakeWindows(true);
     startDispatcher();
     const bool isAllThere = received.waitForSize(total);
-    isGrowthRefused = false;
+    pelmo::test::refuseGrowthInTakeWindows(false);
     ASSERT_TRUE(isAllThere);
     // A later life of each instance: a removal come late or repeated would precede it.
     for (int32_t id = 1; id <= c.instances; ++id) {
@@ -706,6 +643,19 @@ TEST_P(TakesWithoutRoom, LoseAndInventNothing)
         seen[id].push_back(event);
     }
     EXPECT_EQ(seen, expected);
+    // Where the removals fell, which the events themselves print too long to show.
+    const auto removalsIn = [](const std::map<int32_t, Events>& events) {
+        std::map<int32_t, std::vector<std::size_t>> places;
+        for (const auto& [id, ofInstance] : events) {
+            for (std::size_t i = 0; i < ofInstance.size(); ++i) {
+                if (ofInstance[i].rfind("removed", 0) == 0) {
+                    places[id].push_back(i);
+                }
+            }
+        }
+        return places;
+    };
+    EXPECT_EQ(removalsIn(seen), removalsIn(expected));
     // The takes were cut: each failure to grow is the dispatcher's.
     EXPECT_TRUE(m_log.has(Level::Warn, {"failed to dispatch waitset:", "std::bad_alloc"}));
 }
@@ -717,7 +667,11 @@ INSTANTIATE_TEST_SUITE_P(Lives, TakesWithoutRoom,
                                            // A take's room is 64 samples: each cut falls at the
                                            // end of an instance, or of a life of one.
                                            NoRoomCase{"InstancesEndingAtTheCuts", 3, 1, 64},
-                                           NoRoomCase{"LivesEndingAtTheCuts", 1, 3, 64}),
+                                           NoRoomCase{"LivesEndingAtTheCuts", 1, 3, 64},
+                                           // The new life changes the state of the samples
+                                           // left, not their life.
+                                           NoRoomCase{"ANewLifeRacingTheCut", 1, 1, 200, true},
+                                           NoRoomCase{"ANewLifeRacingACutAtALifesEnd", 2, 1, 64, true}),
                          [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderWriterTest, AnUnloadedReaderDeliversNothingMoreAndDetachesOnce)

@@ -17,6 +17,7 @@ struct Watch {
     std::mutex mutex;
     std::vector<dds_instance_handle_t> handles;
     std::function<void()> hook;
+    std::function<void(int)> afterTake;
 };
 
 // Made on first use without the heap, which a test may refuse inside a window, and never
@@ -69,9 +70,16 @@ extern "C" dds_return_t dds_take(dds_entity_t reader, void** buf, dds_sample_inf
     Watch& w = watch();
     if (reader == w.reader) {
         ++w.calls;
-        std::lock_guard<std::mutex> guard(w.mutex);
-        for (dds_return_t i = 0; i < n; ++i) {
-            w.handles.push_back(si[i].instance_handle);
+        std::function<void(int)> afterTake;
+        {
+            std::lock_guard<std::mutex> guard(w.mutex);
+            for (dds_return_t i = 0; i < n; ++i) {
+                w.handles.push_back(si[i].instance_handle);
+            }
+            afterTake = w.afterTake;
+        }
+        if (afterTake) {
+            afterTake(n);
         }
     }
     return n;
@@ -110,6 +118,13 @@ void inTakeWindow(std::function<void()> hook)
 bool isInTakeWindow()
 {
     return t_inWindow;
+}
+
+void afterCoreTake(std::function<void(int)> hook)
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> guard(w.mutex);
+    w.afterTake = std::move(hook);
 }
 
 }  // namespace pelmo::test

@@ -27,8 +27,13 @@ namespace pelmo::access {
 // latest life: data reported no longer alive carries its removal's data only when no later
 // life of the instance is in the take.
 // A take that did not get every sample the reader held may end inside a life of its last
-// instance; that life goes on in the next take, whatever state this one reports, and its
-// removal comes with the take that holds its last sample.
+// instance, and then reports a state that the samples it did not get may have brought. The
+// next take gets the rest, and the core returns what a take left of an instance before any
+// other instance: if the next take's first sample of the instance is of that life, the life
+// goes on and its removal comes with the take that holds its last sample; if it is of another
+// life, or the take has none of the instance, the life ended at the cut. When the cut take
+// reported the instance no longer alive, that removal then comes first in the next take, with
+// the data of the cut take's last sample.
 // An instance freed by the core and made again starts at counts 0 again, and keeps its handle
 // if another reader or writer of the process holds its key: a sample that the core reports
 // new, at generation rank 0, as the first of its instance in a later take than the instance's
@@ -50,8 +55,16 @@ public:
     };
 
     // The marks of one take's samples, in the order given, valid until the next call.
-    // `lastLifeGoesOn`: the reader still holds samples of the life of the take's last sample.
-    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn);
+    // `isCut`: the take did not get every sample the reader held, and the next take gets the
+    // rest.
+    const uint8_t* mark(const dds_sample_info_t* infos, int32_t count, bool isCut);
+    // Whether the removal of the life the take before was cut in comes before the samples of
+    // the take just marked: that take reported its instance no longer alive, and this one shows
+    // that the life ended at the cut. It carries the data of that take's last sample.
+    bool removesCutLifeFirst() const { return m_removesCutLifeFirst; }
+    // Whether the take just marked was cut inside a life it reported no longer alive, whose end
+    // the next take settles: its last sample's data is what that removal carries.
+    bool leavesCutLife() const { return m_cutInstance != DDS_HANDLE_NIL; }
 
 private:
     struct Life {
@@ -91,6 +104,10 @@ private:
     uint64_t m_take = 0;
     std::vector<Life> m_lives;
     std::vector<uint8_t> m_marks;
+    // The instance of the life the last take was cut in while it reported the instance no
+    // longer alive; its counts are those kept in its entry.
+    dds_instance_handle_t m_cutInstance = DDS_HANDLE_NIL;
+    bool m_removesCutLifeFirst = false;
 };
 
 }  // namespace pelmo::access

@@ -54,7 +54,7 @@ protected:
 private:
     void handle();
     // Converts and delivers the samples of one take, in order, until the reader is unloaded.
-    void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn);
+    void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count, bool isCut);
     void deliverOne(const void* value, bool isData);
 
     const dds::topic::TypeSupport& m_type;
@@ -79,6 +79,9 @@ private:
     // reader that delivers removals.
     InstanceLives m_lives;
     std::unique_ptr<KeyOnlyValue> m_keyOnly;
+    // The last sample of a take cut short inside a life it reported no longer alive, for that
+    // life's removal when the next take shows it ended at the cut; made at the first such take.
+    void* m_cutLast = nullptr;
 };
 
 }  // namespace pelmo::access

@@ -24,11 +24,14 @@ constexpr std::size_t minSlots = 16;  // a power of two
 
 }  // namespace
 
-const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn)
+const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count, bool isCut)
 {
     m_lives.clear();
     m_marks.assign(static_cast<std::size_t>(count), None);
     ++m_take;
+    const dds_instance_handle_t cut = m_cutInstance;
+    m_cutInstance = DDS_HANDLE_NIL;
+    m_removesCutLifeFirst = false;
     // The core returns an instance's samples together, so most samples are of the instance of
     // the one before them and need no look-up.
     std::size_t slot = 0;
@@ -40,8 +43,13 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
         Instance& instance = m_table[slot];
         if (instance.take != m_take) {
             instance.take = m_take;
-            if (instance.isDelivered && info.valid_data &&
-                (!isOfLife(info, instance.disposedGeneration, instance.noWritersGeneration) || isMadeAgain(info))) {
+            const auto goesOn = [&] {
+                return isOfLife(info, instance.disposedGeneration, instance.noWritersGeneration) && !isMadeAgain(info);
+            };
+            if (info.instance_handle == cut) {
+                // Even a removal sample of another life: the cut one ended before it.
+                m_removesCutLifeFirst = !goesOn();
+            } else if (instance.isDelivered && info.valid_data && !goesOn()) {
                 m_marks[static_cast<std::size_t>(i)] |= RemovalBefore;
             }
             instance.life = startLife(info, i);
@@ -56,12 +64,22 @@ const uint8_t* InstanceLives::mark(const dds_sample_info_t* infos, int32_t count
             life.last = i;
         }
     }
+    if (cut != DDS_HANDLE_NIL && m_table[slotOf(cut)].take != m_take) {
+        // What a take left of an instance comes before any other instance: without the instance,
+        // this take shows that nothing of the cut life was left, which ended at the cut, as the
+        // cut take reported.
+        m_removesCutLifeFirst = true;
+        erase(cut);
+    }
     for (const Life& life : m_lives) {
         const dds_sample_info_t& last = infos[life.last];
         // The state a take reports is that of the instance's latest samples, which a take cut
-        // inside a life has not reached.
-        const bool isCut = lastLifeGoesOn && life.last == count - 1;
-        const bool isReportedEnded = last.instance_state != DDS_IST_ALIVE && !isCut;
+        // inside a life may not have reached: the next take settles whether it ended.
+        const bool isAtCut = isCut && life.last == count - 1;
+        if (isAtCut && last.valid_data && last.instance_state != DDS_IST_ALIVE) {
+            m_cutInstance = life.instance;
+        }
+        const bool isReportedEnded = last.instance_state != DDS_IST_ALIVE && !isAtCut;
         const bool isEnded = !last.valid_data || life.isSucceeded || isReportedEnded;
         if (isEnded && last.valid_data) {
             // The state the take reports is that of the instance's latest life.

@@ -61,8 +61,10 @@ ReaderBase::~ReaderBase()
         }
     }
     m_reader->close();
-    if (m_value != nullptr) {
-        m_type.deleteValue(m_value);
+    for (void* value : {m_value, m_cutLast}) {
+        if (value != nullptr) {
+            m_type.deleteValue(value);
+        }
     }
 }
 
@@ -126,22 +128,39 @@ void ReaderBase::handle()
     }
     // One take a trigger: what keeps arriving meanwhile waits for the next pass of the
     // dispatcher, so that the session's other readers and its cleanup get their turn.
-    m_reader->takePresent(
-        [](void* reader, void* const* samples, const dds_sample_info_t* infos, int32_t count, bool lastLifeGoesOn) {
-            static_cast<ReaderBase*>(reader)->deliverTake(samples, infos, count, lastLifeGoesOn);
+    const std::exception_ptr noRoom = m_reader->takePresent(
+        [](void* reader, void* const* samples, const dds_sample_info_t* infos, int32_t count, bool isCut) {
+            static_cast<ReaderBase*>(reader)->deliverTake(samples, infos, count, isCut);
         },
         this);
+    if (noRoom) {
+        // What the take got is delivered, and the next pass takes the rest; the dispatcher says
+        // why this one got less.
+        std::rethrow_exception(noRoom);
+    }
 }
 
-void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count,
-                             bool lastLifeGoesOn)
+void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count, bool isCut)
 {
     // Data that arrived together with its removal is delivered first; each life of an
     // instance that ended gets its removal once, in place (see InstanceLives). A removal the
     // reader adds carries the instance's key only, as the core's own removal sample does;
-    // the one after data that the take reports no longer alive carries that data.
+    // the one after data that the take reports no longer alive carries that data, also when
+    // it comes with the next take because this one was cut short.
     using Lives = InstanceLives;
-    const uint8_t* marks = m_funcDispose ? m_lives.mark(infos, count, lastLifeGoesOn) : nullptr;
+    const uint8_t* marks = nullptr;
+    if (m_funcDispose) {
+        marks = m_lives.mark(infos, count, isCut);
+        if (m_lives.removesCutLifeFirst() && m_cutLast != nullptr) {
+            deliverOne(m_cutLast, false);
+        }
+        if (m_lives.leavesCutLife()) {
+            if (m_cutLast == nullptr) {
+                m_cutLast = m_type.newValue();
+            }
+            m_type.fromC(samples[count - 1], m_cutLast);
+        }
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (m_shutdownRequest) {
             return;

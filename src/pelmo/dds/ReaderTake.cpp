@@ -8,8 +8,10 @@
 // - No deletion cuts a window: a take either copies its samples out before a close on another
 //   thread deletes its reader, or sees the reader closed and takes nothing (TakeWindows).
 // - Without room for every sample (the thread's buffers cannot grow, or the reader holds more
-//   than INT32_MAX), it takes what fits and leaves the rest for the next take, and tells the
-//   sink whether the life of its last sample goes on in what is left.
+//   than INT32_MAX), it takes what fits, hands it to the sink as cut short and returns: the rest
+//   is left for the next take. It reads nothing more of the reader, so the samples left keep
+//   their states; what the cut means for the lives of the samples, the sink settles with the
+//   next take.
 
 #include <pelmo/dds/detail/EntityCores.hpp>
 
@@ -110,6 +112,23 @@ public:
         }
     }
 
+    // The same memory as samples of a wider `stride`, as many as it holds, if that is at least
+    // `count`: every byte of it is zero between takes, whatever the stride, and the infos and
+    // pointers there were suffice for fewer samples.
+    bool restride(std::size_t stride, std::size_t count)
+    {
+        const std::size_t room = room_ * stride_ / stride;
+        if (room < count) {
+            return false;
+        }
+        stride_ = stride;
+        room_ = room;
+        for (std::size_t i = 0; i < room; ++i) {
+            samples_[i] = memory_.get() + i * stride;
+        }
+        return true;
+    }
+
     // Maps the memory of the first `count` samples and their infos, which a take of as many is
     // about to write.
     void mapFirst(std::size_t count)
@@ -148,13 +167,19 @@ public:
     {
         const std::size_t stride = std::max(roundUp(size, alignof(std::max_align_t)), block_.stride());
         count = std::min(count, maxTake);
-        if (stride == block_.stride() && count <= block_.room()) {
+        const bool isWider = stride != block_.stride();
+        if (!isWider && count <= block_.room()) {
             return;
         }
-        // A half more than before, so that takes growing bit by bit make their room anew only
-        // a few times.
-        const std::size_t room = count <= block_.room() ? block_.room()
-                                                        : std::max(count, block_.room() + block_.room() / 2);
+        // A wider type's samples take the memory there is, if it holds them, and else a block
+        // made for what this take needs, not for the room the narrower ones had. Growing is by a
+        // half more than before, so that takes growing bit by bit make their room anew only a
+        // few times.
+        if (isWider && block_.restride(stride, count)) {
+            block_.mapFirst(count);
+            return;
+        }
+        const std::size_t room = isWider ? count : std::max(count, block_.room() + block_.room() / 2);
         block_ = Block(stride, roundUp(room, growthStep));
         block_.mapFirst(count);
     }
@@ -231,29 +256,9 @@ private:
     EntityCore* entities_[3];
 };
 
-// Whether the reader still holds samples of the life of `last`, the last sample of a take that
-// did not get every sample: the first sample of its instance left there, read without taking
-// it, is of the same life. An instance the reader no longer knows has nothing left.
-bool lifeGoesOn(dds_entity_t reader, const dds_sample_info_t& last)
-{
-    if (!last.valid_data) {
-        // A removal sample is the last of its life.
-        return false;
-    }
-    void* sample = nullptr;
-    dds_sample_info_t next;
-    const dds_return_t n = dds_read_instance_mask(reader, &sample, &next, 1, 1, last.instance_handle, DDS_ANY_STATE);
-    if (n <= 0) {
-        return false;
-    }
-    (void)dds_return_loan(reader, &sample, n);
-    return next.view_state == DDS_VST_OLD && next.disposed_generation_count == last.disposed_generation_count &&
-           next.no_writers_generation_count == last.no_writers_generation_count;
-}
-
 }  // namespace
 
-void ReaderCore::takePresent(TakeSink sink, void* target)
+std::exception_ptr ReaderCore::takePresent(TakeSink sink, void* target)
 {
     // A take into the core's loan would have it prepare and clear every element of the loan,
     // however few samples it finds. The thread's own zeroed samples cost only what is taken.
@@ -266,7 +271,7 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
     // the close before it opens its window opens none: so a close waits at most for one copy
     // on each taking thread, however many threads take.
     if (subscriber.closed() || participant.closed()) {
-        return;
+        return {};
     }
     const dds_topic_descriptor_t* descriptor = topic_->descriptor();
     TakeBuffers* buffers = ::pelmo::utils::ThreadOwn<TakeBuffers>::get();
@@ -302,18 +307,19 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
     {
         Window window(*this, subscriber, participant);
         if (window.isClosing()) {
-            return;
+            return {};
         }
         // Locks the reader's cache, unless it is empty, until the take below has copied out
         // every sample it holds.
         present = dds_reader_lock_samples(h);
         if (present == 0) {
-            return;
+            return {};
         }
         try {
             buffers->reserve(descriptor->m_size, present);
         } catch (...) {
-            // What fits is taken and delivered, the rest is left for the next take.
+            // What fits is taken and handed to the sink, the rest is left for the next take, and
+            // the caller learns why.
             noRoom = std::current_exception();
         }
         // With the cache locked already the take only unlocks it, and takes as many samples as
@@ -323,22 +329,18 @@ void ReaderCore::takePresent(TakeSink sink, void* target)
                                   "dds_take");
     }
     if (taken.count > 0) {
-        const dds_sample_info_t* infos = buffers->infos();
-        const bool isCut = static_cast<uint32_t>(taken.count) < present;
-        sink(target, buffers->samples(), infos, taken.count, isCut && lifeGoesOn(h, infos[taken.count - 1]));
+        sink(target, buffers->samples(), buffers->infos(), taken.count, static_cast<uint32_t>(taken.count) < present);
     }
-    if (noRoom) {
-        std::rethrow_exception(noRoom);
-    }
+    return noRoom;
 }
 
-void ReaderCore::takeAll(SampleSink sink, void* target)
+std::exception_ptr ReaderCore::takeAll(SampleSink sink, void* target)
 {
     struct Each {
         SampleSink sink;
         void* target;
     } each{sink, target};
-    takePresent(
+    return takePresent(
         [](void* e, void* const* samples, const dds_sample_info_t* infos, int32_t count, bool) {
             const auto& each = *static_cast<const Each*>(e);
             for (int32_t i = 0; i < count; ++i) {

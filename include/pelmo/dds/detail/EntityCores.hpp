@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -261,10 +262,10 @@ public:
     // Receives one taken sample (a C sample of the reader's type) with its info.
     using SampleSink = void (*)(void* target, const void* sample, const dds_sample_info_t& info);
     // Receives the samples of one take with their infos, in the order the core returned them.
-    // `lastLifeGoesOn`: the take did not get every sample the reader held, and the reader
-    // still holds samples of the life of the last one, which the next take returns.
+    // `isCut`: the take did not get every sample the reader held, and the next take returns the
+    // rest, maybe more samples of the last one's life among them.
     using TakeSink = void (*)(void* target, void* const* samples, const dds_sample_info_t* infos, int32_t count,
-                              bool lastLifeGoesOn);
+                              bool isCut);
 
     ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic, ReaderListenerSink* listener);
     ~ReaderCore() override;
@@ -272,13 +273,16 @@ public:
 
     // Takes every sample the reader holds, in any state, in one call of the core, into zeroed C
     // samples of the calling thread, and hands them to the sink in one call; see ReaderTake.cpp
-    // for what a take promises. Throws dds::core::Exception for a reader closed before the
-    // call, and takes nothing once the close of the reader or of its participant has begun.
-    // What the core put in the samples is freed once the sink has had them, also when it
-    // throws: the sink keeps no pointer into them.
-    void takePresent(TakeSink sink, void* target);
+    // for what a take promises. Without room for them all it takes what fits, and returns what
+    // kept it from making more room (else null): the sink has had what was taken, and the next
+    // take gets the rest. Throws dds::core::Exception for a reader closed before the call, and
+    // std::bad_alloc, taking nothing, when not even the room for a small take can be made;
+    // takes nothing once the close of the reader or of its participant has begun. What the core
+    // put in the samples is freed once the sink has had them, also when it throws: the sink
+    // keeps no pointer into them.
+    std::exception_ptr takePresent(TakeSink sink, void* target);
     // The same, one sample at a time.
-    void takeAll(SampleSink sink, void* target);
+    std::exception_ptr takeAll(SampleSink sink, void* target);
     core::status::SubscriptionMatchedStatus subscriptionMatchedStatus() const;
 
     const std::shared_ptr<GroupCore>& subscriber() const { return subscriber_; }

@@ -32,11 +32,11 @@ public:
     explicit DataReader(std::shared_ptr<detail::ReaderCore> core) : core_(std::move(core)) {}
 
     // Every sample the reader holds, in any sample, view and instance state; they leave
-    // the reader's cache.
+    // the reader's cache. Without room for them all, what fits, and the next take gets the rest.
     LoanedSamples<T> take()
     {
         LoanedSamples<T> result;
-        core_->takeAll(&DataReader::append, &result.samples());
+        (void)core_->takeAll(&DataReader::append, &result.samples());
         return result;
     }
 

@@ -321,7 +321,8 @@ struct ActiveWrite {
     const ActiveWrite* outer;
 };
 
-thread_local const ActiveWrite* t_activeWrites = nullptr;
+// Every write sets it: the initial-exec model reaches it without a call into the loader.
+[[gnu::tls_model("initial-exec")]] thread_local const ActiveWrite* t_activeWrites = nullptr;
 
 class WriteScope {
 public:

@@ -18,7 +18,8 @@ namespace dds::detail {
 namespace {
 
 // The listener callbacks the calling thread runs, innermost first.
-thread_local const ListenerScope* t_scopes = nullptr;
+// Every write looks at it: the initial-exec model reaches it without a call into the loader.
+[[gnu::tls_model("initial-exec")]] thread_local const ListenerScope* t_scopes = nullptr;
 
 // One link: open while its generation is odd. A link's memory is never given back, so a
 // callback that comes late always finds a slot, and its generation tells it that the entity

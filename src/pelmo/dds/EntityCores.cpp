@@ -120,10 +120,6 @@ ListenerPtr makeListener(void* link)
     return ListenerPtr(dds_create_listener(link));
 }
 
-}  // namespace
-
-namespace {
-
 // What all closes share: a close waits for a deletion in progress on another thread.
 std::mutex& closeMutex()
 {
@@ -425,9 +421,10 @@ bool WriterCore::removeValue(const topic::TypeSupport& type, const void* value)
                        [&](const void* sample, std::string& key) { return removeSample(sample, key); });
 }
 
+// DataWriter::write, its only caller, has refused a write inside a listener before it took
+// the writer's scratch lease.
 void WriterCore::write(const void* sample)
 {
-    refuseInListener("dds_write", true);
     dds_entity_t h = liveHandle("dds_write");
     KeyMemory key(threadScratch());
     writeSample(h, sample, key.get());

@@ -210,6 +210,7 @@ public:
         std::unique_lock<std::mutex> lock_;
     };
 
+    // A C sample; the caller refuses a write inside a listener first (refuseInListener).
     void write(const void* sample);
     // Nil unless this writer has written the instance and not unregistered it since. The
     // first lookup of an instance registers it, so that its handle stays valid also where

@@ -106,6 +106,11 @@ enum class Call {
     CloseAClosedReader,
     MakeReader,
     MakeWriter,
+    MakeReaderInAnotherParticipant,
+    MakeWriterInAnotherParticipant,
+    MakeReaderOfAnotherTopic,
+    MakeWriterOfAnotherTopic,
+    MakeWriterInAnotherDomain,
     MakeTopic,
     MakeSubscriber,
     MakePublisher,
@@ -135,6 +140,16 @@ Answer expected(Event event, Call call)
     case Call::LookUpInRigWriter:
     case Call::RigWriterStatus:
         return event == Event::WrittenHere ? Answer::Refused : Answer::Returns;
+    case Call::MakeWriter:
+    case Call::MakeWriterInAnotherParticipant:
+        // It would match the reader, whose listener the match runs again.
+        return isReaders(event) ? Answer::Refused : Answer::Returns;
+    case Call::MakeReaderOfAnotherTopic:
+        // The creation of a reader that runs the listener holds its subscriber, the rig's.
+        return event == Event::ReaderMadeHere ? Answer::Refused : Answer::Returns;
+    case Call::MakeWriterOfAnotherTopic:
+    case Call::MakeWriterInAnotherDomain:
+        return Answer::Returns;
     default:
         return Answer::Refused;
     }
@@ -173,6 +188,11 @@ const char* nameOf(Call call)
                                         "CloseAClosedReader",
                                         "MakeReader",
                                         "MakeWriter",
+                                        "MakeReaderInAnotherParticipant",
+                                        "MakeWriterInAnotherParticipant",
+                                        "MakeReaderOfAnotherTopic",
+                                        "MakeWriterOfAnotherTopic",
+                                        "MakeWriterInAnotherDomain",
                                         "MakeTopic",
                                         "MakeSubscriber",
                                         "MakePublisher",
@@ -238,7 +258,9 @@ struct Rig {
           anotherWriter(publisher, topic, qos),
           anotherTopic(participant, topicName + "Another", qos),
           anotherTopicWriter(publisher, anotherTopic, qos),
-          closedReader(subscriber, topic, qos)
+          closedReader(subscriber, topic, qos),
+          topicOfAnotherParticipant(anotherParticipant, topicName, qos),
+          topicOfAnotherDomain(participantOfAnotherDomain, topicName, qos)
     {
         closedReader.close();
     }
@@ -256,6 +278,10 @@ struct Rig {
     dds::topic::Topic<TestTopic> anotherTopic;
     Writer anotherTopicWriter;
     Reader closedReader;
+    dds::topic::Topic<TestTopic> topicOfAnotherParticipant;
+    // No program of the suite uses this domain.
+    dds::domain::DomainParticipant participantOfAnotherDomain{35};
+    dds::topic::Topic<TestTopic> topicOfAnotherDomain;
 };
 
 std::function<void()> callOf(Call call, Event event, Rig& rig)
@@ -296,6 +322,16 @@ std::function<void()> callOf(Call call, Event event, Rig& rig)
         return [&rig] { Reader(rig.subscriber, rig.topic, rig.qos); };
     case Call::MakeWriter:
         return [&rig] { Writer(rig.publisher, rig.topic, rig.qos); };
+    case Call::MakeReaderInAnotherParticipant:
+        return [&rig] { Reader(dds::sub::Subscriber(rig.anotherParticipant), rig.topicOfAnotherParticipant, rig.qos); };
+    case Call::MakeWriterInAnotherParticipant:
+        return [&rig] { Writer(dds::pub::Publisher(rig.anotherParticipant), rig.topicOfAnotherParticipant, rig.qos); };
+    case Call::MakeReaderOfAnotherTopic:
+        return [&rig] { Reader(rig.subscriber, rig.anotherTopic, rig.qos); };
+    case Call::MakeWriterOfAnotherTopic:
+        return [&rig] { Writer(rig.publisher, rig.anotherTopic, rig.qos); };
+    case Call::MakeWriterInAnotherDomain:
+        return [&rig] { Writer(dds::pub::Publisher(rig.participantOfAnotherDomain), rig.topicOfAnotherDomain, rig.qos); };
     case Call::MakeTopic:
         return [&rig] { dds::topic::Topic<TestTopic>(rig.participant, "MadeInAListener", rig.qos); };
     case Call::MakeSubscriber:
@@ -378,7 +414,7 @@ TEST_P(ACallInAListener, ReturnsOrIsRefusedAndNeverHangs)
             });
         } else if (event == Event::ReaderMadeHere) {
             trigger = std::thread([&] {
-                Reader made(dds::sub::Subscriber(rig.participant), rig.topic, rig.qos);
+                Reader made(rig.subscriber, rig.topic, rig.qos);
                 isTriggered = true;
             });
         }

@@ -39,6 +39,7 @@ ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::su
     }
     dds::sub::Subscriber subscriber(topic.domainParticipant(), subQos, nullptr, dds::core::status::StatusMask::none());
     m_reader = dds::detail::makeCore<dds::detail::ReaderCore>(subscriber.core(), topic.topicCore(), m_listener.get());
+    m_reader->keepListener(m_listener);
     // Samples are taken through the read condition: a data-available listener would only
     // cost a call on the core's delivery thread for every sample.
     using dds::core::status::StatusMask;
@@ -60,7 +61,11 @@ ReaderBase::~ReaderBase()
             m_readCondition.reset_handler();
         }
     }
-    m_reader->close();
+    // Inside a listener callback of the DDS layer the deletion would wait for that callback:
+    // the reader's last handle, going with this object, ends it once the callback has returned.
+    if (!dds::detail::isInListener()) {
+        m_reader->close();
+    }
     for (void* value : {m_value, m_cutLast}) {
         if (value != nullptr) {
             m_type.deleteValue(value);

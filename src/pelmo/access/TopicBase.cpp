@@ -37,6 +37,7 @@ std::shared_ptr<dds::detail::TopicCore> TopicBase::createTopicCore(const dds::to
 {
     try {
         auto core = dds::detail::makeCore<dds::detail::TopicCore>(m_domainParticipant.core(), m_listener.get());
+        core->keepListener(m_listener);
         core->open(m_type.descriptor(), m_topicName, topicQos, dds::core::status::StatusMask::all());
         return core;
     } catch (const std::exception& e) {

@@ -20,13 +20,17 @@ WriterBase::WriterBase(TopicBase& topic, const dds::pub::qos::DataWriterQos& dat
     PELMO_TRACE();
     dds::pub::Publisher publisher(topic.domainParticipant(), pubQos, nullptr, dds::core::status::StatusMask::none());
     m_writer = dds::detail::makeCore<dds::detail::WriterCore>(publisher.core(), topic.topicCore(), m_listener.get());
+    m_writer->keepListener(m_listener);
     m_writer->open(dataWriterQos, dds::core::status::StatusMask::all());
 }
 
 WriterBase::~WriterBase()
 {
     PELMO_TRACE();
-    m_writer->close();
+    // As a reader's (see ~ReaderBase).
+    if (!dds::detail::isInListener()) {
+        m_writer->close();
+    }
 }
 
 void WriterBase::sendValue(const void* sample, bool isOkUnconnected)

@@ -17,18 +17,43 @@ namespace {
 
 using namespace dds::core::status;
 
+// Whose callback a listener of a core of this type runs, unless the core holds the entity.
 template <typename Core>
-const ReaderCore* readerOf(const Core* core)
+constexpr ListenerScope::Of callbackOf()
 {
     if constexpr (std::is_same_v<Core, ReaderCore>) {
-        return core;
+        return ListenerScope::Of::Reader;
+    } else if constexpr (std::is_same_v<Core, WriterCore>) {
+        return ListenerScope::Of::Writer;
     } else {
-        return nullptr;
+        return ListenerScope::Of::Other;
+    }
+}
+
+template <typename Core>
+uint32_t domainOf(const Core& core)
+{
+    if constexpr (std::is_same_v<Core, ReaderCore>) {
+        return core.subscriber()->participant()->domainId();
+    } else if constexpr (std::is_same_v<Core, WriterCore>) {
+        return core.publisher()->participant()->domainId();
+    } else {
+        return core.participant()->domainId();
+    }
+}
+
+template <typename Core>
+const std::string* topicNameOf(const Core& core)
+{
+    if constexpr (std::is_same_v<Core, TopicCore>) {
+        return &core.name();
+    } else {
+        return &core.topic()->name();
     }
 }
 
 // C listener callbacks run on the core's threads: nothing may be thrown through them.
-template <typename Core, typename Call>
+template <typename Core, ListenerScope::Of of = callbackOf<Core>(), typename Call>
 void forward(void* link, Call&& call) noexcept
 {
     const ListenerEntry entry(link);
@@ -36,9 +61,10 @@ void forward(void* link, Call&& call) noexcept
     if (core == nullptr || core->listener() == nullptr) {
         return;
     }
-    // Before the hold on the core: where it is the last, the entity is then ended elsewhere.
-    const ListenerScope scope(readerOf(core));
-    // Empty while the core is being destroyed (unmatches fire inside the deletion).
+    // Before the hold on the core: where it is the last, the core is then deleted elsewhere.
+    const ListenerScope scope(of, core, topicNameOf(*core), domainOf(*core));
+    // The layer's hold, which keeps the core, not the entity open: empty while the core is
+    // being destroyed (unmatches fire inside the deletion).
     auto self = core->weak_from_this().lock();
     try {
         call(*core->listener(), self);
@@ -63,7 +89,10 @@ void onOfferedIncompatibleQos(dds_entity_t, const dds_offered_incompatible_qos_s
 
 void onLivelinessLost(dds_entity_t, const dds_liveliness_lost_status_t s, void* arg)
 {
-    forward<WriterCore>(arg, [&](auto& sink, auto& self) { sink.livelinessLost(self, LivelinessLostStatus(s)); });
+    // The core runs it holding the writer.
+    forward<WriterCore, ListenerScope::Of::HeldWriter>(arg, [&](auto& sink, auto& self) {
+        sink.livelinessLost(self, LivelinessLostStatus(s));
+    });
 }
 
 void onPublicationMatched(dds_entity_t, const dds_publication_matched_status_t s, void* arg)
@@ -83,7 +112,7 @@ void onRequestedIncompatibleQos(dds_entity_t, const dds_requested_incompatible_q
 
 void onSampleRejected(dds_entity_t, const dds_sample_rejected_status_t s, void* arg)
 {
-    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.sampleRejected(self, SampleRejectedStatus(s)); });
+    forward<ReaderCore, ListenerScope::Of::DeliveringReader>(arg, [&](auto& sink, auto& self) { sink.sampleRejected(self, SampleRejectedStatus(s)); });
 }
 
 void onLivelinessChanged(dds_entity_t, const dds_liveliness_changed_status_t s, void* arg)
@@ -93,7 +122,7 @@ void onLivelinessChanged(dds_entity_t, const dds_liveliness_changed_status_t s, 
 
 void onDataAvailable(dds_entity_t, void* arg)
 {
-    forward<ReaderCore>(arg, [&](auto& sink, auto& self) { sink.dataAvailable(self); });
+    forward<ReaderCore, ListenerScope::Of::DeliveringReader>(arg, [&](auto& sink, auto& self) { sink.dataAvailable(self); });
 }
 
 void onSubscriptionMatched(dds_entity_t, const dds_subscription_matched_status_t s, void* arg)
@@ -120,17 +149,27 @@ ListenerPtr makeListener(void* link)
     return ListenerPtr(dds_create_listener(link));
 }
 
-// What all closes share: a close waits for a deletion in progress on another thread.
+// What all closes share: a close waits for a deletion in progress on another thread. Never
+// destroyed: the thread that ends cores for listener callbacks may use it at the process's end.
+struct Closes {
+    std::mutex mutex;
+    std::condition_variable deletionEnded;
+};
+
+Closes& closes()
+{
+    static Closes* const c = new Closes;
+    return *c;
+}
+
 std::mutex& closeMutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    return closes().mutex;
 }
 
 std::condition_variable& deletionEnded()
 {
-    static std::condition_variable ended;
-    return ended;
+    return closes().deletionEnded;
 }
 
 }  // namespace
@@ -161,11 +200,13 @@ void EntityCore::end() noexcept
 {
     dds_entity_t handle = 0;
     void* link = nullptr;
+    std::shared_ptr<const void> listener;
     {
         std::lock_guard<std::mutex> lock(closeMutex());
         handle = handle_.exchange(0);
         if (handle > 0 || !isDeleting_) {
             link = std::exchange(listenerLink_, nullptr);
+            listener = std::move(listenerKeep_);
         }
         isDeleting_ = isDeleting_ || handle > 0;
     }
@@ -177,6 +218,7 @@ void EntityCore::end() noexcept
     if (link != nullptr) {
         closeListenerLink(link);
     }
+    listener.reset();
     if (handle > 0) {
         {
             std::lock_guard<std::mutex> lock(closeMutex());
@@ -189,6 +231,23 @@ void EntityCore::end() noexcept
     for (const EntityCore* e = this; e != nullptr; e = e->parent_) {
         e->waitWhileDeleting();
     }
+}
+
+void EntityCore::endForProgram(std::shared_ptr<EntityCore> core) noexcept
+{
+    if (!isInListener()) {
+        core->end();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(closeMutex());
+        if (core->listenerLink_ != nullptr) {
+            shutListenerLink(core->listenerLink_);
+        }
+    }
+    EntityCore* raw = core.get();
+    raw->endingHold_ = std::move(core);
+    endOutsideListeners(raw);
 }
 
 void* EntityCore::openListenerLink(bool hasListener)
@@ -274,6 +333,52 @@ GroupCore::~GroupCore()
     end();
 }
 
+namespace {
+
+// The publishers and subscribers that a creation of a writer or reader runs on this thread in,
+// innermost first: the core holds such a group while the creation runs the matched entities'
+// listeners.
+struct ActiveCreation {
+    const GroupCore* group;
+    const ActiveCreation* outer;
+};
+
+thread_local const ActiveCreation* t_activeCreations = nullptr;
+
+class CreationScope {
+public:
+    explicit CreationScope(const GroupCore& group) noexcept : creation_{&group, t_activeCreations}
+    {
+        t_activeCreations = &creation_;
+    }
+    ~CreationScope() { t_activeCreations = creation_.outer; }
+    CreationScope(const CreationScope&) = delete;
+    CreationScope& operator=(const CreationScope&) = delete;
+
+private:
+    ActiveCreation creation_;
+};
+
+// Refuses a creation inside a listener callback that would wait there (see
+// refuseCreationInListener), or that a creation in the same group runs.
+void refuseCreationInListener(const char* call, bool isReader, const GroupCore& group, const TopicCore& topic)
+{
+    if (!isInListener()) {
+        return;
+    }
+    detail::refuseCreationInListener(call, isReader, topic.name(), group.participant()->domainId());
+    for (const ActiveCreation* creation = t_activeCreations; creation != nullptr; creation = creation->outer) {
+        if (creation->group == &group) {
+            throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
+                                  std::string(call) +
+                                      " inside a listener callback that a creation in the same publisher or "
+                                      "subscriber runs, which holds it until the callback returns");
+        }
+    }
+}
+
+}  // namespace
+
 WriterCore::WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<TopicCore> topic,
                        WriterListenerSink* listener)
     : EntityCore(publisher.get()), publisher_(std::move(publisher)), topic_(std::move(topic)), listener_(listener)
@@ -287,7 +392,7 @@ WriterCore::~WriterCore()
 
 void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
 {
-    detail::refuseInListener("dds_create_writer");
+    refuseCreationInListener("dds_create_writer", false, *publisher_, *topic_);
     ListenerPtr l = makeListener(openListenerLink(listener_ != nullptr));
     if (l) {
         if (mask.has(DDS_OFFERED_DEADLINE_MISSED_STATUS)) {
@@ -304,6 +409,7 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     key_.emplace(*topic_->descriptor());
+    const CreationScope creation(*publisher_);
     adopt(dds_create_writer(publisher_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_writer");
 }
 
@@ -331,31 +437,7 @@ private:
     ActiveWrite write_;
 };
 
-// The calling thread's scratch for one conversion at a time (a conversion never writes), and
-// the memory of the keys it sends.
-struct ThreadScratch {
-    topic::SampleScratch scratch;
-    std::string key;
-};
-
-// Null once it is gone: static objects still write when the main thread's own are destroyed.
-ThreadScratch* threadScratch()
-{
-    return ::pelmo::utils::ThreadOwn<ThreadScratch>::get();
-}
-
-// The calling thread's memory for a key, or memory of its own once the thread's is gone.
-class KeyMemory {
-public:
-    explicit KeyMemory(ThreadScratch* own) : own_(own) {}
-    std::string& get() { return own_ != nullptr ? own_->key : spare_; }
-
-private:
-    ThreadScratch* own_;
-    std::string spare_;
-};
-
-// A zeroed C sample of the type in the lease's scratch memory, filled from `value`.
+// A zeroed C sample of the type in the scratch memory, filled from `value`.
 void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::SampleScratch& scratch)
 {
     const dds_topic_descriptor_t* descriptor = type.descriptor();
@@ -364,28 +446,35 @@ void* cSampleOf(const topic::TypeSupport& type, const void* value, topic::Sample
     return sample;
 }
 
-// Calls `call` with the C sample of `value` and memory for its key. Every send comes here:
-// the calling thread's own scratch needs no lock, where the writer's is locked for every
-// sample.
+// Calls `call` with the C sample of `value` and memory for its key. Every send of a value
+// comes here.
 template <typename Call>
-auto withCSample(WriterCore& writer, const topic::TypeSupport& type, const void* value, Call&& call)
+auto withCSample(const topic::TypeSupport& type, const void* value, Call&& call)
 {
-    ThreadScratch* own = threadScratch();
-    KeyMemory key(own);
-    std::optional<WriterCore::ScratchLease> lease;
-    topic::SampleScratch* scratch = own != nullptr ? &own->scratch : nullptr;
-    if (scratch == nullptr) {
-        lease.emplace(writer);
-        scratch = &lease->scratch();
-    }
-    struct Reset {
-        topic::SampleScratch& scratch;
-        ~Reset() { scratch.reset(); }
-    } reset{*scratch};
-    return call(cSampleOf(type, value, *scratch), key.get());
+    SendMemory memory;
+    return call(cSampleOf(type, value, memory.scratch()), memory.key());
 }
 
 }  // namespace
+
+SendMemory::SendMemory()
+{
+    Memory* thread = ::pelmo::utils::ThreadOwn<Memory>::get();
+    if (thread != nullptr && !thread->isInUse) {
+        thread->isInUse = true;
+        memory_ = thread;
+    } else {
+        memory_ = &own_.emplace();
+    }
+}
+
+SendMemory::~SendMemory()
+{
+    memory_->scratch.reset();
+    if (!own_) {
+        memory_->isInUse = false;
+    }
+}
 
 void WriterCore::refuseInListener(const char* call, bool sends) const
 {
@@ -400,6 +489,12 @@ void WriterCore::refuseInListener(const char* call, bool sends) const
                                       "holds the writer until the callback returns");
         }
     }
+    if (isInListenerHolding(this)) {
+        throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
+                              std::string(call) +
+                                  " inside a listener callback that the core runs holding this writer, which "
+                                  "a write of another thread waits for with the writer locked");
+    }
     if (sends && isInListenerOfReaderOf(topic_->name(), publisher_->participant()->domainId())) {
         throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
                               std::string(call) + " inside a listener callback of a reader of topic " +
@@ -411,23 +506,20 @@ void WriterCore::writeValue(const topic::TypeSupport& type, const void* value)
 {
     refuseInListener("dds_write", true);
     dds_entity_t h = liveHandle("dds_write");
-    withCSample(*this, type, value, [&](const void* sample, std::string& key) { writeSample(h, sample, key); });
+    withCSample(type, value, [&](const void* sample, std::string& key) { writeSample(h, sample, key); });
 }
 
 bool WriterCore::removeValue(const topic::TypeSupport& type, const void* value)
 {
     refuseInListener("dds_dispose", true);
-    return withCSample(*this, type, value,
-                       [&](const void* sample, std::string& key) { return removeSample(sample, key); });
+    return withCSample(type, value, [&](const void* sample, std::string& key) { return removeSample(sample, key); });
 }
 
-// DataWriter::write, its only caller, has refused a write inside a listener before it took
-// the writer's scratch lease.
-void WriterCore::write(const void* sample)
+// DataWriter::write, its only caller, has refused a write inside a listener before it
+// converted the sample.
+void WriterCore::write(const void* sample, std::string& key)
 {
-    dds_entity_t h = liveHandle("dds_write");
-    KeyMemory key(threadScratch());
-    writeSample(h, sample, key.get());
+    writeSample(liveHandle("dds_write"), sample, key);
 }
 
 void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::string& key)
@@ -473,12 +565,10 @@ bool WriterCore::removeSample(const void* sample, std::string& key)
     return true;
 }
 
-core::InstanceHandle WriterCore::lookupInstance(const void* sample)
+core::InstanceHandle WriterCore::lookupInstance(const void* sample, std::string& key)
 {
     refuseInListener("dds_lookup_instance", false);
     dds_entity_t h = liveHandle("dds_lookup_instance");
-    KeyMemory memory(threadScratch());
-    std::string& key = memory.get();
     key_->of(sample, key);
     std::lock_guard<std::mutex> lock(heldMutex_);
     auto held = held_.find(key);
@@ -552,7 +642,7 @@ ReaderCore::~ReaderCore()
 
 void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 {
-    refuseInListener("dds_create_reader");
+    refuseCreationInListener("dds_create_reader", true, *subscriber_, *topic_);
     ListenerPtr l = makeListener(openListenerLink(listener_ != nullptr));
     if (l) {
         if (mask.has(DDS_REQUESTED_DEADLINE_MISSED_STATUS)) {
@@ -577,6 +667,7 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
             dds_lset_sample_lost(l.get(), onSampleLost);
         }
     }
+    const CreationScope creation(*subscriber_);
     adopt(dds_create_reader(subscriber_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_reader");
 }
 

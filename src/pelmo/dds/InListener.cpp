@@ -64,11 +64,18 @@ public:
         return reinterpret_cast<void*>((static_cast<uintptr_t>(index) << 32) | generation);
     }
 
+    // Lets no callback enter the link any more; the callbacks inside it go on.
+    void shut(void* link) noexcept
+    {
+        uint32_t generation = generationOf(link);
+        (void)slot(indexOf(link)).generation.compare_exchange_strong(generation, generation + 1);
+    }
+
     void close(void* link) noexcept
     {
+        shut(link);
         const uint32_t index = indexOf(link);
         Slot& s = slot(index);
-        s.generation.fetch_add(1);
         for (unsigned spins = 0; s.inside.load() != 0; ++spins) {
             if (spins < 64) {
                 std::this_thread::yield();
@@ -106,15 +113,17 @@ static_assert(sizeof(void*) == 8, "a listener link is an index and a generation 
 
 }  // namespace
 
-// The thread that deletes the cores whose last handle went inside a listener callback. It runs
-// from the first core made to the end of the process, and deletes what is left at that end.
-// Each deletion waits, in the core, for the callback that handed it over to return.
+// The thread that ends the cores whose last hold went inside a listener callback: the
+// program's (the entity is deleted) or the layer's (the core goes too). Each deletion waits,
+// in the core, for the callback that handed it over to return. It runs from the first core
+// made on; at the process's end it takes nothing more, and neither it nor what it uses is
+// destroyed, since it may still wait there, for a callback of the exiting thread too.
 class EndsElsewhere {
 public:
     static EndsElsewhere& instance()
     {
-        static EndsElsewhere ends;
-        return ends;
+        static EndsElsewhere* const ends = new EndsElsewhere;
+        return *ends;
     }
 
     // Never allocates: the cores queue through a pointer of their own.
@@ -122,23 +131,24 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (isStopped_) {
-            // The process is ending, and deleting here could wait for the callback that called;
-            // the core's own end of the process deletes what is left.
+            // The process is ending: what is left goes with it.
             return;
         }
         *last_ = core;
         last_ = next(core);
-        posted_.notify_one();
+        changed_.notify_all();
     }
 
-    ~EndsElsewhere()
+    // At the process's end: ends nothing more, and waits for the end in progress, which waits
+    // for the callbacks then running, unless the exiting thread runs one itself.
+    void stop() noexcept
     {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            isStopped_ = true;
-            posted_.notify_one();
+        std::unique_lock<std::mutex> lock(mutex_);
+        isStopped_ = true;
+        changed_.notify_all();
+        if (!isInListener()) {
+            changed_.wait(lock, [&] { return !isEnding_; });
         }
-        thread_.join();
     }
 
     EndsElsewhere(const EndsElsewhere&) = delete;
@@ -146,16 +156,28 @@ public:
 
 private:
     EndsElsewhere() : thread_([this] { run(); }) {}
+    ~EndsElsewhere() = delete;
 
     static EntityCore** next(EntityCore* core) { return &core->nextEnd_; }
+
+    static void end(EntityCore* core) noexcept
+    {
+        if (core->endingHold_ == nullptr) {
+            delete core;
+            return;
+        }
+        core->end();
+        // May be the core's last hold, and then deletes it.
+        std::shared_ptr<EntityCore> hold = std::move(core->endingHold_);
+    }
 
     void run()
     {
         (void)pthread_setname_np(pthread_self(), "dds-ends");
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            posted_.wait(lock, [&] { return first_ != nullptr || isStopped_; });
-            if (first_ == nullptr) {
+            changed_.wait(lock, [&] { return first_ != nullptr || isStopped_; });
+            if (isStopped_) {
                 return;
             }
             EntityCore* core = first_;
@@ -163,21 +185,37 @@ private:
             if (first_ == nullptr) {
                 last_ = &first_;
             }
+            isEnding_ = true;
             lock.unlock();
-            delete core;
+            end(core);
             lock.lock();
+            isEnding_ = false;
+            changed_.notify_all();
         }
     }
 
     std::mutex mutex_;
-    std::condition_variable posted_;
+    std::condition_variable changed_;
     EntityCore* first_ = nullptr;
     EntityCore** last_ = &first_;
+    bool isEnding_ = false;
     bool isStopped_ = false;
     std::thread thread_;
 };
 
-ListenerScope::ListenerScope(const ReaderCore* reader) noexcept : reader_(reader), outer_(t_scopes)
+namespace {
+
+// Stops the thread that ends cores at the process's end, before the static objects made
+// before the first core are destroyed.
+struct StopAtProcessEnd {
+    StopAtProcessEnd() { (void)EndsElsewhere::instance(); }
+    ~StopAtProcessEnd() { EndsElsewhere::instance().stop(); }
+};
+
+}  // namespace
+
+ListenerScope::ListenerScope(Of of, const EntityCore* entity, const std::string* topicName, uint32_t domainId) noexcept
+    : of_(of), entity_(entity), topicName_(topicName), domainId_(domainId), outer_(t_scopes)
 {
     t_scopes = this;
 }
@@ -185,6 +223,11 @@ ListenerScope::ListenerScope(const ReaderCore* reader) noexcept : reader_(reader
 ListenerScope::~ListenerScope()
 {
     t_scopes = outer_;
+}
+
+bool ListenerScope::isOf(const std::string& topicName, uint32_t domainId) const noexcept
+{
+    return of_ != Of::Other && domainId_ == domainId && *topicName_ == topicName;
 }
 
 bool isInListener() noexcept
@@ -195,9 +238,30 @@ bool isInListener() noexcept
 bool isInListenerOfReaderOf(const std::string& topicName, uint32_t domainId) noexcept
 {
     for (const ListenerScope* scope = t_scopes; scope != nullptr; scope = scope->outer_) {
-        const ReaderCore* reader = scope->reader_;
-        if (reader != nullptr && reader->topic()->name() == topicName &&
-            reader->subscriber()->participant()->domainId() == domainId) {
+        if (scope->isReaders() && scope->isOf(topicName, domainId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void refuseCreationInListener(const char* call, bool isReader, const std::string& topicName, uint32_t domainId)
+{
+    for (const ListenerScope* scope = t_scopes; scope != nullptr; scope = scope->outer_) {
+        const bool matches = isReader ? scope->isWriters() : scope->isReaders();
+        if ((matches || scope->of_ == ListenerScope::Of::DeliveringReader) && scope->isOf(topicName, domainId)) {
+            throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
+                                  std::string(call) + " of topic " + topicName +
+                                      " inside a listener callback of a reader or writer of that topic, which the "
+                                      "new entity's match would wait for");
+        }
+    }
+}
+
+bool isInListenerHolding(const EntityCore* writer) noexcept
+{
+    for (const ListenerScope* scope = t_scopes; scope != nullptr; scope = scope->outer_) {
+        if (scope->of_ == ListenerScope::Of::HeldWriter && scope->entity_ == writer) {
             return true;
         }
     }
@@ -219,6 +283,11 @@ void* openListenerLink(EntityCore* core)
     return Links::instance().open(core);
 }
 
+void shutListenerLink(void* link) noexcept
+{
+    Links::instance().shut(link);
+}
+
 void closeListenerLink(void* link) noexcept
 {
     Links::instance().close(link);
@@ -227,8 +296,14 @@ void closeListenerLink(void* link) noexcept
 ListenerEntry::ListenerEntry(void* link) noexcept : slot_(nullptr), core_(nullptr)
 {
     Slot& s = Links::instance().slot(Links::indexOf(link));
+    const uint32_t generation = Links::generationOf(link);
+    // A callback that comes after the link was shut does not count itself: under a flood of
+    // them, the close would otherwise seldom see none inside.
+    if (s.generation.load() != generation) {
+        return;
+    }
     s.inside.fetch_add(1);
-    if (s.generation.load() != Links::generationOf(link)) {
+    if (s.generation.load() != generation) {
         s.inside.fetch_sub(1);
         return;
     }
@@ -250,7 +325,7 @@ void endOutsideListeners(EntityCore* core) noexcept
 
 void startEndsElsewhere()
 {
-    (void)EndsElsewhere::instance();
+    static const StopAtProcessEnd stopAtProcessEnd;
 }
 
 void CoreDeleter::operator()(EntityCore* core) const noexcept

@@ -1,11 +1,11 @@
 #pragma once
 
 // The non-template cores behind the typed entity handles. Every C entity is owned by one
-// core and deleted exactly once, by that core (close() or the destructor). A core keeps
-// its parent alive, so that deleting a participant never pulls an entity away under a
-// handle that still refers to it. Cores are made with makeCore, whose handles never delete
-// an entity inside a listener callback (see InListener.hpp). Not for direct use outside the
-// layer.
+// core and deleted exactly once, by that core (close(), or the end of the program's last
+// handle). A core keeps its parent alive, so that deleting a participant never pulls an
+// entity away under a handle that still refers to it. Cores are made with makeCore, whose
+// handles never delete an entity inside a listener callback (see InListener.hpp). Not for
+// direct use outside the layer.
 
 #include <pelmo/dds/core/InstanceHandle.hpp>
 #include <pelmo/dds/core/Qos.hpp>
@@ -38,9 +38,10 @@ class TopicCore;
 class WriterCore;
 class ReaderCore;
 
-// What the C listener callbacks of an entity are forwarded to. The core passed in is
-// empty while the entity is being created or deleted (local matches and unmatches fire
-// then), so typed listeners may receive a nil entity handle.
+// What the C listener callbacks of an entity are forwarded to. The core passed in is the
+// layer's own hold on the entity (see makeCore): it keeps the core, not the entity open.
+// Inside the entity's creation and deletion (local matches and unmatches fire then) it is
+// not open: its calls throw dds::core::Exception (DDS_RETCODE_ALREADY_DELETED).
 class TopicListenerSink {
 public:
     virtual ~TopicListenerSink() = default;
@@ -101,6 +102,9 @@ public:
     // The windows of the takes that the deletion of this entity would cut: those of its own
     // readers, or of itself.
     TakeWindows& takeWindows() { return takeWindows_; }
+    // Keeps `listener` until no callback of the entity can reach it any more: a listener its
+    // owner frees with its last handle may still run on another thread until then.
+    void keepListener(std::shared_ptr<const void> listener) { listenerKeep_ = std::move(listener); }
 
 protected:
     // `parent` is the core whose deletion takes this entity with it; the derived core keeps
@@ -118,8 +122,12 @@ protected:
 
 private:
     friend class EndsElsewhere;
+    friend struct ProgramEnd;
 
     void waitWhileDeleting() const;
+    // The end of the program's last handle: no callback enters the listener any more, and the
+    // entity is deleted, here or, inside a listener callback, once that callback has returned.
+    static void endForProgram(std::shared_ptr<EntityCore> core) noexcept;
 
     std::atomic<dds_entity_t> handle_{0};
     EntityCore* parent_ = nullptr;
@@ -128,21 +136,37 @@ private:
     bool isDeleting_ = false;
     // What the C listener's callbacks reach the core through, or null; closed by the deletion.
     void* listenerLink_ = nullptr;
+    std::shared_ptr<const void> listenerKeep_;
     TakeWindows takeWindows_;
-    // The next core waiting to be ended outside the listener callbacks.
+    // The next core waiting to be ended outside the listener callbacks, and, for an end of the
+    // program's last handle, the layer's hold that keeps it until then.
     EntityCore* nextEnd_ = nullptr;
+    std::shared_ptr<EntityCore> endingHold_;
 };
 
-// Deletes a core, and so its C entity, where it is safe to: on a thread inside a listener
-// callback, the deletion is handed to another thread (see InListener.hpp).
+// Deletes a core where it is safe to: on a thread inside a listener callback, the deletion is
+// handed to another thread (see InListener.hpp).
 struct CoreDeleter {
     void operator()(EntityCore* core) const noexcept;
 };
 
+// What the program's last handle of a core ends; it holds the layer's hold on the core.
+struct ProgramEnd {
+    mutable std::shared_ptr<EntityCore> core;
+    void operator()(void*) const noexcept { EntityCore::endForProgram(std::move(core)); }
+};
+
+// A core has two holds. The layer's own (the first shared_ptr, which the core's weak_from_this
+// names) is what its listener callbacks pass on; it keeps the core's memory. The program's
+// (the one returned, which every handle copies) keeps the entity open: once its last copy has
+// gone, the entity ends as after close(), and no callback reaches its listener any more, also
+// where a callback still holds the layer's. Children hold their parent's program hold.
 template <typename Core, typename... Args>
 std::shared_ptr<Core> makeCore(Args&&... args)
 {
-    return std::shared_ptr<Core>(new Core(std::forward<Args>(args)...), CoreDeleter{});
+    std::shared_ptr<Core> core(new Core(std::forward<Args>(args)...), CoreDeleter{});
+    Core* raw = core.get();
+    return std::shared_ptr<Core>(std::shared_ptr<void>(static_cast<void*>(raw), ProgramEnd{std::move(core)}), raw);
 }
 
 class ParticipantCore : public EntityCore {
@@ -196,26 +220,13 @@ public:
     ~WriterCore() override;
     void open(const core::Qos& qos, core::status::StatusMask mask);
 
-    // Exclusive use of the writer's scratch memory for converting one sample; reset on release.
-    class ScratchLease {
-    public:
-        explicit ScratchLease(WriterCore& core) : core_(core), lock_(core.scratchMutex_) {}
-        ~ScratchLease() { core_.scratch_.reset(); }
-        ScratchLease(const ScratchLease&) = delete;
-        ScratchLease& operator=(const ScratchLease&) = delete;
-        topic::SampleScratch& scratch() { return core_.scratch_; }
-
-    private:
-        WriterCore& core_;
-        std::unique_lock<std::mutex> lock_;
-    };
-
-    // A C sample; the caller refuses a write inside a listener first (refuseInListener).
-    void write(const void* sample);
+    // A C sample, its key put in `key`; the caller refuses a write inside a listener first
+    // (refuseInListener).
+    void write(const void* sample, std::string& key);
     // Nil unless this writer has written the instance and not unregistered it since. The
     // first lookup of an instance registers it, so that its handle stays valid also where
     // the core would otherwise forget the instance (a volatile writer without readers).
-    core::InstanceHandle lookupInstance(const void* sample);
+    core::InstanceHandle lookupInstance(const void* sample, std::string& key);
     // The same for a value of the type `type` describes, converted to its C sample in the
     // calling thread's scratch memory.
     void writeValue(const topic::TypeSupport& type, const void* value);
@@ -229,8 +240,10 @@ public:
     // Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` inside a
     // listener callback where the core cannot serve it: one that a write, dispose or
     // unregistration of this writer runs, which holds the writer until the callback returns;
-    // and for a call that `sends`, one of a reader of this writer's topic, whose listener the
-    // sample would run again, which waits for the callback.
+    // this writer's liveliness-lost callback, which the core runs holding the writer, while a
+    // write of another thread may wait for it with the writer locked; and for a call that
+    // `sends`, one of a reader of this writer's topic, whose listener the sample would run
+    // again, which waits for the callback.
     void refuseInListener(const char* call, bool sends) const;
 
     const std::shared_ptr<GroupCore>& publisher() const { return publisher_; }
@@ -241,8 +254,6 @@ private:
     std::shared_ptr<GroupCore> publisher_;
     std::shared_ptr<TopicCore> topic_;
     WriterListenerSink* listener_;
-    std::mutex scratchMutex_;
-    topic::SampleScratch scratch_;
     std::optional<InstanceKey> key_;
     // The key of every instance this writer has written and not unregistered since, with the
     // handle a lookup registered it under, or nil. Only a lookup registers: the core keeps a
@@ -256,6 +267,31 @@ private:
     void writeSample(dds_entity_t writer, const void* sample, std::string& key);
     bool removeSample(const void* sample, std::string& key);
     void forget(const std::string& key);
+};
+
+// The memory one send converts its sample and its key in, for the send's life: the calling
+// thread's own, reused send after send. A send inside a listener callback that another send
+// of this thread runs, whose sample and key are still in use, and a send once the thread's
+// memory is gone, get memory of their own. No lock is held: a write may wait in the core for
+// a listener, which may send too.
+class SendMemory {
+public:
+    SendMemory();
+    ~SendMemory();
+    SendMemory(const SendMemory&) = delete;
+    SendMemory& operator=(const SendMemory&) = delete;
+    topic::SampleScratch& scratch() { return memory_->scratch; }
+    std::string& key() { return memory_->key; }
+
+    struct Memory {
+        topic::SampleScratch scratch;
+        std::string key;
+        bool isInUse = false;
+    };
+
+private:
+    Memory* memory_;
+    std::optional<Memory> own_;
 };
 
 class ReaderCore : public EntityCore, public std::enable_shared_from_this<ReaderCore> {

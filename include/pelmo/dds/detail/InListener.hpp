@@ -29,20 +29,33 @@ class EntityCore;
 class EndsElsewhere;
 class ReaderCore;
 
-// Marks the calling thread as running a listener callback, of `reader` or of another entity
-// (null), for the scope's life; nests.
+// Marks the calling thread as running a listener callback for the scope's life; nests.
 class ListenerScope {
 public:
-    explicit ListenerScope(const ReaderCore* reader) noexcept;
+    // Whose callback it is: a reader's, a reader's that runs inside the delivery of a sample
+    // (of a writer of its topic), a writer's, a writer's that the core runs holding that
+    // writer, or another entity's.
+    enum class Of { Reader, DeliveringReader, Writer, HeldWriter, Other };
+    // `topicName` and `domainId` are those of the reader or writer, else unused.
+    ListenerScope(Of of, const EntityCore* entity, const std::string* topicName, uint32_t domainId) noexcept;
     ~ListenerScope();
     ListenerScope(const ListenerScope&) = delete;
     ListenerScope& operator=(const ListenerScope&) = delete;
 
 private:
-    const ReaderCore* reader_;
+    Of of_;
+    const EntityCore* entity_;
+    const std::string* topicName_;
+    uint32_t domainId_;
     const ListenerScope* outer_;
 
+    bool isOf(const std::string& topicName, uint32_t domainId) const noexcept;
+    bool isReaders() const noexcept { return of_ == Of::Reader || of_ == Of::DeliveringReader; }
+    bool isWriters() const noexcept { return of_ == Of::Writer || of_ == Of::HeldWriter; }
     friend bool isInListenerOfReaderOf(const std::string& topicName, uint32_t domainId) noexcept;
+    friend void refuseCreationInListener(const char* call, bool isReader, const std::string& topicName,
+                                         uint32_t domainId);
+    friend bool isInListenerHolding(const EntityCore* writer) noexcept;
 };
 
 // Whether the calling thread runs a listener callback of the layer.
@@ -52,6 +65,15 @@ bool isInListener() noexcept;
 // a write to the topic may run that reader's listener again, which waits for the callback.
 bool isInListenerOfReaderOf(const std::string& topicName, uint32_t domainId) noexcept;
 
+// Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` when the calling
+// thread runs a listener callback that a new reader (`isReader`) or writer of that topic in
+// that domain would wait for: that of an entity it matches, whose listener the match runs
+// again, or one that runs inside the delivery of a sample of a writer it matches.
+void refuseCreationInListener(const char* call, bool isReader, const std::string& topicName, uint32_t domainId);
+
+// Whether the calling thread runs a callback that the core runs holding `writer`.
+bool isInListenerHolding(const EntityCore* writer) noexcept;
+
 // Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` and why, when the
 // calling thread runs a listener callback.
 void refuseInListener(const char* call);
@@ -59,6 +81,8 @@ void refuseInListener(const char* call);
 // The argument of an entity's C listener callbacks. Throws dds::core::Exception when no more
 // links can be made.
 void* openListenerLink(EntityCore* core);
+// Lets no callback enter the link any more, without waiting for those inside it.
+void shutListenerLink(void* link) noexcept;
 // Closes the link once the entity's C deletion has returned: no callback enters it any more,
 // and this returns once the callbacks inside it have left. Never call it inside one of them.
 void closeListenerLink(void* link) noexcept;
@@ -77,8 +101,10 @@ private:
     EntityCore* core_;
 };
 
-// Deletes `core` on the thread that ends entities for listener callbacks, after those
-// callbacks have returned: the deletion waits for them, so it cannot run inside one.
+// Ends `core` on the thread that ends entities for listener callbacks, after those callbacks
+// have returned: the deletion waits for them, so it cannot run inside one. With an ending
+// hold, the entity is deleted and the hold dropped; without one, the core is deleted. From
+// the process's end on, nothing more is ended.
 void endOutsideListeners(EntityCore* core) noexcept;
 // Starts the thread that endOutsideListeners hands the deletions to, so that handing one over
 // never fails. Throws std::system_error when no thread can be started.

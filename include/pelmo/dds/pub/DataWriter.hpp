@@ -33,12 +33,11 @@ public:
 
     void write(const T& value)
     {
-        // Before the lease, which the write running a listener of a matched reader holds.
         core_->refuseInListener("dds_write", true);
-        detail::WriterCore::ScratchLease lease(*core_);
+        detail::SendMemory memory;
         typename Traits::CType sample{};
-        Traits::toC(value, sample, lease.scratch());
-        core_->write(&sample);
+        Traits::toC(value, sample, memory.scratch());
+        core_->write(&sample, memory.key());
     }
 
     // The instance of the key of `value`, or nil when this writer has not written it (or has
@@ -46,10 +45,10 @@ public:
     dds::core::InstanceHandle lookup_instance(const T& value) const
     {
         core_->refuseInListener("dds_lookup_instance", false);
-        detail::WriterCore::ScratchLease lease(*core_);
+        detail::SendMemory memory;
         typename Traits::CType sample{};
-        Traits::toC(value, sample, lease.scratch());
-        return core_->lookupInstance(&sample);
+        Traits::toC(value, sample, memory.scratch());
+        return core_->lookupInstance(&sample, memory.key());
     }
 
     void dispose_instance(const dds::core::InstanceHandle& handle) { core_->disposeInstance(handle); }

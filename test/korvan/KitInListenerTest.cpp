@@ -1,0 +1,174 @@
+// The kit used inside a listener callback of the DDS layer, as a program that bridges a plain
+// DDS topic into the kit's modules does: a session, a client and its first send made there,
+// an endpoint invalidated there, and a client, a service and their session destroyed there.
+// Each returns, or throws an exception the callback catches, and what ended there is gone
+// once the callback has returned.
+
+#include "SessionEnd.hpp"
+
+#include "korvan/api/HidCoordInput.hpp"
+
+#include <pelmo/dds/domain/DomainParticipant.hpp>
+#include <pelmo/dds/pub/DataWriter.hpp>
+#include <pelmo/dds/sub/DataReader.hpp>
+#include <pelmo/dds/sub/DataReaderListener.hpp>
+#include <pelmo/idls/vendor/TestTopic.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using pelmo::actors::Session;
+using pelmo::test::waitUntil;
+using pelmo_intern::TestTopic;
+
+int domain()
+{
+    return pelmo::test::testDomain();
+}
+
+// Runs its action in the first data-available callback after it is armed.
+struct BridgeListener : dds::sub::DataReaderListener<TestTopic> {
+    std::function<void()> action;
+    std::atomic<bool> isArmed{false};
+    std::atomic<bool> isDone{false};
+    std::string error;
+
+    void on_data_available(dds::sub::DataReader<TestTopic>& reader) override
+    {
+        (void)reader.take();
+        if (!isArmed.exchange(false)) {
+            return;
+        }
+        try {
+            action();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        isDone = true;
+    }
+};
+
+// A plain DDS topic whose reader runs the listener inside a write of another thread.
+class Bridge {
+public:
+    Bridge() : m_topic(m_participant, "KitBridge"), m_reader(dds::sub::Subscriber(m_participant), m_topic,
+                                                             dds::sub::qos::DataReaderQos(), &m_listener)
+    {
+    }
+
+    // Runs `action` in the reader's listener; false when it threw, with its text in `error`.
+    bool runInListener(std::function<void()> action, std::string& error)
+    {
+        m_listener.action = std::move(action);
+        m_listener.isDone = false;
+        m_listener.isArmed = true;
+        std::thread writing([this] {
+            dds::pub::DataWriter<TestTopic> writer(dds::pub::Publisher(m_participant), m_topic);
+            writer.write(TestTopic(1, 1));
+        });
+        pelmo::test::endUnlessDone([&] { return m_listener.isDone.load(); }, "the kit inside a listener");
+        writing.join();
+        error = m_listener.error;
+        return error.empty();
+    }
+
+private:
+    BridgeListener m_listener;
+    dds::domain::DomainParticipant m_participant{static_cast<uint32_t>(domain())};
+    dds::topic::Topic<TestTopic> m_topic;
+    dds::sub::DataReader<TestTopic> m_reader;
+};
+
+class CountingService : public M_HidCoordInput::IService {
+public:
+    void CmdIsCoordInputAlive() override { ++calls; }
+    std::atomic<int> calls{0};
+};
+
+// Sends until the service has one command more than it had: commands are not kept for late
+// joiners.
+bool reaches(M_HidCoordInput::Client& client, CountingService& service)
+{
+    const int before = service.calls;
+    return waitUntil(
+        [&] {
+            client->CmdIsCoordInputAlive();
+            return service.calls > before;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(20));
+}
+
+TEST(TheKitInAListener, MakesASessionAndAClientWhoseFirstSendReturns)
+{
+    CountingService program;
+    auto serviceSession = std::make_shared<Session>(domain());
+    auto service = M_HidCoordInput::Service::createCustom(serviceSession, "bridged", program);
+    Bridge bridge;
+    M_HidCoordInput::IClient reports;
+    std::optional<M_HidCoordInput::Client> client;
+    std::string error;
+    ASSERT_TRUE(bridge.runInListener(
+        [&] {
+            client = M_HidCoordInput::Client::createCustom(std::make_shared<Session>(domain()), "bridged", reports);
+            (*client)->CmdIsCoordInputAlive();
+        },
+        error))
+        << error;
+    EXPECT_TRUE(reaches(*client, program));
+}
+
+TEST(TheKitInAListener, InvalidatesAClientAndLeavesItsSessionUsable)
+{
+    CountingService program;
+    auto serviceSession = std::make_shared<Session>(domain());
+    auto service = M_HidCoordInput::Service::createCustom(serviceSession, "invalidated", program);
+    auto clientSession = std::make_shared<Session>(domain());
+    M_HidCoordInput::IClient reports;
+    auto client = M_HidCoordInput::Client::createCustom(clientSession, "invalidated", reports);
+    ASSERT_TRUE(reaches(client, program));
+    Bridge bridge;
+    std::string error;
+    // It returns or throws, but never ends the process, and the client goes either way.
+    (void)bridge.runInListener([&] { client.invalidate(); }, error);
+    client = M_HidCoordInput::Client();
+    auto again = M_HidCoordInput::Client::createCustom(clientSession, "invalidated", reports);
+    EXPECT_TRUE(reaches(again, program)) << error;
+}
+
+TEST(TheKitInAListener, DestroysAClientAServiceAndTheirSession)
+{
+    pelmo::test::ParticipantWatch watch;
+    CountingService program;
+    M_HidCoordInput::IClient reports;
+    auto session = std::make_shared<Session>(domain());
+    const std::string sessionId = session->sessionId();
+    auto service = std::make_unique<M_HidCoordInput::Service>(
+        M_HidCoordInput::Service::createCustom(session, "destroyed", program));
+    auto client = std::make_unique<M_HidCoordInput::Client>(
+        M_HidCoordInput::Client::createCustom(session, "destroyed", reports));
+    ASSERT_TRUE(reaches(*client, program));
+    ASSERT_TRUE(waitUntil([&] { return watch.isAlive(sessionId); }));
+    Bridge bridge;
+    std::string error;
+    EXPECT_TRUE(bridge.runInListener(
+        [&] {
+            client.reset();
+            service.reset();
+            session.reset();
+        },
+        error))
+        << error;
+    // The session's participant leaves the domain once the callback has returned.
+    EXPECT_TRUE(waitUntil([&] { return !watch.isAlive(sessionId); }));
+}
+
+}  // namespace

@@ -40,9 +40,26 @@ struct Payload {
     std::array<char, 96> text{};
 };
 
+constexpr int maxWaitSets = 2;
+// The wait set whose dispatcher thread runs a handler.
+thread_local int t_waitSet = 0;
+
 struct Counts {
-    std::atomic<int> runs[2] = {};
+    // by handler, then by wait set
+    std::atomic<int> runs[2][maxWaitSets] = {};
     std::atomic<int> torn{0};
+
+    bool hasEachRunEach(int waitsets) const
+    {
+        for (const auto& byWaitSet : runs) {
+            for (int set = 0; set < waitsets; ++set) {
+                if (byWaitSet[set] == 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
 };
 
 Condition::Handler counting(Counts& counts, const std::shared_ptr<const Payload>& keep, int id)
@@ -51,7 +68,7 @@ Condition::Handler counting(Counts& counts, const std::shared_ptr<const Payload>
         if (!payload.isIntact(id) || !keep->isIntact(id)) {
             ++counts.torn;
         }
-        ++counts.runs[id];
+        ++counts.runs[id][t_waitSet];
     };
 }
 
@@ -74,16 +91,19 @@ TEST_P(HandlerSwappedWhileDispatched, RunsWholeHandlersAndFreesTheReplacedOnes)
                                                                 std::make_shared<Payload>(1)};
     std::atomic<bool> isStopped{false};
     std::vector<std::thread> dispatchers;
-    for (const auto& set : sets) {
-        dispatchers.emplace_back([&isStopped, &set = *set] {
+    for (int i = 0; i < waitsets; ++i) {
+        dispatchers.emplace_back([&isStopped, &set = *sets[i], i] {
+            t_waitSet = i;
             while (!isStopped) {
                 set.dispatch();
             }
         });
     }
+    // The swaps go on until every wait set has run both handlers while they do: on a loaded
+    // machine a dispatcher may get no time at all during the first few thousand.
     std::atomic<bool> isSwapped{false};
     std::thread swapper([&] {
-        for (int round = 0; round < 20000; ++round) {
+        for (int round = 0; round < 20000 || !counts.hasEachRunEach(waitsets); ++round) {
             if (round % 3 == 2) {
                 guard.reset_handler();
             } else {
@@ -96,20 +116,29 @@ TEST_P(HandlerSwappedWhileDispatched, RunsWholeHandlersAndFreesTheReplacedOnes)
     swapper.join();
     guard.handler(counting(counts, kept[0], 0));
     // every wait set runs the last handler: none of them still holds an older one
-    const int before = counts.runs[0];
-    EXPECT_TRUE(pelmo::test::waitUntil([&] { return counts.runs[0] > before + 2 * waitsets; }));
+    int before[maxWaitSets] = {};
+    for (int set = 0; set < waitsets; ++set) {
+        before[set] = counts.runs[0][set];
+    }
+    EXPECT_TRUE(pelmo::test::waitUntil([&] {
+        for (int set = 0; set < waitsets; ++set) {
+            if (counts.runs[0][set] <= before[set] + 2) {
+                return false;
+            }
+        }
+        return true;
+    }));
     guard.reset_handler();
     isStopped = true;
     for (std::thread& dispatcher : dispatchers) {
         dispatcher.join();
     }
     EXPECT_EQ(counts.torn.load(), 0);
-    EXPECT_GT(counts.runs[1].load(), 0);
     EXPECT_EQ(kept[0].use_count(), 1) << "a replaced handler was kept";
     EXPECT_EQ(kept[1].use_count(), 1) << "a replaced handler was kept";
 }
 
-INSTANTIATE_TEST_SUITE_P(WaitSets, HandlerSwappedWhileDispatched, ::testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(WaitSets, HandlerSwappedWhileDispatched, ::testing::Values(1, maxWaitSets),
                          [](const auto& info) { return std::to_string(info.param) + "WaitSets"; });
 
 // Inside a pass: the first condition's handler replaces the second one's, which then runs the

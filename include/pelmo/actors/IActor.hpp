@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pelmo/base/EndSignal.hpp"
+
 #include <memory>
 #include <mutex>
 
@@ -24,6 +26,8 @@ public:
     // Throws std::runtime_error when the session no longer exists.
     SessionImplPtr sessionImpl();
     bool isMonitor();
+    // Its wait() returns once the actor is destroyed, after everything of the derived actor.
+    base::EndSignal::End end() const { return m_endSignal.end(); }
 
     IActor(const IActor&) = delete;
     IActor& operator=(const IActor&) = delete;
@@ -33,6 +37,9 @@ protected:
 
     std::recursive_mutex m_mutex;
     SessionImplWeakPtr m_sessionImplWeak;
+
+private:
+    const base::EndSignal m_endSignal;
 };
 
 using ActorPtr = std::shared_ptr<IActor>;

@@ -21,12 +21,17 @@ public:
     ~MultiplexActorThread() override;
 
     void shutdown();
+    // After shutdown(): shuts every actor of the list down and returns once each is destroyed.
+    void endActors();
 
 private:
     void run() override;
     void refresh();
     void removeOldActors(const std::vector<ActorInfo>& current);
     void addNewActors(const std::vector<ActorInfo>& current, const SessionImplPtr& session);
+    // Shuts the actor down, takes it out of the list and out of its session and waits for its
+    // end; the last holder beside them is a call in progress, which returns.
+    std::vector<SimpleActorPtr>::iterator endActor(std::vector<SimpleActorPtr>::iterator actor);
 
     SessionImplWeakPtr m_sessionImpl;
     CreateActorFunction m_createActor;

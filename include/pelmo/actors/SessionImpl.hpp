@@ -80,6 +80,10 @@ public:
     void requestCleanup();
     // Releases the actors that were shut down.
     void cleanup() override;
+    // Lets the session's hold on a shut-down actor go now, not at a later cleanup: for a
+    // holder that waits for the actor's end (IActor::end), which no cleanup may come for
+    // once the session shuts down. Outside a callback of the session's own dispatcher only.
+    void discardActor(const SimpleActor& actor);
     void shutdownActors();
     void shutdownMultiplexActors();
     void removeMultiplexActor(std::shared_ptr<IActor> multiplexActor);
@@ -122,6 +126,8 @@ public:
 private:
     // Takes a discarded actor out of m_simpleActorsByIdentity; under the session mutex.
     void forgetIdentity(SimpleActor& actor);
+    // Lets the session's hold on every shut-down actor go, after the session mutex.
+    void discardShutDownActors();
 
     std::recursive_mutex m_mutex;
     bool m_isMonitor;

@@ -4,7 +4,6 @@
 #include "pelmo/actors/MultiplexActor.hpp"
 #include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/utils/Logger.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <functional>
 #include <utility>
@@ -13,11 +12,12 @@ namespace korvan::support {
 
 namespace {
 
-void waitForRelease(const std::weak_ptr<pelmo::actors::IActor>& actor)
+// Lets the caller's reference go and returns once the actor is destroyed, by whoever held it last.
+void releaseAndWait(pelmo::actors::ActorPtr actor)
 {
-    while (actor.use_count() != 0) {
-        pelmo::utils::system::msSleep(10);
-    }
+    const pelmo::base::EndSignal::End end = actor->end();
+    actor.reset();
+    end.wait();
 }
 
 const pelmo::access::Dispatcher* dispatcherOf(const pelmo::actors::SessionImplPtr& session)
@@ -33,10 +33,11 @@ void shutdownAndWait(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::Se
     const pelmo::access::DispatcherWait wait(dispatcherOf(session), operation);
     if (pelmo::actors::ActorPtr locked = actor.lock()) {
         locked->shutdown();
+        actor.reset();
+        pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
+        releaseAndWait(std::move(locked));
+        pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
     }
-    pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
-    waitForRelease(actor);
-    pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
     actor.reset();
 }
 
@@ -50,9 +51,7 @@ void endElsewhere(pelmo::actors::ActorPtr locked, std::shared_ptr<pelmo::actors:
     handOver(operation, [locked = std::move(locked), session = std::move(session),
                          monitorSession = std::move(monitorSession)]() mutable {
         locked->shutdown();
-        const std::weak_ptr<pelmo::actors::IActor> released = locked;
-        locked.reset();
-        waitForRelease(released);
+        releaseAndWait(std::move(locked));
     });
 }
 
@@ -128,8 +127,6 @@ void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::Sess
     } catch (const std::exception& error) {
         pelmo::utils::log::error() << "Shutdown of a half-made actor failed: " << error.what();
     }
-    const std::weak_ptr<pelmo::actors::IActor> released = actor;
-    actor.reset();
     if (session->isInOwnCallback()) {
         return;
     }
@@ -137,7 +134,7 @@ void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::Sess
     // releases the actor unseen, as inside its own callback.
     try {
         const pelmo::access::DispatcherWait wait = session->waitFor("a creation's discard of its actor");
-        waitForRelease(released);
+        releaseAndWait(std::move(actor));
     } catch (const pelmo::access::WaitCycleError&) {
     }
 }

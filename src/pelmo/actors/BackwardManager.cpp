@@ -2,7 +2,6 @@
 
 #include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/utils/containerOutput.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -13,15 +12,6 @@ namespace log = pelmo::utils::log;
 using pelmo::utils::container::operator<<;
 
 namespace {
-
-// Polls until the caller's reference is the only one left; the session's cleanup on its
-// dispatcher thread drops the session's reference to a shut-down actor.
-void waitUntilSoleOwner(const SimpleActorPtr& actor)
-{
-    while (actor.use_count() > 1) {
-        utils::system::msSleep(10);
-    }
-}
 
 // Shuts a session down and waits until the caller's reference is the only one left, then lets
 // it go. Inside a callback of another session whose dispatcher this session's already waits
@@ -519,11 +509,16 @@ void BackwardManager::retireActor(Lock& lock, const ActorConfiguration& config, 
         log::error() << "BackwardManager: shutdown of actor failed: " << e.what();
     }
     // Where the session's dispatcher waits for the caller's, its next cleanup releases the
-    // shut-down actor unseen.
+    // shut-down actor unseen: its end here would wait for that dispatcher.
     try {
         const access::DispatcherWait wait(session ? session->dispatcher().get() : nullptr,
                                           "BackwardManager::retireActor");
-        waitUntilSoleOwner(actor);
+        const base::EndSignal::End end = actor->end();
+        if (session) {
+            session->discardActor(*actor);
+        }
+        actor.reset();
+        end.wait();
     } catch (const access::WaitCycleError&) {
     }
     actor.reset();

@@ -2,7 +2,6 @@
 
 #include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/utils/Logger.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <string>
 #include <utility>
@@ -50,21 +49,9 @@ void MultiplexActor::shutdown()
     log::debug() << "MultiplexActor shutdown thread...";
     if (m_threadActorMultiplex) {
         m_threadActorMultiplex->shutdown();
+        log::debug() << "MultiplexActor shutdown actors...";
+        m_threadActorMultiplex->endActors();
     }
-    log::debug() << "MultiplexActor shutdown actors...";
-    for (const SimpleActorPtr& actor : m_actors) {
-        if (actor) {
-            actor->shutdown();
-        }
-    }
-    log::debug() << "MultiplexActor wait for actors shutdown...";
-    for (const SimpleActorPtr& actor : m_actors) {
-        while (actor.use_count() > 1) {
-            utils::system::msSleep(10);
-        }
-    }
-    log::debug() << "MultiplexActor clear actors...";
-    m_actors.clear();
     std::shared_ptr<IActor> self = shared_from_this();
     log::debug() << "MultiplexActor removeMultiplexActor";
     sessionImpl()->removeMultiplexActor(self);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <unordered_set>
 
 namespace pelmo::actors {
@@ -22,13 +23,6 @@ using Identities = std::unordered_set<ActorIdentity, ActorIdentityHash>;
 ActorIdentity seenFromTheOtherSide(const ActorInfo& entry)
 {
     return {entry.config.module, !entry.config.isService, entry.config.domain, entry.config.serviceName};
-}
-
-void waitUntilOnlyListHolds(const SimpleActorPtr& actor)
-{
-    while (actor.use_count() > 1) {
-        utils::system::msSleep(10);
-    }
 }
 
 }  // namespace
@@ -57,6 +51,31 @@ void MultiplexActorThread::shutdown()
 {
     PELMO_TRACE();
     stopAndJoin();
+}
+
+void MultiplexActorThread::endActors()
+{
+    PELMO_TRACE();
+    while (!m_actors.empty()) {
+        endActor(std::prev(m_actors.end()));
+    }
+}
+
+std::vector<SimpleActorPtr>::iterator MultiplexActorThread::endActor(std::vector<SimpleActorPtr>::iterator actor)
+{
+    if (!*actor) {
+        return m_actors.erase(actor);
+    }
+    (*actor)->shutdown();
+    const base::EndSignal::End end = (*actor)->end();
+    // The session's hold goes with the list's, not at its next cleanup, which a session that
+    // shuts down may never run again.
+    if (const SessionImplPtr session = m_sessionImpl.lock()) {
+        session->discardActor(**actor);
+    }
+    const auto next = m_actors.erase(actor);
+    end.wait();
+    return next;
 }
 
 void MultiplexActorThread::run()
@@ -105,9 +124,7 @@ void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current
             continue;
         }
         log::info() << "Remove actor: " << (*actor)->config();
-        (*actor)->shutdown();
-        waitUntilOnlyListHolds(*actor);
-        actor = m_actors.erase(actor);
+        actor = endActor(actor);
         log::debug() << "Remove actor DONE";
     }
 }

@@ -292,6 +292,10 @@ void SessionImpl::requestShutdown()
     // to finish its handlers, and a handler may be waiting for that mutex.
     m_ActorInfoDbCaretaker.close();
     shutdownMultiplexActors();
+    // The dispatcher lets the session go after its first cleanup once the flag is set, which
+    // may come before the last of the actors above was shut down: what it would have left
+    // held for good is let go here, on the releasing thread.
+    discardShutDownActors();
     requestCleanup();
 }
 
@@ -321,6 +325,11 @@ void SessionImpl::cleanup()
     if (!isRequested && !log::isEnabled(log::Level::Debug)) {
         return;
     }
+    discardShutDownActors();
+}
+
+void SessionImpl::discardShutDownActors()
+{
     // Released only after the session mutex: an actor's end removes its readers from the
     // dispatcher, which waits for handlers that may be waiting for this mutex.
     std::vector<SimpleActorPtr> discarded;
@@ -346,6 +355,22 @@ void SessionImpl::cleanup()
         }
         m_simpleActors.erase(kept, m_simpleActors.end());
     }
+}
+
+void SessionImpl::discardActor(const SimpleActor& actor)
+{
+    PELMO_TRACE();
+    // Released after the session mutex, as at a cleanup.
+    SimpleActorPtr discarded;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto held = std::find_if(m_simpleActors.begin(), m_simpleActors.end(),
+                                   [&actor](const SimpleActorPtr& candidate) { return candidate.get() == &actor; });
+    if (held == m_simpleActors.end()) {
+        return;
+    }
+    forgetIdentity(**held);
+    discarded = std::move(*held);
+    m_simpleActors.erase(held);
 }
 
 void SessionImpl::forgetIdentity(SimpleActor& actor)

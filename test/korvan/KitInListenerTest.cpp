@@ -70,6 +70,7 @@ public:
     {
         m_listener.action = std::move(action);
         m_listener.isDone = false;
+        m_listener.error.clear();
         m_listener.isArmed = true;
         std::thread writing([this] {
             dds::pub::DataWriter<TestTopic> writer(dds::pub::Publisher(m_participant), m_topic);
@@ -126,20 +127,23 @@ TEST(TheKitInAListener, MakesASessionAndAClientWhoseFirstSendReturns)
     EXPECT_TRUE(reaches(*client, program));
 }
 
-TEST(TheKitInAListener, InvalidatesAClientAndLeavesItsSessionUsable)
+TEST(TheKitInAListener, RefusesToInvalidateAClientThatThenGoesWithItsHandle)
 {
     CountingService program;
     auto serviceSession = std::make_shared<Session>(domain());
     auto service = M_HidCoordInput::Service::createCustom(serviceSession, "invalidated", program);
     auto clientSession = std::make_shared<Session>(domain());
     M_HidCoordInput::IClient reports;
-    auto client = M_HidCoordInput::Client::createCustom(clientSession, "invalidated", reports);
-    ASSERT_TRUE(reaches(client, program));
+    std::optional<M_HidCoordInput::Client> client =
+        M_HidCoordInput::Client::createCustom(clientSession, "invalidated", reports);
+    ASSERT_TRUE(reaches(*client, program));
     Bridge bridge;
     std::string error;
-    // It returns or throws, but never ends the process, and the client goes either way.
-    (void)bridge.runInListener([&] { client.invalidate(); }, error);
-    client = M_HidCoordInput::Client();
+    // Its wait for the session's dispatcher could wait for the callback: refused, and the
+    // client, still whole, goes with its handle.
+    EXPECT_FALSE(bridge.runInListener([&] { client->invalidate(); }, error));
+    EXPECT_NE(error.find("listener callback"), std::string::npos) << error;
+    ASSERT_TRUE(bridge.runInListener([&] { client.reset(); }, error)) << error;
     auto again = M_HidCoordInput::Client::createCustom(clientSession, "invalidated", reports);
     EXPECT_TRUE(reaches(again, program)) << error;
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -32,7 +33,9 @@ public:
 
     // Callable from any thread, the dispatcher thread (a handler) included; the change takes
     // effect from the next wait on. Like requestCleanup(), it waits for the dispatcher's pass
-    // to end, and throws WaitCycleError where that would never end (DispatcherWait).
+    // to end, and throws WaitCycleError where that would never end (DispatcherWait). Inside a
+    // listener callback of the DDS layer an addition waits for nothing: the dispatcher makes
+    // it at the start of its next pass, and a removal before then only takes it back.
     void addReadCondition(const dds::sub::cond::ReadCondition& readCondition);
     void removeReadCondition(const dds::sub::cond::ReadCondition& readCondition);
 
@@ -55,6 +58,8 @@ private:
     void letCallersThrough();
     void changeWaitset(const char* operation, const char* what, const dds::sub::cond::ReadCondition& readCondition,
                        void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
+    // On the dispatcher thread, under m_addRemoveMutex.
+    void attachPending();
 
     std::shared_ptr<ConfigLoaderDds> m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;
@@ -67,6 +72,8 @@ private:
     uint64_t m_wakeUpsDone = 0;
     // Whether the guard condition is raised in the DDS core; under m_triggerMutex.
     bool m_isTriggerRaised = false;
+    // The additions made inside listener callbacks, for the next pass; under m_triggerMutex.
+    std::vector<dds::sub::cond::ReadCondition> m_pendingAttaches;
     std::atomic<std::thread::id> m_threadId{};
 };
 

@@ -9,7 +9,9 @@ namespace pelmo::access {
 class Dispatcher;
 
 // Thrown for a wait of a dispatcher thread for another dispatcher that already waits for the
-// waiting one, directly or through others: neither wait would ever end.
+// waiting one, directly or through others: neither wait would ever end. Thrown too for a wait
+// for any dispatcher inside a listener callback of the DDS layer, which the dispatcher's
+// deletion of a reader or writer may wait for.
 class WaitCycleError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
@@ -21,8 +23,9 @@ public:
 // before the wait blocks. Whichever of two dispatchers comes second to wait for the other,
 // directly or through others, throws WaitCycleError (logged as an error, naming `operation`)
 // before it records anything, so that the first one's wait ends once the second one's
-// callback returns. Off dispatcher threads, and for the caller's own dispatcher (whose lock a
-// callback already holds), it records nothing.
+// callback returns. Inside a listener callback of the DDS layer it throws WaitCycleError as
+// well, whatever thread runs it. Off dispatcher threads, and for the caller's own dispatcher
+// (whose lock a callback already holds), it records nothing.
 class DispatcherWait {
 public:
     DispatcherWait(const Dispatcher* awaited, std::string_view operation);

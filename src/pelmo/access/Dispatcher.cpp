@@ -3,8 +3,10 @@
 #include "pelmo/access/ConfigLoaderDds.hpp"
 #include "pelmo/access/DispatcherWait.hpp"
 #include "pelmo/dds/core/Exception.hpp"
+#include "pelmo/dds/detail/InListener.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <algorithm>
 #include <exception>
 
 namespace pelmo::access {
@@ -91,6 +93,13 @@ void Dispatcher::letCallersThrough()
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
+    if (dds::detail::isInListener()) {
+        // The dispatcher may be in a deletion that waits for this callback.
+        std::lock_guard<std::mutex> lock(m_triggerMutex);
+        m_pendingAttaches.push_back(readCondition);
+        raiseTrigger();
+        return;
+    }
     changeWaitset("Dispatcher::addReadCondition", "add read condition: ", readCondition,
                   &dds::core::cond::WaitSet::attach_condition);
 }
@@ -98,8 +107,30 @@ void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondi
 void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
+    {
+        std::lock_guard<std::mutex> lock(m_triggerMutex);
+        const auto pending = std::find_if(m_pendingAttaches.begin(), m_pendingAttaches.end(),
+                                          [&](const auto& c) { return c.core() == readCondition.core(); });
+        if (pending != m_pendingAttaches.end()) {
+            m_pendingAttaches.erase(pending);
+            return;
+        }
+    }
     changeWaitset("Dispatcher::removeReadCondition", "remove read condition: ", readCondition,
                   &dds::core::cond::WaitSet::detach_condition);
+}
+
+void Dispatcher::attachPending()
+{
+    std::vector<dds::sub::cond::ReadCondition> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_triggerMutex);
+        pending.swap(m_pendingAttaches);
+    }
+    for (const auto& readCondition : pending) {
+        log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());
+        m_waitset.attach_condition(readCondition);
+    }
 }
 
 void Dispatcher::changeWaitset(const char* operation, const char* what,
@@ -138,6 +169,7 @@ void Dispatcher::run()
             log::trace() << "dispatch starting ...";
             std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
             try {
+                attachPending();
                 m_waitset.dispatch(dds::core::Duration::infinite());
             } catch (...) {
                 clearWakeUp();

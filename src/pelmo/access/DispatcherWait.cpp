@@ -1,5 +1,6 @@
 #include "pelmo/access/DispatcherWait.hpp"
 
+#include "pelmo/dds/detail/InListener.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 #include <algorithm>
@@ -41,6 +42,14 @@ bool waitsFor(const Waits& record, const Dispatcher* from, const Dispatcher* to)
 
 DispatcherWait::DispatcherWait(const Dispatcher* awaited, std::string_view operation)
 {
+    if (awaited != nullptr && dds::detail::isInListener()) {
+        const std::string text = std::string(operation) +
+                                 ": called inside a listener callback of the DDS layer, where it would wait for a "
+                                 "session's dispatcher, whose deletion of DDS entities may wait for that callback; "
+                                 "call it outside the callback.";
+        utils::log::error() << text;
+        throw WaitCycleError(text);
+    }
     const Dispatcher* waiter = t_running;
     if (waiter == nullptr || awaited == nullptr || awaited == waiter) {
         return;

@@ -11,15 +11,14 @@ class DataWriter;
 // Override what is needed; the default bodies do nothing. The callbacks run on the C core's
 // threads, or inside the call of this process that caused the event: the creation or deletion
 // of a matched reader runs on_publication_matched. Inside the writer's own creation and
-// deletion the writer handle passed is nil. Exceptions thrown by a callback are swallowed:
-// they cannot cross the C core. A callback may call what a DataReaderListener's may, and the
-// same calls are refused (see there).
+// deletion the writer handle passed refers to a writer that is not open: its calls throw
+// dds::core::Exception (DDS_RETCODE_ALREADY_DELETED) and its close() does nothing. Exceptions
+// thrown by a callback are swallowed: they cannot cross the C core. A callback may call what a
+// DataReaderListener's may, and the same calls are refused (see there); inside
+// on_liveliness_lost, every call of its own writer is refused too.
 //
-// The listener must outlive the writer: keep it until the writer's close() has returned, after
-// which no callback of it runs, on any thread. Dropping the writer's last handle instead waits
-// for its callbacks too, unless one runs meanwhile on another thread and keeps the writer: then
-// the writer is deleted once that callback has returned, without a sign to the program. Close a
-// writer whose listener is to be freed.
+// The listener must outlive the writer's end, as a reader's listener (see there): once its
+// close() or the end of the program's last handle of it has returned, no callback of it runs.
 template <typename T>
 class DataWriterListener : public detail::WriterListenerSink {
 public:

@@ -11,9 +11,8 @@ class Topic;
 // Override what is needed; the default bodies do nothing. Exceptions thrown by a callback are
 // swallowed: they cannot cross the C core's listener thread. A callback may call what a
 // DataReaderListener's may, and the same calls are refused (see there). The listener must
-// outlive its topic: keep it until the topic's close() has returned, after which no callback
-// of it runs; dropping the last handle while a callback runs on another thread deletes the
-// topic only once that callback has returned.
+// outlive the topic's end, as a reader's listener (see there): once its close() or the end of
+// the program's last handle of it has returned, no callback of it runs.
 template <typename T>
 class TopicListener : public detail::TopicListenerSink {
 public:

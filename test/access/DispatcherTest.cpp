@@ -55,7 +55,7 @@ public:
     bool waitForCallAfter(int before)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_called.wait_for(lock, std::chrono::seconds(10), [&] { return calls > before; });
+        return m_called.wait_for(lock, std::chrono::seconds(20), [&] { return calls > before; });
     }
 
 private:

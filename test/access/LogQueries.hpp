@@ -40,7 +40,7 @@ inline bool containsAt(const LogCapture& capture, pelmo::utils::log::Level level
 
 inline bool waitForAt(const LogCapture& capture, pelmo::utils::log::Level level, const std::string& text)
 {
-    return waitUntil([&] { return containsAt(capture, level, text); }, std::chrono::seconds(10));
+    return waitUntil([&] { return containsAt(capture, level, text); });
 }
 
 // Everything captured, one message a line, for failure messages.

@@ -165,7 +165,8 @@ TEST_P(ACloseInATakesWindow, WaitsForTheCopyAndReturns)
             isClosed = true;
         });
         pelmo::test::waitUntil([&] { return isClosing.load(); });
-        // Enough for a close that did not wait for the window to start deleting the reader.
+        // Enough for a close that did not wait for the window to start deleting the reader; a
+        // close that waits passes however long this lasts.
         std::this_thread::sleep_for(50ms);
     });
     const Taken taken = takeFrom(rig.reader);
@@ -227,11 +228,17 @@ TEST_P(TakesRacingCloses, EveryCloseReturnsAndEveryTakeEnds)
             ASSERT_TRUE(pelmo::test::waitUntil([&] { return listener.samples > 0; }));
         } else {
             rig.fill(20000);
+            std::atomic<bool> isTaking{false};
             taker = std::thread([&] {
+                isTaking = true;
                 while (!isStopped && !takeFrom(rig.reader).isRefused) {
                 }
             });
+            // The delay counts from the first take, not from the thread's start, which a loaded
+            // machine may put off past any delay: else the close would race no take at all.
+            ASSERT_TRUE(pelmo::test::waitUntil([&] { return isTaking.load(); }));
         }
+        // Only spreads the close over the take; no delay fails a correct close.
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         std::atomic<bool> isClosed{false};
         std::thread closer([&] {
@@ -274,9 +281,11 @@ TEST(ManyTakers, LetTheParticipantClose)
         rig.fill(2000);
         std::atomic<bool> isStopped{false};
         std::atomic<unsigned> taking{0};
+        std::atomic<bool> isFeeding{false};
         std::vector<std::thread> threads;
         threads.emplace_back([&] {
             for (int32_t i = 0; !isStopped && rig.write(TestTopic(3, i)); ++i) {
+                isFeeding = true;
             }
         });
         for (unsigned t = 0; t < takers; ++t) {
@@ -287,7 +296,9 @@ TEST(ManyTakers, LetTheParticipantClose)
                 }
             });
         }
-        ASSERT_TRUE(pelmo::test::waitUntil([&] { return taking.load() == takers; }));
+        // The close comes while every taker takes and the writer feeds, however late a loaded
+        // machine starts their threads.
+        ASSERT_TRUE(pelmo::test::waitUntil([&] { return taking.load() == takers && isFeeding.load(); }));
         std::atomic<bool> isClosed{false};
         const auto start = std::chrono::steady_clock::now();
         std::thread closer([&] {

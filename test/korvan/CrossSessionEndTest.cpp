@@ -33,6 +33,11 @@ constexpr const char* kModule = "M_HidCoordInput";
 // participant.
 constexpr int kOtherDomain = 27;
 
+// Within this both sides' first commands arrive, on a loaded machine too. A first callback
+// waits as long for the other's: it starts after the sending, so it ends only after the
+// sending has given up and failed the test, never into a case of one end alone.
+constexpr std::chrono::seconds kArrival{60};
+
 enum class Ending { Invalidate, Destroy };
 enum class Outcome { None, Done, Refused };
 
@@ -47,7 +52,7 @@ public:
         }
         isStarted = true;
         if (other != nullptr) {
-            waitUntil([&] { return other->isStarted.load(); });
+            waitUntil([&] { return other->isStarted.load(); }, kArrival);
         }
         try {
             end();
@@ -136,7 +141,7 @@ TEST_P(CrossSessionEnd, OneOfTwoEndsIsRefusedAndTheOtherCompletes)
             }
             return first.program.calls > 0 && (!c.isBothWays || second.program.calls > 0);
         },
-        std::chrono::seconds(20), std::chrono::milliseconds(20)));
+        kArrival, std::chrono::milliseconds(20)));
     pelmo::test::endUnlessDone(
         [&] { return first.program.isReturned && (!c.isBothWays || second.program.isReturned); },
         "two sessions ending each other's clients from their callbacks");

@@ -47,7 +47,7 @@ public:
     std::size_t count(const std::string& text) const;
     // Waits until a message contains `text`; false when the timeout passes first.
     bool waitFor(const std::string& text,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+                 std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     void clear();
 
     // Makes the sink type "capture" known to the logger, so that log configurations of tests

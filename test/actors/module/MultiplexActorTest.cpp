@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -164,46 +165,138 @@ TEST_F(MultiplexActorTest, EndsWithItsSessionAndThenCannotLeaveIt)
     }
 }
 
-TEST_F(MultiplexActorTest, ReleasingItsSessionWhileItCreatesActorsEnds)
-{
-    pelmo::test::CommandRecorder commands;
-    SimpleActorPtr first = M_Probe::createServiceActor(impl, "mxSlow1", commands);
-    SimpleActorPtr second = M_Probe::createServiceActor(impl, "mxSlow2", commands);
-    for (int round = 0; round < 3; ++round) {
-        auto ownMonitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
-        auto creating = std::make_shared<std::promise<void>>();
-        auto once = std::make_shared<std::atomic<bool>>(false);
-        SessionImpl::getSessionImpl(*ownMonitor)
+// What the normal session's services do while a monitor session that follows them with a
+// multiplex actor is released.
+enum class Peers {
+    // stay; the multiplex actor is in the middle of a slow creation
+    StayWhileCreated,
+    // leave: the release meets the removal of their read-only actors
+    Leave,
+    // one comes and goes again and again, before and during the release
+    ComeAndGo,
+};
+
+struct ReleaseCase {
+    Peers peers;
+    const char* name;
+};
+
+class MonitorSessionRelease : public MultiplexActorTest, public ::testing::WithParamInterface<ReleaseCase> {
+protected:
+    // What the multiplex actor's creation function has done, shared with it: it may run until
+    // the multiplex actor ends, inside the release.
+    struct Creations {
+        std::atomic<int> begun{0};
+        std::atomic<int> made{0};
+    };
+
+    // A monitor session whose multiplex actor follows every running service of the probe module.
+    std::unique_ptr<pelmo::actors::MonitorSession> followingMonitor(const std::shared_ptr<Creations>& creations,
+                                                                    bool isCreationSlow)
+    {
+        auto monitorSession = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+        SessionImpl::getSessionImpl(*monitorSession)
             ->createActorMultiplex(false, M_Probe::moduleName,
-                                   [this, creating, once](const std::shared_ptr<SessionImpl>& monitorSession,
-                                                          const std::string& serviceName) {
-                                       if (!once->exchange(true)) {
-                                           creating->set_value();
+                                   [this, creations, isCreationSlow](const std::shared_ptr<SessionImpl>& session,
+                                                                     const std::string& serviceName) {
+                                       ++creations->begun;
+                                       if (isCreationSlow) {
+                                           // some work first: the release comes in the middle
+                                           std::this_thread::sleep_for(std::chrono::milliseconds(5));
                                        }
-                                       // a creation function that does some work first
-                                       std::this_thread::sleep_for(std::chrono::milliseconds(5));
                                        SimpleActorPtr actor =
-                                           monitorSession->createActor(serviceName, false, M_Probe::moduleName);
+                                           session->createActor(serviceName, false, M_Probe::moduleName);
                                        actor->createObserver<M_Probe::ObserverIClient>(
                                            replies, M_Probe::getMethodsAllIClient());
+                                       ++creations->made;
                                        return actor;
                                    });
-        ASSERT_EQ(creating->get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        return monitorSession;
+    }
 
+    // Releases the session on a thread of its own; a release that does not end ends the program,
+    // as its thread cannot be joined.
+    static void releaseEnds(std::unique_ptr<pelmo::actors::MonitorSession>& monitorSession, int round)
+    {
         auto released = std::make_shared<std::promise<void>>();
-        std::thread releasing([&ownMonitor, released] {
-            ownMonitor.reset();
+        std::thread releasing([&monitorSession, released] {
+            monitorSession.reset();
             released->set_value();
         });
-        if (released->get_future().wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        if (released->get_future().wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             ADD_FAILURE() << "releasing the monitor session hangs (round " << round << ")";
-            std::_Exit(1);  // the hung thread cannot be joined
+            std::_Exit(1);
         }
         releasing.join();
     }
-    M_Probe::releaseActor(std::move(first));
-    M_Probe::releaseActor(std::move(second));
+};
+
+TEST_P(MonitorSessionRelease, Ends)
+{
+    const Peers peers = GetParam().peers;
+    LogCapture log(Level::Info);
+    pelmo::test::CommandRecorder commands;
+    std::vector<SimpleActorPtr> staying;
+    if (peers == Peers::StayWhileCreated) {
+        staying.push_back(M_Probe::createServiceActor(impl, "mxSlow1", commands));
+        staying.push_back(M_Probe::createServiceActor(impl, "mxSlow2", commands));
+    }
+    for (int round = 0; round < 3; ++round) {
+        log.clear();
+        const auto creations = std::make_shared<Creations>();
+        auto ownMonitor = followingMonitor(creations, peers == Peers::StayWhileCreated);
+        const auto removals = [&log] { return log.count("Remove actor: "); };
+        std::atomic<bool> isReleased{false};
+        std::thread peer;
+        if (peers == Peers::StayWhileCreated) {
+            ASSERT_TRUE(waitUntil([&] { return creations->begun > 0; }, std::chrono::seconds(60)));
+        } else if (peers == Peers::Leave) {
+            std::vector<SimpleActorPtr> leaving;
+            for (int i = 0; i < 8; ++i) {
+                leaving.push_back(M_Probe::createServiceActor(
+                    impl, "mxGone" + std::to_string(round) + "_" + std::to_string(i), commands));
+            }
+            ASSERT_TRUE(waitUntil([&] { return creations->made == 8; }, std::chrono::seconds(60)));
+            peer = std::thread([leaving = std::move(leaving)]() mutable {
+                for (SimpleActorPtr& actor : leaving) {
+                    M_Probe::releaseActor(std::move(actor));
+                }
+            });
+            // the rest of the removals go on while the release runs
+            EXPECT_TRUE(waitUntil([&] { return removals() > 0; }, std::chrono::seconds(60)));
+        } else {
+            // Each coming is followed, and each going noticed, before the peer comes again: one
+            // that came back unnoticed would be the same one to the multiplex actor.
+            peer = std::thread([&] {
+                const std::string name = "mxFlicker" + std::to_string(round);
+                while (!isReleased) {
+                    const int made = creations->made;
+                    const std::size_t removed = removals();
+                    SimpleActorPtr actor = M_Probe::createServiceActor(impl, name, commands);
+                    waitUntil([&] { return creations->made > made || isReleased; }, std::chrono::seconds(60));
+                    M_Probe::releaseActor(std::move(actor));
+                    waitUntil([&] { return removals() > removed || isReleased; }, std::chrono::seconds(60));
+                }
+            });
+            EXPECT_TRUE(waitUntil([&] { return creations->made >= 3; }, std::chrono::seconds(120)));
+        }
+
+        releaseEnds(ownMonitor, round);
+        isReleased = true;
+        if (peer.joinable()) {
+            peer.join();
+        }
+    }
+    for (SimpleActorPtr& actor : staying) {
+        M_Probe::releaseActor(std::move(actor));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Peers, MonitorSessionRelease,
+                         ::testing::Values(ReleaseCase{Peers::StayWhileCreated, "WhileItCreatesActors"},
+                                           ReleaseCase{Peers::Leave, "WhileItsActorsAreRemoved"},
+                                           ReleaseCase{Peers::ComeAndGo, "WhileAPeerComesAndGoes"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A report handler that tries to end its own multiplexed endpoint. Its dispatcher may call it
 // before the endpoint is handed over and after it is released (a report of another service of

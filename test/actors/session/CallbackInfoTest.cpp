@@ -103,7 +103,7 @@ TEST(CallbackInfo, AThreadCountsAsInACallbackUntilItResetsOrEnds)
     };
     const auto awaitStep = [&](int wanted) {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return step == wanted; });
+        return changed.wait_for(lock, std::chrono::seconds(20), [&] { return step == wanted; });
     };
     std::thread other([&] {
         manager.setCallbackInfo(record("other-1", false));

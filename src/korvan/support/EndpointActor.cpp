@@ -31,14 +31,16 @@ void shutdownAndWait(pelmo::actors::ActorWeakPtr& actor, const pelmo::actors::Se
                      const std::string& operation)
 {
     const pelmo::access::DispatcherWait wait(dispatcherOf(session), operation);
-    if (pelmo::actors::ActorPtr locked = actor.lock()) {
+    pelmo::actors::ActorPtr locked = actor.lock();
+    if (locked) {
         locked->shutdown();
-        actor.reset();
-        pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
-        releaseAndWait(std::move(locked));
-        pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
     }
     actor.reset();
+    pelmo::utils::log::debug() << "Waiting for actor to shutdown ...";
+    if (locked) {
+        releaseAndWait(std::move(locked));
+    }
+    pelmo::utils::log::debug() << "Waiting for actor to shutdown ... DONE";
 }
 
 // Lets no delivery reach the program from here on, and hands the shutdown and the wait for the

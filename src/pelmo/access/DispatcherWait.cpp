@@ -38,17 +38,21 @@ bool waitsFor(const Waits& record, const Dispatcher* from, const Dispatcher* to)
                        [&](const auto& edge) { return edge.first == from && waitsFor(record, edge.second, to); });
 }
 
+[[noreturn]] void refuse(std::string_view operation, const char* why)
+{
+    const std::string text = std::string(operation) + why;
+    utils::log::error() << text;
+    throw WaitCycleError(text);
+}
+
 }  // namespace
 
 DispatcherWait::DispatcherWait(const Dispatcher* awaited, std::string_view operation)
 {
     if (awaited != nullptr && dds::detail::isInListener()) {
-        const std::string text = std::string(operation) +
-                                 ": called inside a listener callback of the DDS layer, where it would wait for a "
-                                 "session's dispatcher, whose deletion of DDS entities may wait for that callback; "
-                                 "call it outside the callback.";
-        utils::log::error() << text;
-        throw WaitCycleError(text);
+        refuse(operation,
+               ": called inside a listener callback of the DDS layer, where it would wait for a session's "
+               "dispatcher, whose deletion of DDS entities may wait for that callback; call it outside the callback.");
     }
     const Dispatcher* waiter = t_running;
     if (waiter == nullptr || awaited == nullptr || awaited == waiter) {
@@ -64,12 +68,10 @@ DispatcherWait::DispatcherWait(const Dispatcher* awaited, std::string_view opera
             return;
         }
     }
-    const std::string text = std::string(operation) +
-                             ": called inside a callback of a session's dispatcher thread, where it would wait for "
-                             "another session's dispatcher that already waits for this one (directly or through "
-                             "others): the two would wait for each other without end; call it outside the callback.";
-    utils::log::error() << text;
-    throw WaitCycleError(text);
+    refuse(operation,
+           ": called inside a callback of a session's dispatcher thread, where it would wait for another session's "
+           "dispatcher that already waits for this one (directly or through others): the two would wait for each "
+           "other without end; call it outside the callback.");
 }
 
 DispatcherWait::~DispatcherWait()

@@ -112,7 +112,10 @@ void onRequestedIncompatibleQos(dds_entity_t, const dds_requested_incompatible_q
 
 void onSampleRejected(dds_entity_t, const dds_sample_rejected_status_t s, void* arg)
 {
-    forward<ReaderCore, ListenerScope::Of::DeliveringReader>(arg, [&](auto& sink, auto& self) { sink.sampleRejected(self, SampleRejectedStatus(s)); });
+    // Inside the delivery of the rejected sample.
+    forward<ReaderCore, ListenerScope::Of::DeliveringReader>(arg, [&](auto& sink, auto& self) {
+        sink.sampleRejected(self, SampleRejectedStatus(s));
+    });
 }
 
 void onLivelinessChanged(dds_entity_t, const dds_liveliness_changed_status_t s, void* arg)
@@ -122,7 +125,9 @@ void onLivelinessChanged(dds_entity_t, const dds_liveliness_changed_status_t s, 
 
 void onDataAvailable(dds_entity_t, void* arg)
 {
-    forward<ReaderCore, ListenerScope::Of::DeliveringReader>(arg, [&](auto& sink, auto& self) { sink.dataAvailable(self); });
+    // Inside the delivery of the sample.
+    forward<ReaderCore, ListenerScope::Of::DeliveringReader>(arg,
+                                                             [&](auto& sink, auto& self) { sink.dataAvailable(self); });
 }
 
 void onSubscriptionMatched(dds_entity_t, const dds_subscription_matched_status_t s, void* arg)

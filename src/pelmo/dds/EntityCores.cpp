@@ -575,14 +575,28 @@ core::InstanceHandle WriterCore::lookupInstance(const void* sample, std::string&
     refuseInListener("dds_lookup_instance", false);
     dds_entity_t h = liveHandle("dds_lookup_instance");
     key_->of(sample, key);
+    {
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        auto held = held_.find(key);
+        if (held == held_.end()) {
+            return core::InstanceHandle::nil();
+        }
+        if (held->second != DDS_HANDLE_NIL) {
+            return core::InstanceHandle(held->second);
+        }
+    }
+    // Outside the lock: the core waits here for a write of another thread in progress, which
+    // may wait for a listener callback. A registration twice over, by two lookups at once, only
+    // gives the same handle twice.
+    dds_instance_handle_t ih = DDS_HANDLE_NIL;
+    core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
     std::lock_guard<std::mutex> lock(heldMutex_);
     auto held = held_.find(key);
     if (held == held_.end()) {
+        // Removed meanwhile.
         return core::InstanceHandle::nil();
     }
     if (held->second == DDS_HANDLE_NIL) {
-        dds_instance_handle_t ih = DDS_HANDLE_NIL;
-        core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
         held->second = ih;
         registered_.emplace(ih, key);
     }

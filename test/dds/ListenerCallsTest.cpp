@@ -71,19 +71,26 @@ PELMO_PEER_ROLE(churn)
 namespace {
 
 // What runs the listener: a reader's data-available listener, run inside a write of this
-// process or by the core's receive thread for a write of the peer; or a writer's
+// process or by the core's receive thread for a write of the peer; a writer's
 // publication-matched listener, run inside the creation of a reader of this process or by the
-// core's discovery of the peer's reader.
-enum class Event { WrittenHere, WrittenByPeer, ReaderMadeHere, ReaderMadeByPeer };
+// core's discovery of the peer's reader; or a reader's subscription-matched listener, run
+// inside the creation of a writer of this process.
+enum class Event { WrittenHere, WrittenByPeer, ReaderMadeHere, ReaderMadeByPeer, WriterMadeHere };
 
 bool isReaders(Event event)
+{
+    return event == Event::WrittenHere || event == Event::WrittenByPeer || event == Event::WriterMadeHere;
+}
+
+// Whether the listener runs inside the delivery of a sample.
+bool isDelivery(Event event)
 {
     return event == Event::WrittenHere || event == Event::WrittenByPeer;
 }
 
 bool isRunHere(Event event)
 {
-    return event == Event::WrittenHere || event == Event::ReaderMadeHere;
+    return event == Event::WrittenHere || event == Event::ReaderMadeHere || event == Event::WriterMadeHere;
 }
 
 // What the listener calls. "Own" is the listener's entity: the reader for a data-available
@@ -144,10 +151,17 @@ Answer expected(Event event, Call call)
     case Call::MakeWriterInAnotherParticipant:
         // It would match the reader, whose listener the match runs again.
         return isReaders(event) ? Answer::Refused : Answer::Returns;
+    case Call::MakeReader:
+    case Call::MakeReaderInAnotherParticipant:
+        // It would match the writer, whose listener the match runs again, or whose sample's
+        // delivery runs this one.
+        return isReaders(event) && !isDelivery(event) ? Answer::Returns : Answer::Refused;
     case Call::MakeReaderOfAnotherTopic:
         // The creation of a reader that runs the listener holds its subscriber, the rig's.
         return event == Event::ReaderMadeHere ? Answer::Refused : Answer::Returns;
     case Call::MakeWriterOfAnotherTopic:
+        // The same for a writer's creation and its publisher.
+        return event == Event::WriterMadeHere ? Answer::Refused : Answer::Returns;
     case Call::MakeWriterInAnotherDomain:
         return Answer::Returns;
     default:
@@ -166,6 +180,8 @@ const char* nameOf(Event event)
         return "ReaderMadeHere";
     case Event::ReaderMadeByPeer:
         return "ReaderMadeByPeer";
+    case Event::WriterMadeHere:
+        return "WriterMadeHere";
     }
     return "?";
 }
@@ -236,7 +252,19 @@ struct Armed {
 
 struct ReaderListener : dds::sub::DataReaderListener<TestTopic> {
     Armed* armed = nullptr;
-    void on_data_available(Reader&) override { armed->run(); }
+    bool isOnMatch = false;
+    void on_data_available(Reader&) override
+    {
+        if (!isOnMatch) {
+            armed->run();
+        }
+    }
+    void on_subscription_matched(Reader&, const dds::core::status::SubscriptionMatchedStatus&) override
+    {
+        if (isOnMatch) {
+            armed->run();
+        }
+    }
 };
 
 struct WriterListener : dds::pub::DataWriterListener<TestTopic> {
@@ -360,7 +388,8 @@ void PrintTo(const Case& c, std::ostream* os)
 std::vector<Case> everyCase()
 {
     std::vector<Case> cases;
-    for (Event event : {Event::WrittenHere, Event::WrittenByPeer, Event::ReaderMadeHere, Event::ReaderMadeByPeer}) {
+    for (Event event : {Event::WrittenHere, Event::WrittenByPeer, Event::ReaderMadeHere, Event::ReaderMadeByPeer,
+                        Event::WriterMadeHere}) {
         for (int call = 0; call <= static_cast<int>(Call::DropOwnLastHandle); ++call) {
             cases.push_back({event, static_cast<Call>(call)});
         }
@@ -399,6 +428,7 @@ TEST_P(ACallInAListener, ReturnsOrIsRefusedAndNeverHangs)
     ReaderListener readerListener;
     WriterListener writerListener;
     readerListener.armed = &armed;
+    readerListener.isOnMatch = event == Event::WriterMadeHere;
     writerListener.armed = &armed;
     {
         Rig rig(event, topicName, &readerListener, &writerListener);
@@ -410,6 +440,11 @@ TEST_P(ACallInAListener, ReturnsOrIsRefusedAndNeverHangs)
         if (event == Event::WrittenHere) {
             trigger = std::thread([&] {
                 rig.writer.write(TestTopic(1, 10));
+                isTriggered = true;
+            });
+        } else if (event == Event::WriterMadeHere) {
+            trigger = std::thread([&] {
+                Writer made(rig.publisher, rig.topic, rig.qos);
                 isTriggered = true;
             });
         } else if (event == Event::ReaderMadeHere) {

@@ -50,8 +50,9 @@ public:
     // Inside a callback of its own session, where the wait for the release could never end,
     // it shuts the actor down without waiting; invalidate() and move assignment throw
     // std::logic_error there instead. Inside a callback of another session whose dispatcher
-    // the handle's session's dispatcher already waits for, it ends the actor on a thread of
-    // its own, and invalidate() and move assignment throw std::logic_error.
+    // the handle's session's dispatcher already waits for, and inside a listener callback of
+    // the DDS layer, it ends the actor on a thread of its own, and invalidate() and move
+    // assignment throw std::logic_error.
     ~{Handle}();
 
     // The program's object must outlive the endpoint; the observer calls it on the session's

@@ -31,8 +31,9 @@ protected:
 
     // Shuts the session down, waits until its dispatcher has let go of it, forgets it in the
     // session registry and destroys it on the calling thread. On that very session's
-    // dispatcher thread, where the wait would never end, it hands all of this to a thread of
-    // its own and returns at once. Throws nothing: it runs in the handles' destructors.
+    // dispatcher thread, where the wait would never end, and wherever the wait is refused
+    // (access::DispatcherWait), it hands all of this to a thread of its own and returns at
+    // once. Throws nothing: it runs in the handles' destructors.
     void release(const std::string& operation) noexcept;
 
     std::shared_ptr<SessionImpl> m_sessionImpl;

@@ -155,7 +155,8 @@ public:
     EndsElsewhere& operator=(const EndsElsewhere&) = delete;
 
 private:
-    EndsElsewhere() : thread_([this] { run(); }) {}
+    // Never joined: it may wait at the process's end.
+    EndsElsewhere() { std::thread([this] { run(); }).detach(); }
     ~EndsElsewhere() = delete;
 
     static EntityCore** next(EntityCore* core) { return &core->nextEnd_; }
@@ -200,7 +201,6 @@ private:
     EntityCore** last_ = &first_;
     bool isEnding_ = false;
     bool isStopped_ = false;
-    std::thread thread_;
 };
 
 namespace {

@@ -127,6 +127,26 @@ enum class Call {
 
 enum class Answer { Returns, Refused, Fails };
 
+// What the refusal of a close names, or null for a call that closes nothing.
+std::optional<std::string> closedEntityOf(Call call, Event event, const std::string& topicName)
+{
+    switch (call) {
+    case Call::CloseOwn:
+        return (isReaders(event) ? "reader of topic " : "writer of topic ") + topicName;
+    case Call::CloseSiblingReader:
+        return "reader of topic " + topicName;
+    case Call::CloseOwnGroup:
+        return std::string(isReaders(event) ? "subscriber" : "publisher");
+    case Call::CloseParticipant:
+    case Call::CloseAnotherParticipant:
+        return std::string("participant");
+    case Call::CloseTopic:
+        return "topic " + topicName;
+    default:
+        return std::nullopt;
+    }
+}
+
 Answer expected(Event event, Call call)
 {
     switch (call) {
@@ -463,6 +483,9 @@ TEST_P(ACallInAListener, ReturnsOrIsRefusedAndNeverHangs)
         EXPECT_STREQ(nameOf(armed.answer), nameOf(expected(event, call))) << armed.text;
         if (armed.answer == Answer::Refused) {
             EXPECT_NE(armed.text.find("listener"), std::string::npos) << armed.text;
+            if (const auto closed = closedEntityOf(call, event, topicName)) {
+                EXPECT_NE(armed.text.find("close of the " + *closed + " "), std::string::npos) << armed.text;
+            }
         }
         if (call == Call::DropOwnLastHandle) {
             // Deleted once the listener has returned, on another thread.

@@ -3,7 +3,7 @@
 // holds a deletion that waits for a callback; and a writer whose liveliness-lost callback,
 // which the core runs holding the writer, calls that writer.
 
-#include "KitQos.hpp"
+#include "TopicRig.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
@@ -35,23 +35,8 @@ namespace {
 using pelmo_intern::TestTopic;
 using Reader = dds::sub::DataReader<TestTopic>;
 using Writer = dds::pub::DataWriter<TestTopic>;
+using pelmo::test::TopicRig;
 using namespace std::chrono_literals;
-
-uint32_t domain()
-{
-    return static_cast<uint32_t>(pelmo::test::testDomain());
-}
-
-// The entities of one topic in one participant.
-struct TopicRig {
-    explicit TopicRig(const std::string& topicName) : topic(participant, topicName, qos) {}
-
-    dds::core::Qos qos = pelmo::test::kitEntityQos(false);
-    dds::domain::DomainParticipant participant{domain()};
-    dds::topic::Topic<TestTopic> topic;
-    dds::pub::Publisher publisher{participant};
-    dds::sub::Subscriber subscriber{participant};
-};
 
 // Threads that make and drop writers of the rig's topic in a loop, so that the readers of the
 // topic have their subscription-matched callbacks run on those threads.

@@ -2,9 +2,12 @@
 // DDS topic into the kit's modules does: a session, a client and its first send made there,
 // an endpoint invalidated there, and a client, a service and their session destroyed there.
 // Each returns, or throws an exception the callback catches, and what ended there is gone
-// once the callback has returned.
+// once the callback has returned. An end let go there is what the kit allows: it logs nothing
+// at warning level or above.
 
 #include "SessionEnd.hpp"
+
+#include <LogCapture.hpp>
 
 #include "korvan/api/HidCoordInput.hpp"
 
@@ -23,10 +26,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using pelmo::actors::Session;
+using pelmo::test::LogCapture;
 using pelmo::test::waitUntil;
 using pelmo_intern::TestTopic;
 
@@ -139,6 +144,7 @@ TEST(TheKitInAListener, RefusesToInvalidateAClientThatThenGoesWithItsHandle)
     ASSERT_TRUE(reaches(*client, program));
     Bridge bridge;
     std::string error;
+    const LogCapture warnings(pelmo::utils::log::Level::Warn);
     // Its wait for the session's dispatcher could wait for the callback: refused, and the
     // client, still whole, goes with its handle.
     EXPECT_FALSE(bridge.runInListener([&] { client->invalidate(); }, error));
@@ -146,6 +152,7 @@ TEST(TheKitInAListener, RefusesToInvalidateAClientThatThenGoesWithItsHandle)
     ASSERT_TRUE(bridge.runInListener([&] { client.reset(); }, error)) << error;
     auto again = M_HidCoordInput::Client::createCustom(clientSession, "invalidated", reports);
     EXPECT_TRUE(reaches(again, program)) << error;
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>());
 }
 
 TEST(TheKitInAListener, DestroysAClientAServiceAndTheirSession)
@@ -163,6 +170,7 @@ TEST(TheKitInAListener, DestroysAClientAServiceAndTheirSession)
     ASSERT_TRUE(waitUntil([&] { return watch.isAlive(sessionId); }));
     Bridge bridge;
     std::string error;
+    const LogCapture warnings(pelmo::utils::log::Level::Warn);
     EXPECT_TRUE(bridge.runInListener(
         [&] {
             client.reset();
@@ -173,6 +181,7 @@ TEST(TheKitInAListener, DestroysAClientAServiceAndTheirSession)
         << error;
     // The session's participant leaves the domain once the callback has returned.
     EXPECT_TRUE(waitUntil([&] { return !watch.isAlive(sessionId); }));
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>());
 }
 
 }  // namespace

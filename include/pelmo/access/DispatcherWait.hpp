@@ -24,7 +24,8 @@ public:
 // directly or through others, throws WaitCycleError (logged as an error, naming `operation`)
 // before it records anything, so that the first one's wait ends once the second one's
 // callback returns. Inside a listener callback of the DDS layer it throws WaitCycleError as
-// well, whatever thread runs it. Off dispatcher threads, and for the caller's own dispatcher
+// well, whatever thread runs it, and logs nothing: the ends that a program may let go there
+// go on elsewhere, and a call that throws tells the program itself. Off dispatcher threads, and for the caller's own dispatcher
 // (whose lock a callback already holds), it records nothing.
 class DispatcherWait {
 public:

@@ -13,7 +13,8 @@ void releaseElsewhere(const std::string& operation, std::function<void()> end);
 
 // The same for an end in a destructor whose wait for another session's dispatcher was refused
 // (access::DispatcherWait): that dispatcher waits for the caller's, so the end can only go on
-// elsewhere, once the caller's callback has returned.
+// elsewhere, once the caller's callback has returned. Inside a listener callback of the DDS
+// layer, where the kit ends every endpoint and session so, it logs at debug level only.
 void releaseAfterRefusedWait(const std::string& operation, std::function<void()> end);
 
 }  // namespace pelmo::actors

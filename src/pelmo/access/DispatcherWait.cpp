@@ -45,14 +45,20 @@ bool waitsFor(const Waits& record, const Dispatcher* from, const Dispatcher* to)
     throw WaitCycleError(text);
 }
 
+[[noreturn]] void refuseInListener(std::string_view operation)
+{
+    throw WaitCycleError(std::string(operation) +
+                         ": called inside a listener callback of the DDS layer, where it would wait for a session's "
+                         "dispatcher, whose deletion of DDS entities may wait for that callback; call it outside the "
+                         "callback.");
+}
+
 }  // namespace
 
 DispatcherWait::DispatcherWait(const Dispatcher* awaited, std::string_view operation)
 {
     if (awaited != nullptr && dds::detail::isInListener()) {
-        refuse(operation,
-               ": called inside a listener callback of the DDS layer, where it would wait for a session's "
-               "dispatcher, whose deletion of DDS entities may wait for that callback; call it outside the callback.");
+        refuseInListener(operation);
     }
     const Dispatcher* waiter = t_running;
     if (waiter == nullptr || awaited == nullptr || awaited == waiter) {

@@ -1,5 +1,6 @@
 #include "pelmo/actors/ReleaseElsewhere.hpp"
 
+#include "pelmo/dds/detail/InListener.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -81,7 +82,13 @@ void releaseElsewhere(const std::string& operation, std::function<void()> end)
 
 void releaseAfterRefusedWait(const std::string& operation, std::function<void()> end)
 {
-    log::warn() << operation + ": its wait was refused; the rest of the end runs on a thread of its own";
+    if (dds::detail::isInListener()) {
+        // What the kit does for every end let go inside a listener of the DDS layer.
+        log::debug() << operation + ": let go inside a listener callback of the DDS layer; the end runs on a "
+                                    "thread of its own";
+    } else {
+        log::warn() << operation + ": its wait was refused; the rest of the end runs on a thread of its own";
+    }
     endOnOwnThread(operation, std::move(end));
 }
 

@@ -196,7 +196,7 @@ void EntityCore::close()
         if (handle_.load() <= 0 && !isDeleting_) {
             return;
         }
-        refuseInListener("close");
+        refuseInListener(("close of the " + describe()).c_str());
     }
     end();
 }
@@ -241,7 +241,7 @@ void EntityCore::end() noexcept
 void EntityCore::endForProgram(std::shared_ptr<EntityCore> core) noexcept
 {
     if (!isInListener()) {
-        core->end();
+        core->endAndRelease();
         return;
     }
     {
@@ -253,6 +253,14 @@ void EntityCore::endForProgram(std::shared_ptr<EntityCore> core) noexcept
     EntityCore* raw = core.get();
     raw->endingHold_ = std::move(core);
     endOutsideListeners(raw);
+}
+
+void EntityCore::endAndRelease() noexcept
+{
+    end();
+    // Only now: a parent that ends here would otherwise take this entity with it while its
+    // callbacks may still run.
+    releaseProgramHolds();
 }
 
 void* EntityCore::openListenerLink(bool hasListener)
@@ -324,7 +332,7 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
 }
 
 GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos)
-    : EntityCore(participant.get()), participant_(std::move(participant))
+    : EntityCore(participant.get()), kind_(kind), participant_(std::move(participant))
 {
     if (kind == Kind::Publisher) {
         adopt(dds_create_publisher(participant_->handle(), qos.raw(), nullptr), "dds_create_publisher");
@@ -393,6 +401,12 @@ WriterCore::WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<Top
 WriterCore::~WriterCore()
 {
     end();
+}
+
+void WriterCore::releaseProgramHolds() noexcept
+{
+    topic_.releaseProgramHold();
+    publisher_.releaseProgramHold();
 }
 
 void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
@@ -657,6 +671,12 @@ ReaderCore::ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<To
 ReaderCore::~ReaderCore()
 {
     end();
+}
+
+void ReaderCore::releaseProgramHolds() noexcept
+{
+    topic_.releaseProgramHold();
+    subscriber_.releaseProgramHold();
 }
 
 void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)

@@ -134,6 +134,9 @@ public:
             // The process is ending: what is left goes with it.
             return;
         }
+        // A core comes here twice when its program's last handle and then its layer's last
+        // hold go inside callbacks: the link of its first queueing is stale by then.
+        core->nextEnd_ = nullptr;
         *last_ = core;
         last_ = next(core);
         changed_.notify_all();
@@ -167,7 +170,7 @@ private:
             delete core;
             return;
         }
-        core->end();
+        core->endAndRelease();
         // May be the core's last hold, and then deletes it.
         std::shared_ptr<EntityCore> hold = std::move(core->endingHold_);
     }

@@ -2,10 +2,11 @@
 
 // The non-template cores behind the typed entity handles. Every C entity is owned by one
 // core and deleted exactly once, by that core (close(), or the end of the program's last
-// handle). A core keeps its parent alive, so that deleting a participant never pulls an
-// entity away under a handle that still refers to it. Cores are made with makeCore, whose
-// handles never delete an entity inside a listener callback (see InListener.hpp). Not for
-// direct use outside the layer.
+// handle). A core keeps its parent open while the program holds the core (see CoreRef), so
+// that deleting a participant never pulls an entity away under a program's handle that still
+// refers to it, and its parent's memory for as long as it lives. Cores are made with
+// makeCore, whose handles never delete an entity inside a listener callback (see
+// InListener.hpp). Not for direct use outside the layer.
 
 #include <pelmo/dds/core/InstanceHandle.hpp>
 #include <pelmo/dds/core/Qos.hpp>
@@ -124,10 +125,17 @@ private:
     friend class EndsElsewhere;
     friend struct ProgramEnd;
 
+    // What the entity is, for the texts of refusals: "reader of topic T".
+    virtual std::string describe() const { return "entity"; }
+    // Lets go of the program's holds of the cores this one stands on (see CoreRef).
+    virtual void releaseProgramHolds() noexcept {}
+
     void waitWhileDeleting() const;
     // The end of the program's last handle: no callback enters the listener any more, and the
-    // entity is deleted, here or, inside a listener callback, once that callback has returned.
+    // entity is deleted, here or, inside a listener callback, once that callback has returned;
+    // then the cores this one stands on are no longer held for the program.
     static void endForProgram(std::shared_ptr<EntityCore> core) noexcept;
+    void endAndRelease() noexcept;
 
     std::atomic<dds_entity_t> handle_{0};
     EntityCore* parent_ = nullptr;
@@ -160,7 +168,8 @@ struct ProgramEnd {
 // names) is what its listener callbacks pass on; it keeps the core's memory. The program's
 // (the one returned, which every handle copies) keeps the entity open: once its last copy has
 // gone, the entity ends as after close(), and no callback reaches its listener any more, also
-// where a callback still holds the layer's. Children hold their parent's program hold.
+// where a callback still holds the layer's. Children hold their parent's program hold until
+// the program's last handle of them has gone, and its layer's hold after (CoreRef).
 template <typename Core, typename... Args>
 std::shared_ptr<Core> makeCore(Args&&... args)
 {
@@ -169,6 +178,54 @@ std::shared_ptr<Core> makeCore(Args&&... args)
     return std::shared_ptr<Core>(std::shared_ptr<void>(static_cast<void*>(raw), ProgramEnd{std::move(core)}), raw);
 }
 
+// The layer's hold on the core behind a program hold that makeCore made; for any other hold,
+// that hold itself.
+template <typename Core>
+std::shared_ptr<EntityCore> layerHoldOf(const std::shared_ptr<Core>& program)
+{
+    if (const ProgramEnd* end = std::get_deleter<ProgramEnd>(program)) {
+        return end->core;
+    }
+    return program;
+}
+
+// A core's hold on a core it stands on (its parent, and a reader's or writer's topic). While
+// the program holds this core, it holds the other one as the program does: a handle made from
+// it (DataReader::topic(), Publisher::participant()) is one of the program's. Once the
+// program's last handle of this core has gone, only the layer's hold is left, which keeps the
+// other core's memory, so that a copy a callback kept can still reach it, but lets its entity
+// end with the program's own handles of it.
+template <typename Core>
+class CoreRef {
+public:
+    explicit CoreRef(std::shared_ptr<Core> program)
+        : raw_(program.get()), memory_(layerHoldOf(program)), program_(std::move(program))
+    {
+    }
+    CoreRef(const CoreRef&) = delete;
+    CoreRef& operator=(const CoreRef&) = delete;
+
+    Core* operator->() const noexcept { return raw_; }
+    Core& operator*() const noexcept { return *raw_; }
+
+    // The program's hold while there is one, else one that keeps only the memory.
+    std::shared_ptr<Core> handle() const
+    {
+        if (std::shared_ptr<Core> program = std::atomic_load(&program_)) {
+            return program;
+        }
+        return std::shared_ptr<Core>(memory_, raw_);
+    }
+
+    // Lets the program's hold go; where it was the last, the other entity ends here.
+    void releaseProgramHold() noexcept { (void)std::atomic_exchange(&program_, std::shared_ptr<Core>()); }
+
+private:
+    Core* raw_;
+    std::shared_ptr<EntityCore> memory_;
+    std::shared_ptr<Core> program_;
+};
+
 class ParticipantCore : public EntityCore {
 public:
     ParticipantCore(uint32_t domainId, const core::Qos& qos);
@@ -176,6 +233,8 @@ public:
     uint32_t domainId() const { return domainId_; }
 
 private:
+    std::string describe() const override { return "participant"; }
+
     uint32_t domainId_;
 };
 
@@ -187,7 +246,7 @@ public:
     void open(const dds_topic_descriptor_t* descriptor, const std::string& name, const core::Qos& qos,
               core::status::StatusMask mask);
 
-    const std::shared_ptr<ParticipantCore>& participant() const { return participant_; }
+    const CoreRef<ParticipantCore>& participant() const { return participant_; }
     const std::string& name() const { return name_; }
     const std::string& typeName() const { return typeName_; }
     // The C type's descriptor, a static object; null until open() has run.
@@ -195,7 +254,10 @@ public:
     TopicListenerSink* listener() const { return listener_; }
 
 private:
-    std::shared_ptr<ParticipantCore> participant_;
+    std::string describe() const override { return "topic " + name_; }
+    void releaseProgramHolds() noexcept override { participant_.releaseProgramHold(); }
+
+    CoreRef<ParticipantCore> participant_;
     TopicListenerSink* listener_;
     const dds_topic_descriptor_t* descriptor_ = nullptr;
     std::string name_;
@@ -208,10 +270,14 @@ public:
     enum class Kind { Publisher, Subscriber };
     GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos);
     ~GroupCore() override;
-    const std::shared_ptr<ParticipantCore>& participant() const { return participant_; }
+    const CoreRef<ParticipantCore>& participant() const { return participant_; }
 
 private:
-    std::shared_ptr<ParticipantCore> participant_;
+    std::string describe() const override { return kind_ == Kind::Publisher ? "publisher" : "subscriber"; }
+    void releaseProgramHolds() noexcept override { participant_.releaseProgramHold(); }
+
+    Kind kind_;
+    CoreRef<ParticipantCore> participant_;
 };
 
 class WriterCore : public EntityCore, public std::enable_shared_from_this<WriterCore> {
@@ -246,13 +312,16 @@ public:
     // again, which waits for the callback.
     void refuseInListener(const char* call, bool sends) const;
 
-    const std::shared_ptr<GroupCore>& publisher() const { return publisher_; }
-    const std::shared_ptr<TopicCore>& topic() const { return topic_; }
+    const CoreRef<GroupCore>& publisher() const { return publisher_; }
+    const CoreRef<TopicCore>& topic() const { return topic_; }
     WriterListenerSink* listener() const { return listener_; }
 
 private:
-    std::shared_ptr<GroupCore> publisher_;
-    std::shared_ptr<TopicCore> topic_;
+    std::string describe() const override { return "writer of topic " + topic_->name(); }
+    void releaseProgramHolds() noexcept override;
+
+    CoreRef<GroupCore> publisher_;
+    CoreRef<TopicCore> topic_;
     WriterListenerSink* listener_;
     std::optional<InstanceKey> key_;
     // The key of every instance this writer has written and not unregistered since, with the
@@ -322,13 +391,16 @@ public:
     std::exception_ptr takeAll(SampleSink sink, void* target);
     core::status::SubscriptionMatchedStatus subscriptionMatchedStatus() const;
 
-    const std::shared_ptr<GroupCore>& subscriber() const { return subscriber_; }
-    const std::shared_ptr<TopicCore>& topic() const { return topic_; }
+    const CoreRef<GroupCore>& subscriber() const { return subscriber_; }
+    const CoreRef<TopicCore>& topic() const { return topic_; }
     ReaderListenerSink* listener() const { return listener_; }
 
 private:
-    std::shared_ptr<GroupCore> subscriber_;
-    std::shared_ptr<TopicCore> topic_;
+    std::string describe() const override { return "reader of topic " + topic_->name(); }
+    void releaseProgramHolds() noexcept override;
+
+    CoreRef<GroupCore> subscriber_;
+    CoreRef<TopicCore> topic_;
     ReaderListenerSink* listener_;
 };
 

@@ -60,7 +60,7 @@ public:
     }
 
     bool is_nil() const { return core_ == nullptr; }
-    dds::topic::Topic<T> topic() const { return dds::topic::Topic<T>(core_->topic()); }
+    dds::topic::Topic<T> topic() const { return dds::topic::Topic<T>(core_->topic().handle()); }
     // Deletes the C writer: matched readers see its instances lose their writer.
     void close() { core_->close(); }
 

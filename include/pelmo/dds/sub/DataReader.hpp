@@ -46,7 +46,7 @@ public:
     }
 
     bool is_nil() const { return core_ == nullptr; }
-    dds::topic::Topic<T> topic() const { return dds::topic::Topic<T>(core_->topic()); }
+    dds::topic::Topic<T> topic() const { return dds::topic::Topic<T>(core_->topic().handle()); }
     // Deletes the C reader, which detaches its read conditions from every wait set.
     void close() { core_->close(); }
 

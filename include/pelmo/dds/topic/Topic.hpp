@@ -35,7 +35,7 @@ public:
     const std::string& type_name() const { return core_->typeName(); }
     dds::domain::DomainParticipant domain_participant() const
     {
-        return dds::domain::DomainParticipant(core_->participant());
+        return dds::domain::DomainParticipant(core_->participant().handle());
     }
     void close() { core_->close(); }
 

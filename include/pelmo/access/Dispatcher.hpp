@@ -74,6 +74,8 @@ private:
     bool m_isTriggerRaised = false;
     // The additions made inside listener callbacks, for the next pass; under m_triggerMutex.
     std::vector<dds::sub::cond::ReadCondition> m_pendingAttaches;
+    // Set with the first of them, so that a pass with none takes no lock for them.
+    std::atomic<bool> m_hasPendingAttaches{false};
     std::atomic<std::thread::id> m_threadId{};
 };
 

@@ -97,6 +97,7 @@ void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondi
         // The dispatcher may be in a deletion that waits for this callback.
         std::lock_guard<std::mutex> lock(m_triggerMutex);
         m_pendingAttaches.push_back(readCondition);
+        m_hasPendingAttaches.store(true, std::memory_order_release);
         raiseTrigger();
         return;
     }
@@ -122,10 +123,16 @@ void Dispatcher::removeReadCondition(const dds::sub::cond::ReadCondition& readCo
 
 void Dispatcher::attachPending()
 {
+    // The flag is set before the trigger that wakes this thread is raised: a pass that misses
+    // it is followed by one that sees it.
+    if (!m_hasPendingAttaches.load(std::memory_order_acquire)) {
+        return;
+    }
     std::vector<dds::sub::cond::ReadCondition> pending;
     {
         std::lock_guard<std::mutex> lock(m_triggerMutex);
         pending.swap(m_pendingAttaches);
+        m_hasPendingAttaches.store(false, std::memory_order_relaxed);
     }
     for (const auto& readCondition : pending) {
         log::debug() << "add read condition: " << static_cast<const void*>(readCondition.core().get());

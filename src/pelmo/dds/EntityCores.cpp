@@ -17,6 +17,9 @@ namespace {
 
 using namespace dds::core::status;
 
+// The core's blocking time of a writer whose program's blocking time is unbounded.
+constexpr dds_duration_t blockingSlice = DDS_MSECS(100);
+
 // Whose callback a listener of a core of this type runs, unless the core holds the entity.
 template <typename Core>
 constexpr ListenerScope::Of callbackOf()
@@ -428,8 +431,34 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     key_.emplace(*topic_->descriptor());
+    // Cyclone 0.10.2 keeps a thread awake while its send waits for room in the writer's
+    // history, and no deletion of a reader or writer of the process ends while a thread is
+    // awake: an unbounded wait would hold them all off for as long as a matched reader is slow
+    // to acknowledge. Made of short waits, which each send repeats, it lets them end between.
+    std::unique_ptr<dds_qos_t, void (*)(dds_qos_t*)> sliced(nullptr, dds_delete_qos);
+    dds_reliability_kind_t reliability = DDS_RELIABILITY_BEST_EFFORT;
+    dds_duration_t blocking = 0;
+    if (qos.raw() != nullptr && dds_qget_reliability(qos.raw(), &reliability, &blocking) &&
+        reliability == DDS_RELIABILITY_RELIABLE && blocking == DDS_INFINITY) {
+        sliced.reset(dds_create_qos());
+        dds_copy_qos(sliced.get(), qos.raw());
+        dds_qset_reliability(sliced.get(), reliability, blockingSlice);
+        isSliced_ = true;
+    }
     const CreationScope creation(*publisher_);
-    adopt(dds_create_writer(publisher_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_writer");
+    adopt(dds_create_writer(publisher_->handle(), topic_->handle(), sliced ? sliced.get() : qos.raw(), l.get()),
+          "dds_create_writer");
+}
+
+template <typename Send>
+dds_return_t WriterCore::sendWaiting(Send&& send) const
+{
+    dds_return_t rc = send();
+    while (rc == DDS_RETCODE_TIMEOUT && isSliced_) {
+        // Nothing of the send went out: the core drops it before it is sent or delivered.
+        rc = send();
+    }
+    return rc;
 }
 
 namespace {
@@ -546,7 +575,7 @@ void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::strin
     WriteScope scope(*this);
     if (key_->isKeyless()) {
         // One instance: once it is held, a write has nothing to note.
-        core::check(dds_write(writer, sample), "dds_write");
+        core::check(sendWaiting([&] { return dds_write(writer, sample); }), "dds_write");
         if (!hasWritten_.load(std::memory_order_acquire)) {
             // A removal on another thread may have forgotten the instance meanwhile: this
             // write made it live again, so it is held as after a first write.
@@ -560,7 +589,7 @@ void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::strin
     // only lookup of the key in the core, and a key no one holds any more can be freed by it.
     // Noting only after a successful write means a failed write leaves nothing behind.
     key_->of(sample, key);
-    core::check(dds_write(writer, sample), "dds_write");
+    core::check(sendWaiting([&] { return dds_write(writer, sample); }), "dds_write");
     std::lock_guard<std::mutex> lock(heldMutex_);
     held_.try_emplace(key, DDS_HANDLE_NIL);
 }
@@ -578,8 +607,8 @@ bool WriterCore::removeSample(const void* sample, std::string& key)
     // By the key, not by the handle: the core finds a handle by searching every key of the
     // process, a key by its hash.
     WriteScope scope(*this);
-    core::check(dds_dispose(h, sample), "dds_dispose");
-    core::check(dds_unregister_instance(h, sample), "dds_unregister_instance");
+    core::check(sendWaiting([&] { return dds_dispose(h, sample); }), "dds_dispose");
+    core::check(sendWaiting([&] { return dds_unregister_instance(h, sample); }), "dds_unregister_instance");
     forget(key);
     return true;
 }
@@ -621,7 +650,8 @@ void WriterCore::disposeInstance(core::InstanceHandle handle)
 {
     refuseInListener("dds_dispose_ih", true);
     WriteScope scope(*this);
-    core::check(dds_dispose_ih(liveHandle("dds_dispose_ih"), handle.value()), "dds_dispose_ih");
+    const dds_entity_t h = liveHandle("dds_dispose_ih");
+    core::check(sendWaiting([&] { return dds_dispose_ih(h, handle.value()); }), "dds_dispose_ih");
 }
 
 void WriterCore::unregisterInstance(core::InstanceHandle handle)
@@ -629,7 +659,8 @@ void WriterCore::unregisterInstance(core::InstanceHandle handle)
     refuseInListener("dds_unregister_instance_ih", true);
     {
         WriteScope scope(*this);
-        core::check(dds_unregister_instance_ih(liveHandle("dds_unregister_instance_ih"), handle.value()),
+        const dds_entity_t h = liveHandle("dds_unregister_instance_ih");
+        core::check(sendWaiting([&] { return dds_unregister_instance_ih(h, handle.value()); }),
                     "dds_unregister_instance_ih");
     }
     std::lock_guard<std::mutex> lock(heldMutex_);

@@ -332,7 +332,12 @@ private:
     std::unordered_map<dds_instance_handle_t, std::string> registered_;
     // Whether held_ holds any instance; changed under heldMutex_, read without it.
     std::atomic<bool> hasWritten_{false};
+    // Whether the core's blocking time is a slice of the program's unbounded one (see open).
+    bool isSliced_ = false;
 
+    // Repeats a send whose slice of an unbounded blocking time ran out.
+    template <typename Send>
+    dds_return_t sendWaiting(Send&& send) const;
     void writeSample(dds_entity_t writer, const void* sample, std::string& key);
     bool removeSample(const void* sample, std::string& key);
     void forget(const std::string& key);

@@ -3,6 +3,8 @@
 #include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -46,11 +48,19 @@ void MultiplexActor::shutdown()
     if (const SessionImplPtr session = m_sessionImplWeak.lock()) {
         session->checkNotInOwnCallback("MultiplexActor::shutdown");
     }
-    log::debug() << "MultiplexActor shutdown thread...";
-    if (m_threadActorMultiplex) {
-        m_threadActorMultiplex->shutdown();
-        log::debug() << "MultiplexActor shutdown actors...";
-        m_threadActorMultiplex->endActors();
+    {
+        // Copies of an endpoint end on several threads at once, beside the session's own
+        // shutdown: one stops the thread and walks the list, and the others wait for it, so
+        // that each returns with the actor shut down.
+        std::lock_guard<std::mutex> lock(m_shutdownMutex);
+        if (!m_isShutDown && m_threadActorMultiplex) {
+            log::debug() << "MultiplexActor shutdown thread...";
+            m_threadActorMultiplex->shutdown();
+            log::debug() << "MultiplexActor shutdown actors...";
+            m_threadActorMultiplex->endActors();
+        }
+        // Not set by a shutdown that failed half-way: the next one goes on from there.
+        m_isShutDown = true;
     }
     std::shared_ptr<IActor> self = shared_from_this();
     log::debug() << "MultiplexActor removeMultiplexActor";

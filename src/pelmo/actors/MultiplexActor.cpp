@@ -83,8 +83,19 @@ MultiplexActorPtr SessionImpl::createActorMultiplex(bool isService, const std::s
                                                     const CreateActorFunction& createActor)
 {
     PELMO_TRACE() << "isService" << "==" << isService << ", " << "module" << "==" << module;
-    auto actor = std::make_shared<MultiplexActor>(shared_from_this(), isService, module, createActor);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // As for a simple actor: under the mutex that the shutdown's copy of the list takes after
+    // setting the flag, so that a multiplex actor is either in that copy, and shut down with
+    // the others, or not made. One added after the copy would be dropped from the list with
+    // its thread still following the registry.
+    if (m_shutdownRequested) {
+        const std::string text = "SessionImpl::createActorMultiplex: the session is shutting down; no multiplex "
+                                 "actor is created for " +
+                                 module;
+        log::debug() << text;
+        throw std::runtime_error(text);
+    }
+    auto actor = std::make_shared<MultiplexActor>(shared_from_this(), isService, module, createActor);
     m_multiplexActors.push_back(actor);
     return actor;
 }

@@ -161,11 +161,13 @@ std::vector<std::optional<Handle>> copiesOf(Handle original, int count)
     return copies;
 }
 
+// Finds the simple actor that receives for the endpoint.
+using ActorOf = std::function<std::shared_ptr<pelmo::actors::SimpleActor>()>;
+
 // Ends the copies at once and checks what every end must leave: all returned without
 // failure, no copy valid, the actor that `actorOf` found before gone.
 template <typename Handle>
-void expectEnded(std::vector<std::optional<Handle>> copies, Ending ending,
-                 const std::function<std::shared_ptr<pelmo::actors::SimpleActor>()>& actorOf)
+void expectEnded(std::vector<std::optional<Handle>> copies, Ending ending, const ActorOf& actorOf)
 {
     const std::weak_ptr<pelmo::actors::SimpleActor> actor = actorOf();
     ASSERT_FALSE(actor.expired());
@@ -183,6 +185,22 @@ bool receives(const std::atomic<int>& received)
     return waitUntil([&] { return received > 0; }, kBound);
 }
 
+// Ends copies of an endpoint that `make` made once it receives, and then has its session take
+// a new one that receives again.
+template <typename Handle, typename Program>
+void endCopiesAndMakeAnew(const Case& c, const std::function<Handle(Program&)>& make, const ActorOf& actorOf)
+{
+    {
+        Program program;
+        Handle endpoint = make(program);
+        ASSERT_TRUE(receives(program.received));
+        expectEnded(copiesOf(std::move(endpoint), c.copies), c.ending, actorOf);
+    }
+    Program again;
+    Handle endpoint = make(again);
+    EXPECT_TRUE(receives(again.received)) << "the session takes no new endpoint of the kind";
+}
+
 class CopiesEnd : public ::testing::TestWithParam<Case> {
 protected:
     int domain = pelmo::test::testDomain();
@@ -197,16 +215,9 @@ TEST_P(CopiesEnd, AllReturnAndTheActorEndsOnce)
         const auto impl = SessionImpl::getSessionImpl(*session);
         auto peer = M_HidCoordInput::Client::createWriteOnly(peerSession, kName);
         Sending sending([&peer] { peer->CmdIsCoordInputAlive(); });
-        const auto actorOf = [&] { return impl->findActor(kName, true, kModule); };
-        {
-            Commands commands;
-            auto service = M_HidCoordInput::Service::createCustom(session, kName, commands);
-            ASSERT_TRUE(receives(commands.received));
-            expectEnded(copiesOf(std::move(service), c.copies), c.ending, actorOf);
-        }
-        Commands again;
-        auto service = M_HidCoordInput::Service::createCustom(session, kName, again);
-        EXPECT_TRUE(receives(again.received)) << "the session takes no new service";
+        endCopiesAndMakeAnew<M_HidCoordInput::Service, Commands>(
+            c, [&](Commands& commands) { return M_HidCoordInput::Service::createCustom(session, kName, commands); },
+            [&] { return impl->findActor(kName, true, kModule); });
         return;
     }
     auto peer = M_HidCoordInput::Service::createWriteOnly(peerSession, kName);
@@ -214,31 +225,20 @@ TEST_P(CopiesEnd, AllReturnAndTheActorEndsOnce)
     if (c.kind == Kind::Client) {
         auto session = std::make_shared<Session>(domain);
         const auto impl = SessionImpl::getSessionImpl(*session);
-        const auto actorOf = [&] { return impl->findActor(kName, false, kModule); };
-        {
-            Reports reports;
-            auto client = M_HidCoordInput::Client::createCustom(session, kName, reports);
-            ASSERT_TRUE(receives(reports.received));
-            expectEnded(copiesOf(std::move(client), c.copies), c.ending, actorOf);
-        }
-        Reports again;
-        auto client = M_HidCoordInput::Client::createCustom(session, kName, again);
-        EXPECT_TRUE(receives(again.received)) << "the session takes no new client";
+        endCopiesAndMakeAnew<M_HidCoordInput::Client, Reports>(
+            c, [&](Reports& reports) { return M_HidCoordInput::Client::createCustom(session, kName, reports); },
+            [&] { return impl->findActor(kName, false, kModule); });
         return;
     }
     auto monitorSession = std::make_shared<MonitorSession>(domain);
     const auto impl = SessionImpl::getSessionImpl(*monitorSession);
-    // The read-only actor that the multiplex actor made for the peer's service name.
-    const auto actorOf = [&] { return impl->findActor(kName, false, kModule); };
-    {
-        Reports reports;
-        auto client = M_HidCoordInput::Client::createCustomReadOnlyMultiplex(monitorSession, reports);
-        ASSERT_TRUE(receives(reports.received));
-        expectEnded(copiesOf(std::move(client), c.copies), c.ending, actorOf);
-    }
-    Reports again;
-    auto client = M_HidCoordInput::Client::createCustomReadOnlyMultiplex(monitorSession, again);
-    EXPECT_TRUE(receives(again.received)) << "the monitor session takes no new multiplexed client";
+    endCopiesAndMakeAnew<M_HidCoordInput::Client, Reports>(
+        c,
+        [&](Reports& reports) {
+            return M_HidCoordInput::Client::createCustomReadOnlyMultiplex(monitorSession, reports);
+        },
+        // the read-only actor that the multiplex actor made for the peer's service name
+        [&] { return impl->findActor(kName, false, kModule); });
 }
 
 const Case kCases[] = {

@@ -42,6 +42,17 @@ protected:
             });
     }
 
+    // Whether the follower asked for is refused; what is made otherwise goes to `made`.
+    bool isFollowerRefused(MultiplexActorPtr& made)
+    {
+        try {
+            made = follower();
+            return false;
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+    }
+
     // Refused, or shut down by the time the shutdown has returned.
     static void expectRefusedOrShutDown(const MultiplexActorPtr& made, bool isRefused)
     {
@@ -77,12 +88,7 @@ TEST_F(MultiplexInShutdown, WhileTheSessionShutsItsMultiplexActorsDown)
     });
     const bool isWaitingForHeld = log.waitFor("MultiplexActor shutdown thread... ");
     MultiplexActorPtr made;
-    bool isRefused = false;
-    try {
-        made = follower();
-    } catch (const std::runtime_error&) {
-        isRefused = true;
-    }
+    const bool isRefused = isFollowerRefused(made);
     creation.letGo();
     if (!pelmo::test::waitUntil([&] { return isShutDown.load(); }, std::chrono::seconds(60))) {
         std::fprintf(stderr, "the session's shutdown has not returned after 60 s: it hangs\n");
@@ -99,12 +105,7 @@ TEST_F(MultiplexInShutdown, AfterTheSessionHasShutDown)
 {
     monitorImpl->requestShutdown();
     MultiplexActorPtr made;
-    bool isRefused = false;
-    try {
-        made = follower();
-    } catch (const std::runtime_error&) {
-        isRefused = true;
-    }
+    const bool isRefused = isFollowerRefused(made);
     expectRefusedOrShutDown(made, isRefused);
 }
 

@@ -10,10 +10,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using pelmo::base::Thread;
 using pelmo::base::ThreadInline;
@@ -134,6 +137,39 @@ TEST(Thread, SecondStartWhileTheFirstRunGoesIsRefused)
     EXPECT_TRUE(thread.isActive());
     thread.stopAndJoin();
     EXPECT_EQ(thread.runs, 1);
+}
+
+TEST(Thread, StopAndJoinOnManyThreadsAtOnceEachReturnsJoined)
+{
+    for (const int callers : {2, 8}) {
+        Blocking thread("manystops");
+        thread.start();
+        std::atomic<int> arrived{0};
+        std::atomic<int> returned{0};
+        std::vector<std::thread> stopping;
+        for (int caller = 0; caller < callers; ++caller) {
+            stopping.emplace_back([&] {
+                ++arrived;
+                while (arrived < callers) {
+                    std::this_thread::yield();
+                }
+                thread.stopAndJoin();
+                // each caller finds the run over once its own call returns
+                if (!thread.isActive()) {
+                    ++returned;
+                }
+            });
+        }
+        if (!waitFor([&] { return returned == callers; })) {
+            std::fprintf(stderr, "stopAndJoin on %d threads at once has not returned: it hangs\n", callers);
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+        for (std::thread& caller : stopping) {
+            caller.join();
+        }
+        EXPECT_EQ(thread.runs, 1);
+    }
 }
 
 TEST(Thread, WaitForStopCommandedReturnsAfterStop)

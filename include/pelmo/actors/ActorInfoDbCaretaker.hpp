@@ -9,6 +9,7 @@
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
 #include <memory>
+#include <mutex>
 
 namespace pelmo::actors {
 
@@ -24,7 +25,8 @@ public:
     // Creates the reader; announcements flow in once the dispatcher runs, the ones already
     // alive in the domain first. A second call replaces the reader.
     void init(access::Participant& participant, std::shared_ptr<access::Dispatcher> dispatcher);
-    // Drops the reader; afterwards the registry no longer changes. Harmless when repeated.
+    // Drops the reader; afterwards the registry no longer changes. Harmless when repeated, on
+    // several threads at once too.
     void close();
 
     // The reader's callbacks; every entry carries the participant's domain.
@@ -36,6 +38,7 @@ private:
     access::IQosStrategyPtr m_qosStrategy;
     access::ITopicStrategyPtr m_topicStrategy;
     std::unique_ptr<access::TopicPoolRead> m_topicPoolRead;
+    std::mutex m_closeMutex;
     int m_domainId = -1;
 };
 

@@ -6,6 +6,7 @@
 #include "pelmo/actors/SimpleActor.hpp"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
 
     // Stops the thread, shuts the read-only actors down, waits for their release and leaves
     // the session. Throws std::logic_error inside a callback of its own session, where the
-    // wait would never end.
+    // wait would never end, and std::runtime_error once the session is gone. From several
+    // threads at once the work is done once, and every call returns after it.
     void shutdown() override;
     // Whether the thread runs.
     bool isValid() override;
@@ -39,6 +41,9 @@ private:
     const DeliveryEndPtr m_deliveryEnd = std::make_shared<DeliveryEnd>();
     std::vector<SimpleActorPtr> m_actors;
     std::shared_ptr<MultiplexActorThread> m_threadActorMultiplex;
+    // Held through the thread's stop and the walk of m_actors.
+    std::mutex m_shutdownMutex;
+    bool m_isShutDown = false;
 };
 
 }  // namespace pelmo::actors

@@ -64,7 +64,8 @@ public:
                                                    const std::string& module);
     std::shared_ptr<SimpleActor> findActor(const std::string& serviceName, bool isService, const std::string& module);
     bool hasActor(const std::string& serviceName, bool isService, const std::string& module);
-    // Defined with the multiplex actor.
+    // Defined with the multiplex actor. Like createActor, throws std::runtime_error once the
+    // session shuts down.
     MultiplexActorPtr createActorMultiplex(bool isService, const std::string& module,
                                            const CreateActorFunction& createActor);
     // Only from an actor's constructor, which runs under the session mutex.

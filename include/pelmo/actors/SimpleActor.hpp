@@ -38,7 +38,8 @@ public:
     ~SimpleActor() override;
 
     // Drops sender and reading, unloads the readers, withdraws the announcement and asks the
-    // session to release the actor; the session's next cleanup does so.
+    // session to release the actor; the session's next cleanup does so. From several threads
+    // at once, only the first withdraws and asks, and none waits for the others.
     void shutdown() override;
     void endDeliveries() override;
     bool isValid() override;

@@ -29,6 +29,8 @@ public:
 
     // Throws std::logic_error while an earlier run still goes.
     void start();
+    // Safe from any number of threads at once: each returns once the run is over. On the
+    // thread itself it only requests the stop.
     void stopAndJoin();
     bool isActive() const;
     bool stopCommanded() const;
@@ -45,7 +47,12 @@ private:
     bool isCurrentThread() const;
 
     std::string m_name;
+    // Held while the handle is joined, reset or replaced.
+    std::mutex m_mutexJoin;
     std::unique_ptr<std::thread> m_thread;
+    // Of the latest run, set by the run itself: the thread tells itself apart without the
+    // handle, which another thread may be resetting.
+    std::atomic<std::thread::id> m_threadId{};
     std::atomic<bool> m_threadExecutionActive{false};
     std::mutex m_mutexStart;
     std::condition_variable m_threadStarted;

@@ -39,7 +39,10 @@ void ActorInfoDbCaretaker::init(access::Participant& participant,
 void ActorInfoDbCaretaker::close()
 {
     PELMO_TRACE();
-    // destroying the pool takes its reader off the dispatcher before the reader goes
+    // Closes on several threads at once take turns: one destroys the pool, the next finds it
+    // gone. Destroying the pool takes its reader off the dispatcher before the reader goes,
+    // which waits for its handlers; none of them closes.
+    std::lock_guard<std::mutex> lock(m_closeMutex);
     m_topicPoolRead.reset();
 }
 

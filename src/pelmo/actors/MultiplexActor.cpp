@@ -3,6 +3,8 @@
 #include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -46,11 +48,19 @@ void MultiplexActor::shutdown()
     if (const SessionImplPtr session = m_sessionImplWeak.lock()) {
         session->checkNotInOwnCallback("MultiplexActor::shutdown");
     }
-    log::debug() << "MultiplexActor shutdown thread...";
-    if (m_threadActorMultiplex) {
-        m_threadActorMultiplex->shutdown();
-        log::debug() << "MultiplexActor shutdown actors...";
-        m_threadActorMultiplex->endActors();
+    {
+        // Copies of an endpoint end on several threads at once, beside the session's own
+        // shutdown: one stops the thread and walks the list, and the others wait for it, so
+        // that each returns with the actor shut down.
+        std::lock_guard<std::mutex> lock(m_shutdownMutex);
+        if (!m_isShutDown && m_threadActorMultiplex) {
+            log::debug() << "MultiplexActor shutdown thread...";
+            m_threadActorMultiplex->shutdown();
+            log::debug() << "MultiplexActor shutdown actors...";
+            m_threadActorMultiplex->endActors();
+        }
+        // Not set by a shutdown that failed half-way: the next one goes on from there.
+        m_isShutDown = true;
     }
     std::shared_ptr<IActor> self = shared_from_this();
     log::debug() << "MultiplexActor removeMultiplexActor";
@@ -73,8 +83,19 @@ MultiplexActorPtr SessionImpl::createActorMultiplex(bool isService, const std::s
                                                     const CreateActorFunction& createActor)
 {
     PELMO_TRACE() << "isService" << "==" << isService << ", " << "module" << "==" << module;
-    auto actor = std::make_shared<MultiplexActor>(shared_from_this(), isService, module, createActor);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // As for a simple actor: under the mutex that the shutdown's copy of the list takes after
+    // setting the flag, so that a multiplex actor is either in that copy, and shut down with
+    // the others, or not made. One added after the copy would be dropped from the list with
+    // its thread still following the registry.
+    if (m_shutdownRequested) {
+        const std::string text = "SessionImpl::createActorMultiplex: the session is shutting down; no multiplex "
+                                 "actor is created for " +
+                                 module;
+        log::debug() << text;
+        throw std::runtime_error(text);
+    }
+    auto actor = std::make_shared<MultiplexActor>(shared_from_this(), isService, module, createActor);
     m_multiplexActors.push_back(actor);
     return actor;
 }

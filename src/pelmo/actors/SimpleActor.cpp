@@ -85,7 +85,13 @@ void SimpleActor::shutdown()
     m_topicPoolRead.unloadReaders();
     pelmo_intern::ActorInfo actorInfo;
     {
+        // Copies of an endpoint end on several threads at once: the steps above bear
+        // repeating, the withdrawal is done once. No caller waits for another: one on the
+        // dispatcher thread would wait for one whose unloading waits for that thread.
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (m_withdrawn) {
+            return;
+        }
         actorInfo = m_actorInfo;
         m_withdrawn = true;
     }

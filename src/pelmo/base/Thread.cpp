@@ -21,6 +21,7 @@ Thread::Thread(const std::string& name)
 Thread::~Thread()
 {
     PELMO_TRACE();
+    std::lock_guard<std::mutex> joinLock(m_mutexJoin);
     if (!m_thread) {
         log::info() << "m_thread [" << m_name << "] already cleared.";
         return;
@@ -58,6 +59,7 @@ void Thread::start()
         log::error() << text;
         throw std::logic_error(text);
     }
+    std::unique_lock<std::mutex> joinLock(m_mutexJoin);
     if (m_thread) {
         log::warn() << "Thread::start: m_thread already exists and will be overwritten";
         // A joinable handle may not be dropped (that ends the process); join it, or let it go
@@ -76,8 +78,8 @@ void Thread::start()
         std::lock_guard<std::mutex> lock(m_mutexStart);
         m_hasStarted = false;
     }
-    auto thread = std::make_unique<std::thread>(&Thread::startUp, this, m_destroyedOnOwnThread);
-    m_thread = std::move(thread);
+    m_thread = std::make_unique<std::thread>(&Thread::startUp, this, m_destroyedOnOwnThread);
+    joinLock.unlock();
     waitForStarted();
     waitForReadyIf();
 }
@@ -91,6 +93,7 @@ void Thread::startUp(std::shared_ptr<std::atomic<bool>> destroyedOnOwnThread)
     {
         // active before start() returns, so that a stopAndJoin() right after start() joins
         m_threadExecutionActive = true;
+        m_threadId = std::this_thread::get_id();
         std::lock_guard<std::mutex> lock(m_mutexStart);
         m_hasStarted = true;
         m_threadStarted.notify_all();
@@ -138,10 +141,17 @@ void Thread::stopAndJoin()
         m_stopCommanded = true;
     }
     onStop();
+    // The thread itself cannot join, and must not wait below for a caller that joins it.
+    if (isCurrentThread()) {
+        return;
+    }
+    // Callers on several threads at once: one joins and resets the handle, the others wait
+    // for it here and then find it gone.
+    std::lock_guard<std::mutex> joinLock(m_mutexJoin);
     if (!m_thread || !m_thread->joinable()) {
         return;
     }
-    if (!isCurrentThread() && m_threadExecutionActive) {
+    if (m_threadExecutionActive) {
         log::debug() << "joining [" << m_name << "] ...";
         m_thread->join();
         m_thread.reset();
@@ -183,7 +193,7 @@ void Thread::waitForReadyIf() {}
 
 bool Thread::isCurrentThread() const
 {
-    return m_thread && m_thread->get_id() == std::this_thread::get_id();
+    return m_threadId.load() == std::this_thread::get_id();
 }
 
 }  // namespace pelmo::base

@@ -25,8 +25,9 @@ public:
 // before it records anything, so that the first one's wait ends once the second one's
 // callback returns. Inside a listener callback of the DDS layer it throws WaitCycleError as
 // well, whatever thread runs it, and logs nothing: the ends that a program may let go there
-// go on elsewhere, and a call that throws tells the program itself. Off dispatcher threads, and for the caller's own dispatcher
-// (whose lock a callback already holds), it records nothing.
+// go on elsewhere, and a call that throws tells the program itself. Off dispatcher threads,
+// and for the caller's own dispatcher (whose lock a callback already holds), it records
+// nothing.
 class DispatcherWait {
 public:
     DispatcherWait(const Dispatcher* awaited, std::string_view operation);

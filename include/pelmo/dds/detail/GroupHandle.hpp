@@ -11,7 +11,10 @@ namespace dds::detail {
 class GroupHandle {
 public:
     bool is_nil() const { return core_ == nullptr; }
-    dds::domain::DomainParticipant participant() const { return dds::domain::DomainParticipant(core_->participant().handle()); }
+    dds::domain::DomainParticipant participant() const
+    {
+        return dds::domain::DomainParticipant(core_->participant().handle());
+    }
     void close() { core_->close(); }
 
     const std::shared_ptr<GroupCore>& core() const { return core_; }

@@ -1,5 +1,11 @@
 #include <pelmo/dds/detail/EntityCores.hpp>
 
+#include "TopicSertype.hpp"
+
+#include <dds/ddsc/dds_loan_api.h>
+#include <dds/ddsi/ddsi_serdata.h>
+#include <dds/ddsi/q_protocol.h>
+
 #include <pelmo/dds/core/Exception.hpp>
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
@@ -11,14 +17,20 @@
 #include <type_traits>
 #include <utility>
 
+// Exported by the core's library without a public declaration. A pin keeps an entity, and
+// what it stands on, from being freed until it is let go, as the core's own calls pin the
+// entity they act on; a deletion interrupts a send that waits before it waits for the pins.
+extern "C" {
+struct dds_entity;
+dds_return_t dds_entity_pin(dds_entity_t hdl, struct dds_entity** eptr);
+void dds_entity_unpin(struct dds_entity* e);
+}
+
 namespace dds::detail {
 
 namespace {
 
 using namespace dds::core::status;
-
-// The core's blocking time of a writer whose program's blocking time is unbounded.
-constexpr dds_duration_t blockingSlice = DDS_MSECS(100);
 
 // Whose callback a listener of a core of this type runs, unless the core holds the entity.
 template <typename Core>
@@ -185,10 +197,15 @@ std::condition_variable& deletionEnded()
 // Each core's own destructor ends it, while the parents it keeps are still alive.
 EntityCore::~EntityCore() = default;
 
+void throwAlreadyDeleted(const char* call)
+{
+    throw core::Exception(DDS_RETCODE_ALREADY_DELETED, call);
+}
+
 core::InstanceHandle EntityCore::instanceHandle() const
 {
     dds_instance_handle_t ih = 0;
-    core::check(dds_get_instance_handle(liveHandle("dds_get_instance_handle"), &ih), "dds_get_instance_handle");
+    check(dds_get_instance_handle(liveHandle("dds_get_instance_handle"), &ih), "dds_get_instance_handle");
     return core::InstanceHandle(ih);
 }
 
@@ -282,6 +299,9 @@ void EntityCore::waitWhileDeleting() const
 
 void EntityCore::adopt(dds_entity_t handle, const char* call)
 {
+    if (handle < 0 && standsOnAnEnd()) {
+        throwAlreadyDeleted(call);
+    }
     core::check(handle, call);
     handle_ = handle;
 }
@@ -289,10 +309,59 @@ void EntityCore::adopt(dds_entity_t handle, const char* call)
 dds_entity_t EntityCore::liveHandle(const char* call) const
 {
     const dds_entity_t handle = handle_.load();
-    if (handle <= 0) {
-        throw core::Exception(DDS_RETCODE_ALREADY_DELETED, call);
+    if (handle <= 0 || programHold_.expired()) {
+        throwAlreadyDeleted(call);
     }
     return handle;
+}
+
+dds_return_t EntityCore::check(dds_return_t rc, const char* call) const
+{
+    // The core's own code for a call that met a deletion depends on how far the deletion had
+    // come ("Bad Parameter" once the handle has gone); the program learns that it met an end.
+    if (rc < 0 && hasEnded()) {
+        throwAlreadyDeleted(call);
+    }
+    return core::check(rc, call);
+}
+
+namespace {
+
+// The entity that holds the core's global state up while any participant core lives: a guard
+// condition of the core itself, which takes part in no domain.
+struct GlobalState {
+    std::mutex mutex;
+    std::size_t holds = 0;
+    dds_entity_t entity = 0;
+};
+
+// Never destroyed: participant cores may still go during the process's end.
+GlobalState& globalState()
+{
+    static GlobalState* const state = new GlobalState;
+    return *state;
+}
+
+}  // namespace
+
+ParticipantCore::GlobalStateHold::GlobalStateHold()
+{
+    GlobalState& state = globalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.holds == 0) {
+        state.entity = core::check(dds_create_guardcondition(DDS_CYCLONEDDS_HANDLE), "dds_create_guardcondition");
+    }
+    ++state.holds;
+}
+
+ParticipantCore::GlobalStateHold::~GlobalStateHold()
+{
+    GlobalState& state = globalState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (--state.holds == 0) {
+        // The last: where no other entity of the core is left, its global state goes here.
+        (void)dds_delete(std::exchange(state.entity, 0));
+    }
 }
 
 ParticipantCore::ParticipantCore(uint32_t domainId, const core::Qos& qos) : domainId_(domainId)
@@ -312,7 +381,7 @@ ParticipantCore::~ParticipantCore()
 }
 
 TopicCore::TopicCore(std::shared_ptr<ParticipantCore> participant, TopicListenerSink* listener)
-    : EntityCore(participant.get()), participant_(std::move(participant)), listener_(listener)
+    : EntityCore(participant.get()), participant_(participant, "dds_create_topic"), listener_(listener)
 {
 }
 
@@ -331,16 +400,22 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
     if (l && mask.has(DDS_INCONSISTENT_TOPIC_STATUS)) {
         dds_lset_inconsistent_topic(l.get(), onInconsistentTopic);
     }
-    adopt(dds_create_topic(participant_->handle(), descriptor, name.c_str(), qos.raw(), l.get()), "dds_create_topic");
+    const dds_entity_t participant = participant_->liveHandle("dds_create_topic");
+    adopt(dds_create_topic(participant, descriptor, name.c_str(), qos.raw(), l.get()), "dds_create_topic");
+    sertype_ = findTopicSertype(participant, *descriptor, name.c_str(), qos.raw());
 }
 
 GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos)
-    : EntityCore(participant.get()), kind_(kind), participant_(std::move(participant))
+    : EntityCore(participant.get()),
+      kind_(kind),
+      participant_(participant, kind == Kind::Publisher ? "dds_create_publisher" : "dds_create_subscriber")
 {
     if (kind == Kind::Publisher) {
-        adopt(dds_create_publisher(participant_->handle(), qos.raw(), nullptr), "dds_create_publisher");
+        adopt(dds_create_publisher(participant_->liveHandle("dds_create_publisher"), qos.raw(), nullptr),
+              "dds_create_publisher");
     } else {
-        adopt(dds_create_subscriber(participant_->handle(), qos.raw(), nullptr), "dds_create_subscriber");
+        adopt(dds_create_subscriber(participant_->liveHandle("dds_create_subscriber"), qos.raw(), nullptr),
+              "dds_create_subscriber");
     }
 }
 
@@ -397,7 +472,10 @@ void refuseCreationInListener(const char* call, bool isReader, const GroupCore& 
 
 WriterCore::WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<TopicCore> topic,
                        WriterListenerSink* listener)
-    : EntityCore(publisher.get()), publisher_(std::move(publisher)), topic_(std::move(topic)), listener_(listener)
+    : EntityCore(publisher.get()),
+      publisher_(publisher, "dds_create_writer"),
+      topic_(topic, "dds_create_writer"),
+      listener_(listener)
 {
 }
 
@@ -431,33 +509,93 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     key_.emplace(*topic_->descriptor());
-    // Cyclone 0.10.2 keeps a thread awake while its send waits for room in the writer's
-    // history, and no deletion of a reader or writer of the process ends while a thread is
-    // awake: an unbounded wait would hold them all off for as long as a matched reader is slow
-    // to acknowledge. Made of short waits, which each send repeats, it lets them end between.
-    std::unique_ptr<dds_qos_t, void (*)(dds_qos_t*)> sliced(nullptr, dds_delete_qos);
-    dds_reliability_kind_t reliability = DDS_RELIABILITY_BEST_EFFORT;
-    dds_duration_t blocking = 0;
-    if (qos.raw() != nullptr && dds_qget_reliability(qos.raw(), &reliability, &blocking) &&
-        reliability == DDS_RELIABILITY_RELIABLE && blocking == DDS_INFINITY) {
-        sliced.reset(dds_create_qos());
-        dds_copy_qos(sliced.get(), qos.raw());
-        dds_qset_reliability(sliced.get(), reliability, blockingSlice);
-        isSliced_ = true;
+    if (qos.raw() != nullptr) {
+        (void)dds_qget_writer_data_lifecycle(qos.raw(), &isAutodisposing_);
     }
     const CreationScope creation(*publisher_);
-    adopt(dds_create_writer(publisher_->handle(), topic_->handle(), sliced ? sliced.get() : qos.raw(), l.get()),
+    adopt(dds_create_writer(publisher_->liveHandle("dds_create_writer"), topic_->liveHandle("dds_create_writer"),
+                            qos.raw(), l.get()),
           "dds_create_writer");
+    // A writer of shared memory hands its samples to it in the core's own write.
+    if (!dds_is_shared_memory_available(handle())) {
+        sertype_ = topic_->sertype();
+    }
 }
 
-template <typename Send>
-dds_return_t WriterCore::sendWaiting(Send&& send) const
+// Cyclone 0.10.2's dds_write, dds_dispose and dds_unregister_instance keep the calling thread
+// awake for the core while a send waits for room in the writer's history, for as long as a
+// matched reader is slow to acknowledge, and no deletion of a reader or writer of the domain
+// ends while a thread is awake. dds_forwardcdr lets the thread sleep while it waits. So the
+// layer makes the sample's serialised form itself, as the core's write does, and hands it
+// over: the send waits as long as the program asked, and deletions go on meanwhile.
+dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what) const
 {
-    dds_return_t rc = send();
-    while (rc == DDS_RETCODE_TIMEOUT && isSliced_) {
-        // Nothing of the send went out: the core drops it before it is sent or delivered.
-        rc = send();
+    if (sertype_ == nullptr) {
+        switch (what) {
+        case Send::Write:
+            return dds_write(writer, sample);
+        case Send::Dispose:
+            return dds_dispose(writer, sample);
+        case Send::Unregister:
+            return dds_unregister_instance(writer, sample);
+        }
     }
+    // Pinned, the writer keeps the topic's sertype and its domain's sample pool, which the
+    // sample is made in and, where the core refuses it, goes back to.
+    struct Pin {
+        dds_entity* entity = nullptr;
+        ~Pin()
+        {
+            if (entity != nullptr) {
+                dds_entity_unpin(entity);
+            }
+        }
+    } pin;
+    if (const dds_return_t rc = dds_entity_pin(writer, &pin.entity); rc < 0) {
+        pin.entity = nullptr;
+        return rc;
+    }
+    ddsi_serdata* data = ddsi_serdata_from_sample(sertype_, what == Send::Write ? SDK_DATA : SDK_KEY, sample);
+    if (data == nullptr) {
+        return DDS_RETCODE_BAD_PARAMETER;
+    }
+    switch (what) {
+    case Send::Write:
+        data->statusinfo = 0;
+        break;
+    case Send::Dispose:
+        data->statusinfo = NN_STATUSINFO_DISPOSE;
+        break;
+    case Send::Unregister:
+        data->statusinfo = NN_STATUSINFO_UNREGISTER | (isAutodisposing_ ? NN_STATUSINFO_DISPOSE : 0u);
+        break;
+    }
+    data->timestamp.v = dds_time();
+    const dds_return_t rc = dds_forwardcdr(writer, data);
+    // The core takes the sample once it holds the writer; these it returns before that (the
+    // writer gone, or not a writer), and a topic filter, which the layer never sets.
+    if (rc == DDS_RETCODE_BAD_PARAMETER || rc == DDS_RETCODE_ALREADY_DELETED || rc == DDS_RETCODE_ILLEGAL_OPERATION ||
+        rc == DDS_RETCODE_PRECONDITION_NOT_MET) {
+        ddsi_serdata_unref(data);
+    }
+    return rc;
+}
+
+dds_return_t WriterCore::sendByHandle(dds_entity_t writer, dds_instance_handle_t instance, Send what) const
+{
+    if (sertype_ == nullptr) {
+        return what == Send::Dispose ? dds_dispose_ih(writer, instance) : dds_unregister_instance_ih(writer, instance);
+    }
+    const dds_topic_descriptor_t* descriptor = topic_->descriptor();
+    void* key = dds_alloc(descriptor->m_size);
+    dds_return_t rc = dds_instance_get_key(writer, instance, key);
+    if (rc == DDS_RETCODE_OK) {
+        rc = send(writer, key, what);
+    } else if (rc == DDS_RETCODE_BAD_PARAMETER) {
+        // An instance the core does not know, as its own calls by handle say it.
+        rc = DDS_RETCODE_PRECONDITION_NOT_MET;
+    }
+    dds_sample_free(key, descriptor, DDS_FREE_ALL);
     return rc;
 }
 
@@ -575,7 +713,7 @@ void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::strin
     WriteScope scope(*this);
     if (key_->isKeyless()) {
         // One instance: once it is held, a write has nothing to note.
-        core::check(sendWaiting([&] { return dds_write(writer, sample); }), "dds_write");
+        check(send(writer, sample, Send::Write), "dds_write");
         if (!hasWritten_.load(std::memory_order_acquire)) {
             // A removal on another thread may have forgotten the instance meanwhile: this
             // write made it live again, so it is held as after a first write.
@@ -589,7 +727,7 @@ void WriterCore::writeSample(dds_entity_t writer, const void* sample, std::strin
     // only lookup of the key in the core, and a key no one holds any more can be freed by it.
     // Noting only after a successful write means a failed write leaves nothing behind.
     key_->of(sample, key);
-    core::check(sendWaiting([&] { return dds_write(writer, sample); }), "dds_write");
+    check(send(writer, sample, Send::Write), "dds_write");
     std::lock_guard<std::mutex> lock(heldMutex_);
     held_.try_emplace(key, DDS_HANDLE_NIL);
 }
@@ -607,8 +745,8 @@ bool WriterCore::removeSample(const void* sample, std::string& key)
     // By the key, not by the handle: the core finds a handle by searching every key of the
     // process, a key by its hash.
     WriteScope scope(*this);
-    core::check(sendWaiting([&] { return dds_dispose(h, sample); }), "dds_dispose");
-    core::check(sendWaiting([&] { return dds_unregister_instance(h, sample); }), "dds_unregister_instance");
+    check(send(h, sample, Send::Dispose), "dds_dispose");
+    check(send(h, sample, Send::Unregister), "dds_unregister_instance");
     forget(key);
     return true;
 }
@@ -632,7 +770,7 @@ core::InstanceHandle WriterCore::lookupInstance(const void* sample, std::string&
     // may wait for a listener callback. A registration twice over, by two lookups at once, only
     // gives the same handle twice.
     dds_instance_handle_t ih = DDS_HANDLE_NIL;
-    core::check(dds_register_instance(h, &ih, sample), "dds_register_instance");
+    check(dds_register_instance(h, &ih, sample), "dds_register_instance");
     std::lock_guard<std::mutex> lock(heldMutex_);
     auto held = held_.find(key);
     if (held == held_.end()) {
@@ -651,7 +789,7 @@ void WriterCore::disposeInstance(core::InstanceHandle handle)
     refuseInListener("dds_dispose_ih", true);
     WriteScope scope(*this);
     const dds_entity_t h = liveHandle("dds_dispose_ih");
-    core::check(sendWaiting([&] { return dds_dispose_ih(h, handle.value()); }), "dds_dispose_ih");
+    check(sendByHandle(h, handle.value(), Send::Dispose), "dds_dispose_ih");
 }
 
 void WriterCore::unregisterInstance(core::InstanceHandle handle)
@@ -660,8 +798,7 @@ void WriterCore::unregisterInstance(core::InstanceHandle handle)
     {
         WriteScope scope(*this);
         const dds_entity_t h = liveHandle("dds_unregister_instance_ih");
-        core::check(sendWaiting([&] { return dds_unregister_instance_ih(h, handle.value()); }),
-                    "dds_unregister_instance_ih");
+        check(sendByHandle(h, handle.value(), Send::Unregister), "dds_unregister_instance_ih");
     }
     std::lock_guard<std::mutex> lock(heldMutex_);
     auto registered = registered_.find(handle.value());
@@ -688,14 +825,17 @@ core::status::PublicationMatchedStatus WriterCore::publicationMatchedStatus() co
 {
     refuseInListener("dds_get_publication_matched_status", false);
     dds_publication_matched_status_t s{};
-    core::check(dds_get_publication_matched_status(liveHandle("dds_get_publication_matched_status"), &s),
-                "dds_get_publication_matched_status");
+    check(dds_get_publication_matched_status(liveHandle("dds_get_publication_matched_status"), &s),
+          "dds_get_publication_matched_status");
     return core::status::PublicationMatchedStatus(s);
 }
 
 ReaderCore::ReaderCore(std::shared_ptr<GroupCore> subscriber, std::shared_ptr<TopicCore> topic,
                        ReaderListenerSink* listener)
-    : EntityCore(subscriber.get()), subscriber_(std::move(subscriber)), topic_(std::move(topic)), listener_(listener)
+    : EntityCore(subscriber.get()),
+      subscriber_(subscriber, "dds_create_reader"),
+      topic_(topic, "dds_create_reader"),
+      listener_(listener)
 {
 }
 
@@ -738,14 +878,16 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     const CreationScope creation(*subscriber_);
-    adopt(dds_create_reader(subscriber_->handle(), topic_->handle(), qos.raw(), l.get()), "dds_create_reader");
+    adopt(dds_create_reader(subscriber_->liveHandle("dds_create_reader"), topic_->liveHandle("dds_create_reader"),
+                            qos.raw(), l.get()),
+          "dds_create_reader");
 }
 
 core::status::SubscriptionMatchedStatus ReaderCore::subscriptionMatchedStatus() const
 {
     dds_subscription_matched_status_t s{};
-    core::check(dds_get_subscription_matched_status(liveHandle("dds_get_subscription_matched_status"), &s),
-                "dds_get_subscription_matched_status");
+    check(dds_get_subscription_matched_status(liveHandle("dds_get_subscription_matched_status"), &s),
+          "dds_get_subscription_matched_status");
     return core::status::SubscriptionMatchedStatus(s);
 }
 

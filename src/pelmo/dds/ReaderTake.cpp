@@ -325,8 +325,7 @@ std::exception_ptr ReaderCore::takePresent(TakeSink sink, void* target)
         // With the cache locked already the take only unlocks it, and takes as many samples as
         // there is room for.
         const std::size_t room = std::min<std::size_t>(present, buffers->room());
-        taken.count = core::check(dds_take(h, buffers->samples(), buffers->infos(), room, DDS_READ_WITHOUT_LOCK),
-                                  "dds_take");
+        taken.count = check(dds_take(h, buffers->samples(), buffers->infos(), room, DDS_READ_WITHOUT_LOCK), "dds_take");
     }
     if (taken.count > 0) {
         sink(target, buffers->samples(), buffers->infos(), taken.count, static_cast<uint32_t>(taken.count) < present);

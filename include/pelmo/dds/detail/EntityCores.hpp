@@ -6,7 +6,9 @@
 // that deleting a participant never pulls an entity away under a program's handle that still
 // refers to it, and its parent's memory for as long as it lives. Cores are made with
 // makeCore, whose handles never delete an entity inside a listener callback (see
-// InListener.hpp). Not for direct use outside the layer.
+// InListener.hpp). While any participant core lives, the core's global state stays up (see
+// ParticipantCore), so that no call through a core meets its teardown. Not for direct use
+// outside the layer.
 
 #include <pelmo/dds/core/InstanceHandle.hpp>
 #include <pelmo/dds/core/Qos.hpp>
@@ -27,6 +29,8 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+struct ddsi_sertype;
 
 namespace dds::topic {
 struct TypeSupport;
@@ -92,6 +96,17 @@ public:
     // 0 from the start of close() on, on every thread.
     dds_entity_t handle() const { return handle_.load(); }
     bool closed() const { return handle() <= 0; }
+    // The handle, or dds::core::Exception (DDS_RETCODE_ALREADY_DELETED) once the entity's end
+    // has begun: its close, or the end of the program's last handle of it.
+    dds_entity_t liveHandle(const char* call) const;
+    // A program hold on this core (see makeCore) while the program holds it, else null: taken
+    // as a weak pointer is locked, so that none is given once the entity's end has begun.
+    std::shared_ptr<void> programHold() const { return programHold_.lock(); }
+    // `rc`, or the exception for it: dds::core::Exception (DDS_RETCODE_ALREADY_DELETED) for a
+    // call that failed once this entity or one it stands on had begun to end.
+    dds_return_t check(dds_return_t rc, const char* call) const;
+    // Whether this entity, or one it stands on, has begun to end.
+    bool hasEnded() const { return closed() || programHold_.expired() || standsOnAnEnd(); }
     core::InstanceHandle instanceHandle() const;
     // Deletes the C entity (and with it its C children) once the takes whose window the
     // deletion would cut have returned. Returns once the deletion has ended, also where
@@ -111,19 +126,21 @@ protected:
     // `parent` is the core whose deletion takes this entity with it; the derived core keeps
     // it alive.
     explicit EntityCore(EntityCore* parent) : parent_(parent) { startEndsElsewhere(); }
-    // Throws dds::core::Exception when the handle is an error code.
+    // Throws dds::core::Exception when the handle is an error code (see check).
     void adopt(dds_entity_t handle, const char* call);
-    // The handle, or an exception when the entity has been closed.
-    dds_entity_t liveHandle(const char* call) const;
     // For destructors: close() without the check for a listener callback, which a core made
     // with makeCore never ends in.
     void end() noexcept;
     // The argument of the C listener's callbacks, made here once: null without a listener.
     void* openListenerLink(bool hasListener);
+    // Whether one that this entity stands on has begun to end.
+    virtual bool standsOnAnEnd() const { return parent_ != nullptr && parent_->hasEnded(); }
 
 private:
     friend class EndsElsewhere;
     friend struct ProgramEnd;
+    template <typename Core, typename... Args>
+    friend std::shared_ptr<Core> makeCore(Args&&... args);
 
     // What the entity is, for the texts of refusals: "reader of topic T".
     virtual std::string describe() const { return "entity"; }
@@ -139,6 +156,8 @@ private:
 
     std::atomic<dds_entity_t> handle_{0};
     EntityCore* parent_ = nullptr;
+    // Set once by makeCore, before any other thread can reach the core.
+    std::weak_ptr<void> programHold_;
     // From close() taking the handle until its dds_delete has returned; under the mutex that
     // all closes share.
     bool isDeleting_ = false;
@@ -175,7 +194,9 @@ std::shared_ptr<Core> makeCore(Args&&... args)
 {
     std::shared_ptr<Core> core(new Core(std::forward<Args>(args)...), CoreDeleter{});
     Core* raw = core.get();
-    return std::shared_ptr<Core>(std::shared_ptr<void>(static_cast<void*>(raw), ProgramEnd{std::move(core)}), raw);
+    std::shared_ptr<void> program(static_cast<void*>(raw), ProgramEnd{std::move(core)});
+    raw->programHold_ = program;
+    return std::shared_ptr<Core>(std::move(program), raw);
 }
 
 // The layer's hold on the core behind a program hold that makeCore made; for any other hold,
@@ -189,18 +210,24 @@ std::shared_ptr<EntityCore> layerHoldOf(const std::shared_ptr<Core>& program)
     return program;
 }
 
+[[noreturn]] void throwAlreadyDeleted(const char* call);
+
 // A core's hold on a core it stands on (its parent, and a reader's or writer's topic). While
-// the program holds this core, it holds the other one as the program does: a handle made from
-// it (DataReader::topic(), Publisher::participant()) is one of the program's. Once the
-// program's last handle of this core has gone, only the layer's hold is left, which keeps the
-// other core's memory, so that a copy a callback kept can still reach it, but lets its entity
-// end with the program's own handles of it.
+// the program holds this core, it holds the other one as the program does. Once the program's
+// last handle of this core has gone, only the layer's hold is left, which keeps the other
+// core's memory, so that a copy a callback kept can still reach it, but lets its entity end
+// with the program's own handles of it.
 template <typename Core>
 class CoreRef {
 public:
-    explicit CoreRef(std::shared_ptr<Core> program)
-        : raw_(program.get()), memory_(layerHoldOf(program)), program_(std::move(program))
+    // From any hold of the other core, a program's or a callback's; `call` names the creation
+    // that is refused when the other entity's end has begun.
+    CoreRef(const std::shared_ptr<Core>& any, const char* call)
+        : raw_(any.get()), memory_(layerHoldOf(any)), program_(raw_->programHold())
     {
+        if (!program_) {
+            throwAlreadyDeleted(call);
+        }
     }
     CoreRef(const CoreRef&) = delete;
     CoreRef& operator=(const CoreRef&) = delete;
@@ -208,24 +235,32 @@ public:
     Core* operator->() const noexcept { return raw_; }
     Core& operator*() const noexcept { return *raw_; }
 
-    // The program's hold while there is one, else one that keeps only the memory.
+    // A handle of the other core, as DataReader::topic() and Publisher::participant() give it:
+    // one of the program's while the other entity is open, whoever else holds it; once its end
+    // has begun, one that keeps only its memory, through which every call throws.
     std::shared_ptr<Core> handle() const
     {
-        if (std::shared_ptr<Core> program = std::atomic_load(&program_)) {
-            return program;
+        if (std::shared_ptr<void> program = raw_->programHold()) {
+            return std::shared_ptr<Core>(std::move(program), raw_);
         }
         return std::shared_ptr<Core>(memory_, raw_);
     }
 
-    // Lets the program's hold go; where it was the last, the other entity ends here.
-    void releaseProgramHold() noexcept { (void)std::atomic_exchange(&program_, std::shared_ptr<Core>()); }
+    // Lets this core's program hold go; where it was the last, the other entity ends here.
+    // Called once, after this core's own end.
+    void releaseProgramHold() noexcept { program_.reset(); }
 
 private:
     Core* raw_;
     std::shared_ptr<EntityCore> memory_;
-    std::shared_ptr<Core> program_;
+    std::shared_ptr<void> program_;
 };
 
+// Deleting the process's last participant tears down the core's global state, which a call
+// of another thread then meets (a copy's take, a creation in a parent it gave). So from the
+// first participant core on, the layer holds that state up with an entity of its own, and lets
+// it go with the last participant core's memory: every core holds its participant's memory,
+// and every call through a core holds that core.
 class ParticipantCore : public EntityCore {
 public:
     ParticipantCore(uint32_t domainId, const core::Qos& qos);
@@ -235,6 +270,15 @@ public:
 private:
     std::string describe() const override { return "participant"; }
 
+    // Taken before the participant's creation, and let go after its deletion.
+    struct GlobalStateHold {
+        GlobalStateHold();
+        ~GlobalStateHold();
+        GlobalStateHold(const GlobalStateHold&) = delete;
+        GlobalStateHold& operator=(const GlobalStateHold&) = delete;
+    };
+
+    GlobalStateHold globalState_;
     uint32_t domainId_;
 };
 
@@ -252,6 +296,10 @@ public:
     // The C type's descriptor, a static object; null until open() has run.
     const dds_topic_descriptor_t* descriptor() const { return descriptor_; }
     TopicListenerSink* listener() const { return listener_; }
+    // The core's serialised form of the type, which the topic's writers send through; null
+    // where the core's own could not be found, and then they send as the core's plain calls do.
+    // It stays while an entity of the topic does.
+    const ddsi_sertype* sertype() const { return sertype_; }
 
 private:
     std::string describe() const override { return "topic " + name_; }
@@ -262,6 +310,7 @@ private:
     const dds_topic_descriptor_t* descriptor_ = nullptr;
     std::string name_;
     std::string typeName_;
+    const ddsi_sertype* sertype_ = nullptr;
 };
 
 // Publisher or subscriber: only a partition-carrying parent of writers or readers.
@@ -318,6 +367,7 @@ public:
 
 private:
     std::string describe() const override { return "writer of topic " + topic_->name(); }
+    bool standsOnAnEnd() const override { return EntityCore::standsOnAnEnd() || topic_->hasEnded(); }
     void releaseProgramHolds() noexcept override;
 
     CoreRef<GroupCore> publisher_;
@@ -332,12 +382,16 @@ private:
     std::unordered_map<dds_instance_handle_t, std::string> registered_;
     // Whether held_ holds any instance; changed under heldMutex_, read without it.
     std::atomic<bool> hasWritten_{false};
-    // Whether the core's blocking time is a slice of the program's unbounded one (see open).
-    bool isSliced_ = false;
+    // The topic's sertype where the writer sends through it (see send), else null.
+    const ddsi_sertype* sertype_ = nullptr;
+    // Whether an unregistration disposes the instance as well.
+    bool isAutodisposing_ = true;
 
-    // Repeats a send whose slice of an unbounded blocking time ran out.
-    template <typename Send>
-    dds_return_t sendWaiting(Send&& send) const;
+    enum class Send { Write, Dispose, Unregister };
+    // One write, dispose or unregistration of a C sample: the core's return code.
+    dds_return_t send(dds_entity_t writer, const void* sample, Send what) const;
+    // The same by the instance handle, for a dispose or an unregistration.
+    dds_return_t sendByHandle(dds_entity_t writer, dds_instance_handle_t instance, Send what) const;
     void writeSample(dds_entity_t writer, const void* sample, std::string& key);
     bool removeSample(const void* sample, std::string& key);
     void forget(const std::string& key);
@@ -402,6 +456,7 @@ public:
 
 private:
     std::string describe() const override { return "reader of topic " + topic_->name(); }
+    bool standsOnAnEnd() const override { return EntityCore::standsOnAnEnd() || topic_->hasEnded(); }
     void releaseProgramHolds() noexcept override;
 
     CoreRef<GroupCore> subscriber_;

@@ -10,21 +10,13 @@
 #include <pelmo/dds/topic/TypeSupport.hpp>
 #include <pelmo/utils/ThreadOwn.hpp>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
-
-// Exported by the core's library without a public declaration. A pin keeps an entity, and
-// what it stands on, from being freed until it is let go, as the core's own calls pin the
-// entity they act on; a deletion interrupts a send that waits before it waits for the pins.
-extern "C" {
-struct dds_entity;
-dds_return_t dds_entity_pin(dds_entity_t hdl, struct dds_entity** eptr);
-void dds_entity_unpin(struct dds_entity* e);
-}
 
 namespace dds::detail {
 
@@ -237,8 +229,7 @@ void EntityCore::end() noexcept
     }
     if (handle > 0) {
         takeWindows_.waitUntilClosed();
-        // Fails harmlessly when a parent's deletion has already taken the entity with it.
-        (void)dds_delete(handle);
+        deleteEntity(handle);
     }
     if (link != nullptr) {
         closeListenerLink(link);
@@ -256,6 +247,12 @@ void EntityCore::end() noexcept
     for (const EntityCore* e = this; e != nullptr; e = e->parent_) {
         e->waitWhileDeleting();
     }
+}
+
+void EntityCore::deleteEntity(dds_entity_t handle) noexcept
+{
+    // Fails harmlessly when a parent's deletion has already taken the entity with it.
+    (void)dds_delete(handle);
 }
 
 void EntityCore::endForProgram(std::shared_ptr<EntityCore> core) noexcept
@@ -380,6 +377,46 @@ ParticipantCore::~ParticipantCore()
     end();
 }
 
+void ParticipantCore::addWriter(WriterCore* writer)
+{
+    std::lock_guard<std::mutex> lock(writersMutex_);
+    writers_.push_back(writer);
+}
+
+void ParticipantCore::removeWriter(WriterCore* writer) noexcept
+{
+    std::lock_guard<std::mutex> lock(writersMutex_);
+    auto it = std::find(writers_.begin(), writers_.end(), writer);
+    if (it != writers_.end()) {
+        *it = writers_.back();
+        writers_.pop_back();
+    }
+}
+
+void ParticipantCore::deleteEntity(dds_entity_t handle) noexcept
+{
+    std::vector<dds_entity_t> children(16);
+    dds_return_t n = dds_get_children(handle, children.data(), children.size());
+    if (n > static_cast<dds_return_t>(children.size())) {
+        children.resize(static_cast<std::size_t>(n));
+        n = dds_get_children(handle, children.data(), children.size());
+    }
+    for (dds_return_t i = 0; i < std::min<dds_return_t>(n, static_cast<dds_return_t>(children.size())); ++i) {
+        // Only a topic has a name; the core deletes topics last too, after what uses them.
+        char name[1];
+        if (dds_get_name(children[static_cast<std::size_t>(i)], name, sizeof name) < 0) {
+            (void)dds_delete(children[static_cast<std::size_t>(i)]);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(writersMutex_);
+        for (WriterCore* writer : writers_) {
+            writer->endSends();
+        }
+    }
+    (void)dds_delete(handle);
+}
+
 TopicCore::TopicCore(std::shared_ptr<ParticipantCore> participant, TopicListenerSink* listener)
     : EntityCore(participant.get()), participant_(participant, "dds_create_topic"), listener_(listener)
 {
@@ -482,6 +519,21 @@ WriterCore::WriterCore(std::shared_ptr<GroupCore> publisher, std::shared_ptr<Top
 WriterCore::~WriterCore()
 {
     end();
+    publisher_->participant()->removeWriter(this);
+}
+
+void WriterCore::deleteEntity(dds_entity_t handle) noexcept
+{
+    EntityCore::deleteEntity(handle);
+    endSends();
+}
+
+void WriterCore::endSends() noexcept
+{
+    sends_.waitUntilClosed();
+    if (ddsi_sertype* sertype = sertype_.exchange(nullptr)) {
+        ddsi_sertype_unref(sertype);
+    }
 }
 
 void WriterCore::releaseProgramHolds() noexcept
@@ -517,9 +569,10 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
                             qos.raw(), l.get()),
           "dds_create_writer");
     // A writer of shared memory hands its samples to it in the core's own write.
-    if (!dds_is_shared_memory_available(handle())) {
-        sertype_ = topic_->sertype();
+    if (!dds_is_shared_memory_available(handle()) && topic_->sertype() != nullptr) {
+        sertype_ = ddsi_sertype_ref(topic_->sertype());
     }
+    publisher_->participant()->addWriter(this);
 }
 
 // Cyclone 0.10.2's dds_write, dds_dispose and dds_unregister_instance keep the calling thread
@@ -530,7 +583,18 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
 // over: the send waits as long as the program asked, and deletions go on meanwhile.
 dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what) const
 {
-    if (sertype_ == nullptr) {
+    // The window keeps the sertype and the domain's memory, which the sample is made in and,
+    // where the core refuses it, goes back to: a send that sees no end begun is waited for.
+    struct Window {
+        TakeWindows& windows;
+        explicit Window(TakeWindows& w) : windows(w) { windows.open(); }
+        ~Window() { windows.close(); }
+    } window(sends_);
+    if (closed() || publisher_->participant()->closed()) {
+        return DDS_RETCODE_ALREADY_DELETED;
+    }
+    const ddsi_sertype* sertype = sertype_.load();
+    if (sertype == nullptr) {
         switch (what) {
         case Send::Write:
             return dds_write(writer, sample);
@@ -540,22 +604,7 @@ dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what
             return dds_unregister_instance(writer, sample);
         }
     }
-    // Pinned, the writer keeps the topic's sertype and its domain's sample pool, which the
-    // sample is made in and, where the core refuses it, goes back to.
-    struct Pin {
-        dds_entity* entity = nullptr;
-        ~Pin()
-        {
-            if (entity != nullptr) {
-                dds_entity_unpin(entity);
-            }
-        }
-    } pin;
-    if (const dds_return_t rc = dds_entity_pin(writer, &pin.entity); rc < 0) {
-        pin.entity = nullptr;
-        return rc;
-    }
-    ddsi_serdata* data = ddsi_serdata_from_sample(sertype_, what == Send::Write ? SDK_DATA : SDK_KEY, sample);
+    ddsi_serdata* data = ddsi_serdata_from_sample(sertype, what == Send::Write ? SDK_DATA : SDK_KEY, sample);
     if (data == nullptr) {
         return DDS_RETCODE_BAD_PARAMETER;
     }
@@ -583,7 +632,7 @@ dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what
 
 dds_return_t WriterCore::sendByHandle(dds_entity_t writer, dds_instance_handle_t instance, Send what) const
 {
-    if (sertype_ == nullptr) {
+    if (sertype_.load() == nullptr) {
         return what == Send::Dispose ? dds_dispose_ih(writer, instance) : dds_unregister_instance_ih(writer, instance);
     }
     const dds_topic_descriptor_t* descriptor = topic_->descriptor();

@@ -29,6 +29,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct ddsi_sertype;
 
@@ -135,6 +136,9 @@ protected:
     void* openListenerLink(bool hasListener);
     // Whether one that this entity stands on has begun to end.
     virtual bool standsOnAnEnd() const { return parent_ != nullptr && parent_->hasEnded(); }
+    // Deletes the C entity, once, in end(); a core whose calls use what the deletion frees
+    // waits for them here.
+    virtual void deleteEntity(dds_entity_t handle) noexcept;
 
 private:
     friend class EndsElsewhere;
@@ -267,8 +271,20 @@ public:
     ~ParticipantCore() override;
     uint32_t domainId() const { return domainId_; }
 
+    // The writers of the participant, whose sends its deletion ends first (see deleteEntity):
+    // from a writer's creation until its core goes.
+    void addWriter(WriterCore* writer);
+    void removeWriter(WriterCore* writer) noexcept;
+
 private:
     std::string describe() const override { return "participant"; }
+    // The domain goes with its last participant, and with it the memory a send's sample is
+    // made in: the deletion first deletes what the participant holds but its topics, which
+    // interrupts every send that waits, and lets each writer's sends end.
+    void deleteEntity(dds_entity_t handle) noexcept override;
+
+    std::mutex writersMutex_;
+    std::vector<WriterCore*> writers_;
 
     // Taken before the participant's creation, and let go after its deletion.
     struct GlobalStateHold {
@@ -364,8 +380,12 @@ public:
     const CoreRef<GroupCore>& publisher() const { return publisher_; }
     const CoreRef<TopicCore>& topic() const { return topic_; }
     WriterListenerSink* listener() const { return listener_; }
+    // Waits for the sends that have begun, then lets the sertype go: once the writer, or its
+    // participant, has begun to end, and the deletion has interrupted the sends that wait.
+    void endSends() noexcept;
 
 private:
+    void deleteEntity(dds_entity_t handle) noexcept override;
     std::string describe() const override { return "writer of topic " + topic_->name(); }
     bool standsOnAnEnd() const override { return EntityCore::standsOnAnEnd() || topic_->hasEnded(); }
     void releaseProgramHolds() noexcept override;
@@ -382,8 +402,12 @@ private:
     std::unordered_map<dds_instance_handle_t, std::string> registered_;
     // Whether held_ holds any instance; changed under heldMutex_, read without it.
     std::atomic<bool> hasWritten_{false};
-    // The topic's sertype where the writer sends through it (see send), else null.
-    const ddsi_sertype* sertype_ = nullptr;
+    // The topic's sertype where the writer sends through it (see send), else null; the writer
+    // holds it until its sends have ended (see endSends).
+    std::atomic<ddsi_sertype*> sertype_{nullptr};
+    // The windows of the sends that use the sertype and the domain's memory: those that began
+    // before the writer or its participant began to end.
+    mutable TakeWindows sends_;
     // Whether an unregistration disposes the instance as well.
     bool isAutodisposing_ = true;
 

@@ -12,6 +12,10 @@
 // have closed. A take that sees the entity closed before it opens its window opens none.
 // Nothing waits inside a window, which holds only the core's copy: a deletion waits at most
 // for one copy on each taking thread, and a take never waits for a deletion.
+//
+// A writer's sends open windows of the same kind (see WriterCore::send), which its deletion,
+// and its participant's, wait for once the deletion of the writer has interrupted every send
+// that waits in the core.
 
 #include <atomic>
 #include <condition_variable>

@@ -575,6 +575,20 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
     publisher_->participant()->addWriter(this);
 }
 
+namespace {
+
+// What the core's own write sets in the serialised sample. The sample comes from the core's
+// pool, which hands its memory from thread to thread through synchronisation that
+// ThreadSanitizer cannot see in the uninstrumented core.
+__attribute__((no_sanitize("thread"))) void markSample(ddsi_serdata* data, uint32_t statusinfo,
+                                                       dds_time_t timestamp) noexcept
+{
+    data->statusinfo = statusinfo;
+    data->timestamp.v = timestamp;
+}
+
+}  // namespace
+
 // Cyclone 0.10.2's dds_write, dds_dispose and dds_unregister_instance keep the calling thread
 // awake for the core while a send waits for room in the writer's history, for as long as a
 // matched reader is slow to acknowledge, and no deletion of a reader or writer of the domain
@@ -608,18 +622,18 @@ dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what
     if (data == nullptr) {
         return DDS_RETCODE_BAD_PARAMETER;
     }
+    uint32_t statusinfo = 0;
     switch (what) {
     case Send::Write:
-        data->statusinfo = 0;
         break;
     case Send::Dispose:
-        data->statusinfo = NN_STATUSINFO_DISPOSE;
+        statusinfo = NN_STATUSINFO_DISPOSE;
         break;
     case Send::Unregister:
-        data->statusinfo = NN_STATUSINFO_UNREGISTER | (isAutodisposing_ ? NN_STATUSINFO_DISPOSE : 0u);
+        statusinfo = NN_STATUSINFO_UNREGISTER | (isAutodisposing_ ? NN_STATUSINFO_DISPOSE : 0u);
         break;
     }
-    data->timestamp.v = dds_time();
+    markSample(data, statusinfo, dds_time());
     const dds_return_t rc = dds_forwardcdr(writer, data);
     // The core takes the sample once it holds the writer; these it returns before that (the
     // writer gone, or not a writer), and a topic filter, which the layer never sets.

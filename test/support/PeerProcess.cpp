@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -147,12 +148,27 @@ void PeerProcess::start(std::vector<std::string> argv, const std::string& marker
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
+    // The child of a program with threads may only make async-signal-safe calls until it
+    // executes the peer: another thread may have held an allocator's lock at the fork. So its
+    // arguments and environment are made here.
     std::vector<char*> cargv;
     for (auto& a : argv) {
         cargv.push_back(a.data());
     }
     cargv.push_back(nullptr);
+    std::vector<std::string> env{std::string(peerMarker) + "=" + marker};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, peerMarker, std::strlen(peerMarker)) != 0 || (*e)[std::strlen(peerMarker)] != '=') {
+            env.emplace_back(*e);
+        }
+    }
+    std::vector<char*> cenv;
+    for (auto& e : env) {
+        cenv.push_back(e.data());
+    }
+    cenv.push_back(nullptr);
     std::fflush(nullptr);
+    description_ = marker;
 
     pid_ = fork();
     if (pid_ < 0) {
@@ -163,8 +179,7 @@ void PeerProcess::start(std::vector<std::string> argv, const std::string& marker
     if (pid_ == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(fds[1], STDOUT_FILENO);
-        setenv(peerMarker, marker.c_str(), 1);
-        execv(cargv[0], cargv.data());
+        execve(cargv[0], cargv.data(), cenv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -213,10 +228,43 @@ void PeerProcess::readOutput(int fd)
 
 bool PeerProcess::waitForLine(const std::string& line, std::chrono::milliseconds timeout)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    auto written = [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); };
-    changed_.wait_for(lock, timeout, [&] { return written() || outputClosed_; });
-    return written();
+    bool isWritten = false;
+    std::size_t count = 0;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto written = [&] { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); };
+        changed_.wait_for(lock, timeout, [&] { return written() || outputClosed_; });
+        isWritten = written();
+        count = lines_.size();
+    }
+    if (!isWritten) {
+        // The caller's assertion names what it waited for; this says what became of the peer.
+        std::cerr << "peer " << description_ << " (pid " << pid_ << ") wrote no line \"" << line << "\" ("
+                  << count << " lines written): " << state() << std::endl;
+    }
+    return isWritten;
+}
+
+std::string PeerProcess::state()
+{
+    // The end of the output comes with the peer's end, shortly before it can be reaped.
+    for (int i = 0; i < 100 && !reap(false) && outputClosed(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!reap(false)) {
+        return outputClosed() ? "closed its output and still runs" : "still runs";
+    }
+    if (exitCode_ >= 128) {
+        return "ended by signal " + std::to_string(exitCode_ - 128) + " (" + strsignal(exitCode_ - 128) + ")";
+    }
+    return exitCode_ == 127 ? "ended with exit code 127 (it did not start)"
+                            : "ended with exit code " + std::to_string(exitCode_);
+}
+
+bool PeerProcess::outputClosed() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return outputClosed_;
 }
 
 bool PeerProcess::reap(bool block)

@@ -49,7 +49,8 @@ public:
     PeerProcess& operator=(const PeerProcess&) = delete;
 
     // Waits until the peer has written a line equal to `line`; false on timeout or when the
-    // peer ended without writing it.
+    // peer ended without writing it, and then it tells on stderr whether the peer still runs
+    // or how it ended (its exit code or signal).
     bool waitForLine(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Waits for the peer to end; its exit code, or -1 on timeout (the peer keeps running),
     // or 128 + signal number when a signal ended it.
@@ -65,7 +66,11 @@ private:
     void start(std::vector<std::string> argv, const std::string& marker);
     void readOutput(int fd);
     bool reap(bool block);
+    // Whether the peer still runs, or how it ended.
+    std::string state();
+    bool outputClosed() const;
 
+    std::string description_;
     pid_t pid_ = -1;
     bool reaped_ = false;
     int exitCode_ = -1;

@@ -20,10 +20,12 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <sstream>
+#include <string>
 #include <vector>
 
 // A type whose conversion out of the C sample fails for negative ids.
@@ -663,6 +665,38 @@ TEST_F(DdsLayer, DetachingAfterTheReaderWasDeletedIsTolerated)
     reader.close();
     EXPECT_NO_THROW(waitset -= condition);
     EXPECT_THROW(waitset -= condition, dds::core::Exception) << "it is no longer attached";
+}
+
+// A read condition goes with its reader, whichever deletion takes the reader: its trigger and a
+// wait set's attach of it then throw "Already Deleted", as every call through an ended entity.
+TEST_F(DdsLayer, AnEndedReadersConditionIsAlreadyDeleted)
+{
+    for (const char* ended : {"reader", "subscriber", "participant"}) {
+        dds::domain::DomainParticipant own(static_cast<uint32_t>(pelmo::test::testDomain()));
+        dds::sub::Subscriber ownSubscriber(own);
+        dds::topic::Topic<pelmo_intern::TestTopic> topic(own, "EndedCondition", volatileQos);
+        dds::sub::DataReader<pelmo_intern::TestTopic> reader(ownSubscriber, topic, volatileQos);
+        dds::sub::cond::ReadCondition condition(reader, dds::sub::status::DataState::any());
+        dds::core::cond::WaitSet waitset;
+        if (std::string(ended) == "reader") {
+            reader.close();
+        } else if (std::string(ended) == "subscriber") {
+            ownSubscriber.close();
+        } else {
+            own.close();
+        }
+        const auto expectAlreadyDeleted = [&](const std::function<void()>& call, const char* what) {
+            try {
+                call();
+                ADD_FAILURE() << what << " after the " << ended << "'s close returned";
+            } catch (const dds::core::Exception& e) {
+                EXPECT_EQ(e.code(), DDS_RETCODE_ALREADY_DELETED) << what << " after the " << ended << "'s close: "
+                                                                 << e.what();
+            }
+        };
+        expectAlreadyDeleted([&] { (void)condition.trigger_value(); }, "the trigger");
+        expectAlreadyDeleted([&] { waitset += condition; }, "the attach");
+    }
 }
 
 }  // namespace

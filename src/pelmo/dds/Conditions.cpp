@@ -81,9 +81,15 @@ std::shared_ptr<ConditionCore> ConditionCore::read(std::shared_ptr<ReaderCore> r
     return std::shared_ptr<ConditionCore>(new ConditionCore(h, std::move(reader), std::move(handler)));
 }
 
+dds_return_t ConditionCore::check(dds_return_t rc, const char* call) const
+{
+    // A read condition goes with its reader's deletion.
+    return reader_ != nullptr ? reader_->check(rc, call) : core::check(rc, call);
+}
+
 bool ConditionCore::triggered() const
 {
-    return core::check(dds_triggered(handle_), "dds_triggered") > 0;
+    return check(dds_triggered(handle_), "dds_triggered") > 0;
 }
 
 void ConditionCore::setGuardTrigger(bool value)

@@ -59,7 +59,7 @@ void WaitSet::attach_condition(const Condition& condition)
         return;
     }
     dds_attach_t key = impl_->nextKey++;
-    check(dds_waitset_attach(impl_->waitset, condition.core()->handle(), key), "dds_waitset_attach");
+    condition.core()->check(dds_waitset_attach(impl_->waitset, condition.core()->handle(), key), "dds_waitset_attach");
     impl_->attached.emplace(key, Impl::Attached{condition.core()});
 }
 

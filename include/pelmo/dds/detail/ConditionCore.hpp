@@ -35,6 +35,9 @@ public:
     // takes effect from the next call on.
     void runHandler(const core::cond::Condition& condition);
     bool triggered() const;
+    // `rc`, or the exception for it: dds::core::Exception (DDS_RETCODE_ALREADY_DELETED) for a
+    // call that failed once the read condition's reader, or one it stands on, had begun to end.
+    dds_return_t check(dds_return_t rc, const char* call) const;
     void setGuardTrigger(bool value);
     bool guardTrigger() const;
 

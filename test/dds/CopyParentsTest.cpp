@@ -6,6 +6,7 @@
 // program's last handles of the process's only participant go: each is done or throws
 // "Already Deleted".
 
+#include "KeptCopy.hpp"
 #include "TopicRig.hpp"
 
 #include <TestEnv.hpp>
@@ -43,57 +44,17 @@ using Reader = dds::sub::DataReader<TestTopic>;
 using Writer = dds::pub::DataWriter<TestTopic>;
 using Topic = dds::topic::Topic<TestTopic>;
 using dds::domain::DomainParticipant;
+using pelmo::test::Keeper;
 using pelmo::test::TopicRig;
+using pelmo::test::WriterKeeper;
+using pelmo::test::participantsInDomain;
 using namespace std::chrono_literals;
-
-int participantsInDomain()
-{
-    dds_entity_t participants[8];
-    return dds_lookup_participant(pelmo::test::layerTestDomain(), participants, 8);
-}
-
-// Keeps a copy of the handle its first callback receives.
-template <typename Handle>
-struct Keeper {
-    std::mutex mutex;
-    std::optional<Handle> copy;
-    std::atomic<bool> hasCopy{false};
-
-    void keep(const Handle& handle)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!copy) {
-            copy.emplace(handle);
-            hasCopy = true;
-        }
-    }
-    Handle get()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return *copy;
-    }
-    void drop()
-    {
-        std::optional<Handle> last;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            last.swap(copy);
-        }
-    }
-};
 
 struct ReaderKeeper : dds::sub::DataReaderListener<TestTopic>, Keeper<Reader> {
     void on_data_available(Reader& reader) override
     {
         (void)reader.take();
         keep(reader);
-    }
-};
-
-struct WriterKeeper : dds::pub::DataWriterListener<TestTopic>, Keeper<Writer> {
-    void on_publication_matched(Writer& writer, const dds::core::status::PublicationMatchedStatus&) override
-    {
-        keep(writer);
     }
 };
 

@@ -41,6 +41,7 @@ using pelmo_intern::TestTopic;
 using Reader = dds::sub::DataReader<TestTopic>;
 using Writer = dds::pub::DataWriter<TestTopic>;
 using pelmo::test::TopicRig;
+using pelmo::test::participantsInDomain;
 using namespace std::chrono_literals;
 
 // Threads that run until the object goes.
@@ -390,12 +391,6 @@ struct CopyKeepingListener : dds::sub::DataReaderListener<TestTopic> {
         }
     }
 };
-
-int participantsInDomain()
-{
-    dds_entity_t participants[8];
-    return dds_lookup_participant(pelmo::test::layerTestDomain(), participants, 8);
-}
 
 TEST(TheParentsOfAKeptCopy, EndWithTheProgramsLastHandlesOfThem)
 {

@@ -44,14 +44,8 @@ using pelmo::test::PeerProcess;
 using pelmo::test::TopicRig;
 using namespace std::chrono_literals;
 
-// A stopped peer stays matched until its lease ends: far longer than the waits below. Set
-// before any participant, in the peers too, which run during static initialisation after this.
-const bool kLongLease = [] {
-    const char* uri = std::getenv("CYCLONEDDS_URI");
-    const std::string longer = std::string(uri != nullptr ? uri : "") +
-                               ",<Discovery><LeaseDuration>90s</LeaseDuration></Discovery>";
-    return setenv("CYCLONEDDS_URI", longer.c_str(), 1) == 0;
-}();
+// A stopped or dead peer stays matched far longer than the waits below.
+const bool kLongLease = pelmo::test::withLongLease();
 
 constexpr const char* kTopic = "SendOnce";
 

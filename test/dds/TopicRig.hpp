@@ -19,6 +19,13 @@ inline uint32_t layerTestDomain()
     return static_cast<uint32_t>(testDomain());
 }
 
+// The participants of this process in the test program's domain.
+inline int participantsInDomain()
+{
+    dds_entity_t participants[8];
+    return dds_lookup_participant(layerTestDomain(), participants, 8);
+}
+
 // The entities of one topic in one participant of the test program's domain, with the kit's
 // volatile entity QoS.
 struct TopicRig {

@@ -15,4 +15,12 @@ int testDomain()
     return std::stoi(value);
 }
 
+bool withLongLease()
+{
+    const char* uri = std::getenv("CYCLONEDDS_URI");
+    const std::string longer = std::string(uri != nullptr ? uri : "") +
+                               ",<Discovery><LeaseDuration>90s</LeaseDuration></Discovery>";
+    return setenv("CYCLONEDDS_URI", longer.c_str(), 1) == 0;
+}
+
 }  // namespace pelmo::test

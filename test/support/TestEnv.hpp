@@ -6,4 +6,10 @@ namespace pelmo::test {
 // so that programs running side by side never exchange samples.
 int testDomain();
 
+// Makes every participant made from here on, in this program and in its peers (which inherit
+// the environment), keep a stopped or dead peer matched for 90 s: far longer than a test waits.
+// For the initialiser of a static object, so that it runs before any participant, in the peers
+// too, whose roles run during static initialisation; true once CYCLONEDDS_URI says so.
+bool withLongLease();
+
 }  // namespace pelmo::test

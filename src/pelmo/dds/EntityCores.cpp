@@ -3,8 +3,14 @@
 #include "TopicSertype.hpp"
 
 #include <dds/ddsc/dds_loan_api.h>
+#include <dds/ddsi/ddsi_entity.h>
+#include <dds/ddsi/ddsi_endpoint.h>
 #include <dds/ddsi/ddsi_serdata.h>
+#include <dds/ddsi/ddsi_sertype.h>
+#include <dds/ddsi/ddsi_xqos.h>
+#include <dds/ddsi/q_bswap.h>
 #include <dds/ddsi/q_protocol.h>
+#include <dds/ddsi/q_thread.h>
 
 #include <pelmo/dds/core/Exception.hpp>
 #include <pelmo/dds/topic/TypeSupport.hpp>
@@ -12,11 +18,14 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace dds::detail {
 
@@ -393,8 +402,40 @@ void ParticipantCore::removeWriter(WriterCore* writer) noexcept
     }
 }
 
+void ParticipantCore::interruptSendsIn(const GroupCore* publisher) noexcept
+{
+    // The core is called with no lock of the layer held: it runs a writer's liveliness-lost
+    // callback holding that writer, and the callback may make a writer in this participant.
+    std::vector<WriterCore::Interruption> due;
+    std::unique_lock<std::mutex> lock(writersMutex_);
+    try {
+        due.reserve(writers_.size());
+    } catch (const std::bad_alloc&) {
+        // Then each is interrupted under the lock, where no room was made for it.
+    }
+    for (WriterCore* writer : writers_) {
+        if (publisher != nullptr && &*writer->publisher() != publisher) {
+            continue;
+        }
+        if (std::optional<WriterCore::Interruption> interruption = writer->interruptionDue()) {
+            if (due.size() < due.capacity()) {
+                due.push_back(*interruption);
+            } else {
+                WriterCore::interrupt(*interruption);
+            }
+        }
+    }
+    lock.unlock();
+    for (const WriterCore::Interruption& interruption : due) {
+        WriterCore::interrupt(interruption);
+    }
+}
+
 void ParticipantCore::deleteEntity(dds_entity_t handle) noexcept
 {
+    // The creations that had begun have ended (the end waited for their windows): every writer
+    // the participant has is known here.
+    interruptSendsIn(nullptr);
     std::vector<dds_entity_t> children(16);
     dds_return_t n = dds_get_children(handle, children.data(), children.size());
     if (n > static_cast<dds_return_t>(children.size())) {
@@ -408,6 +449,8 @@ void ParticipantCore::deleteEntity(dds_entity_t handle) noexcept
             (void)dds_delete(children[static_cast<std::size_t>(i)]);
         }
     }
+    // Under the lock: the core has deleted every writer, so what is left of a send in its window
+    // neither waits nor runs a callback.
     {
         std::lock_guard<std::mutex> lock(writersMutex_);
         for (WriterCore* writer : writers_) {
@@ -437,6 +480,9 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
     if (l && mask.has(DDS_INCONSISTENT_TOPIC_STATUS)) {
         dds_lset_inconsistent_topic(l.get(), onInconsistentTopic);
     }
+    // While the participant stands: finding the sertype makes a second topic in it, and what
+    // it finds is the first one's.
+    const TakeWindows::Open window(participant_->takeWindows());
     const dds_entity_t participant = participant_->liveHandle("dds_create_topic");
     adopt(dds_create_topic(participant, descriptor, name.c_str(), qos.raw(), l.get()), "dds_create_topic");
     sertype_ = findTopicSertype(participant, *descriptor, name.c_str(), qos.raw());
@@ -459,6 +505,15 @@ GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, co
 GroupCore::~GroupCore()
 {
     end();
+}
+
+void GroupCore::deleteEntity(dds_entity_t handle) noexcept
+{
+    if (kind_ == Kind::Publisher) {
+        ParticipantCore& participant = *participant_;
+        (void)participant.whileStanding([&] { participant.interruptSendsIn(this); });
+    }
+    EntityCore::deleteEntity(handle);
 }
 
 namespace {
@@ -524,16 +579,86 @@ WriterCore::~WriterCore()
 
 void WriterCore::deleteEntity(dds_entity_t handle) noexcept
 {
+    // Where the participant's deletion has begun, that deletion interrupts the sends and lets
+    // the sertype go.
+    ParticipantCore& participant = *publisher_->participant();
+    (void)participant.whileStanding([&] {
+        if (std::optional<Interruption> interruption = interruptionDue()) {
+            interrupt(*interruption);
+        }
+    });
     EntityCore::deleteEntity(handle);
-    endSends();
+    sends_.waitUntilClosed();
+    (void)participant.whileStanding([&] { releaseSertype(); });
 }
 
 void WriterCore::endSends() noexcept
 {
     sends_.waitUntilClosed();
+    releaseSertype();
+}
+
+void WriterCore::releaseSertype() noexcept
+{
+    // A registered sertype's count changes under its domain's lock.
     if (ddsi_sertype* sertype = sertype_.exchange(nullptr)) {
         ddsi_sertype_unref(sertype);
     }
+}
+
+std::optional<WriterCore::Interruption> WriterCore::interruptionDue() noexcept
+{
+    // A send that opens its window after this look sees the deletion begun and does not reach
+    // the core; the core's own deletion interrupts the writer anyway, which a second
+    // interruption would only repeat.
+    if (domain_ == nullptr || !sends_.isAnyOpen() || isInterrupted_.exchange(true)) {
+        return std::nullopt;
+    }
+    return Interruption{domain_, guid_};
+}
+
+void WriterCore::interrupt(const Interruption& interruption) noexcept
+{
+    ddsi_guid_t guid;
+    static_assert(sizeof guid == sizeof interruption.guid);
+    std::memcpy(&guid, &interruption.guid, sizeof guid);
+    guid = nn_hton_guid(guid);
+    // As the core's own deletion does it: awake, so that the writer it looks up stays. A writer
+    // the core has deleted meanwhile is not found.
+    thread_state* thread = lookup_thread_state();
+    thread_state_awake(thread, interruption.domain);
+    (void)ddsi_unblock_throttled_writer(interruption.domain, &guid);
+    thread_state_asleep(thread);
+}
+
+void WriterCore::holdSertype()
+{
+    const ddsi_sertype* topicSertype = topic_->sertype();
+    if (topicSertype == nullptr) {
+        return;
+    }
+    domain_ = static_cast<ddsi_domaingv*>(ddsrt_atomic_ldvoidp(&topicSertype->gv));
+    if (dds_get_guid(handle(), &guid_) != DDS_RETCODE_OK) {
+        domain_ = nullptr;
+    }
+    // A writer of shared memory hands its samples to it in the core's own write.
+    if (dds_is_shared_memory_available(handle())) {
+        return;
+    }
+    // The core gives the writer a sertype of the data representation that the writer's QoS
+    // names first, derived from the topic's, and serialises with that: so does the layer.
+    // Cyclone's derivation gives the topic's own where they agree.
+    std::unique_ptr<dds_qos_t, decltype(&dds_delete_qos)> qos(dds_create_qos(), &dds_delete_qos);
+    if (dds_get_qos(handle(), qos.get()) != DDS_RETCODE_OK || (qos->present & QP_DATA_REPRESENTATION) == 0 ||
+        qos->data_representation.value.n == 0) {
+        return;
+    }
+    const dds_type_consistency_enforcement_qospolicy_t consistency =
+        (qos->present & QP_TYPE_CONSISTENCY_ENFORCEMENT) != 0 ? qos->type_consistency
+                                                              : ddsi_default_qos_topic.type_consistency;
+    ddsi_sertype* own =
+        ddsi_sertype_derive_sertype(topicSertype, qos->data_representation.value.ids[0], consistency);
+    sertype_ = ddsi_sertype_ref(own != nullptr ? own : topicSertype);
 }
 
 void WriterCore::releaseProgramHolds() noexcept
@@ -564,15 +689,22 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
     if (qos.raw() != nullptr) {
         (void)dds_qget_writer_data_lifecycle(qos.raw(), &isAutodisposing_);
     }
-    const CreationScope creation(*publisher_);
-    adopt(dds_create_writer(publisher_->liveHandle("dds_create_writer"), topic_->liveHandle("dds_create_writer"),
-                            qos.raw(), l.get()),
-          "dds_create_writer");
-    // A writer of shared memory hands its samples to it in the core's own write.
-    if (!dds_is_shared_memory_available(handle()) && topic_->sertype() != nullptr) {
-        sertype_ = ddsi_sertype_ref(topic_->sertype());
+    // Known to the participant before it is made: the participant's deletion interrupts the
+    // sends of every writer it knows, waits for them and lets their sertypes go.
+    ParticipantCore& participant = *publisher_->participant();
+    participant.addWriter(this);
+    // Until these windows close, the deletions of the publisher and of the participant wait,
+    // so the writer's C entity, and with it the topic's and the sertype, stand.
+    const TakeWindows::Open inPublisher(publisher_->takeWindows());
+    const TakeWindows::Open inParticipant(participant.takeWindows());
+    const dds_entity_t publisher = publisher_->liveHandle("dds_create_writer");
+    const dds_entity_t topic = topic_->liveHandle("dds_create_writer");
+    (void)participant.liveHandle("dds_create_writer");
+    {
+        const CreationScope creation(*publisher_);
+        adopt(dds_create_writer(publisher, topic, qos.raw(), l.get()), "dds_create_writer");
     }
-    publisher_->participant()->addWriter(this);
+    holdSertype();
 }
 
 namespace {
@@ -593,18 +725,18 @@ __attribute__((no_sanitize("thread"))) void markSample(ddsi_serdata* data, uint3
 // awake for the core while a send waits for room in the writer's history, for as long as a
 // matched reader is slow to acknowledge, and no deletion of a reader or writer of the domain
 // ends while a thread is awake. dds_forwardcdr lets the thread sleep while it waits. So the
-// layer makes the sample's serialised form itself, as the core's write does, and hands it
-// over: the send waits as long as the program asked, and deletions go on meanwhile.
+// layer makes the sample's serialised form itself, as the core's write of this writer does, and
+// hands it over: the send waits as long as the program asked, and deletions go on meanwhile.
+// The core holds the writer's lock for that wait, which only this writer's own calls and
+// deletions wait for; those deletions interrupt it first (see interruptionDue).
 dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what) const
 {
     // The window keeps the sertype and the domain's memory, which the sample is made in and,
     // where the core refuses it, goes back to: a send that sees no end begun is waited for.
-    struct Window {
-        TakeWindows& windows;
-        explicit Window(TakeWindows& w) : windows(w) { windows.open(); }
-        ~Window() { windows.close(); }
-    } window(sends_);
-    if (closed() || publisher_->participant()->closed()) {
+    const TakeWindows::Open window(sends_);
+    // Nor does the core see a send once a deletion that takes the writer has begun: the
+    // deletion interrupts the sends it finds in their windows.
+    if (closed() || publisher_->closed() || publisher_->participant()->closed()) {
         return DDS_RETCODE_ALREADY_DELETED;
     }
     const ddsi_sertype* sertype = sertype_.load();

@@ -96,16 +96,27 @@ const ddsi_sertype* findTopicSertype(dds_entity_t participant, const dds_topic_d
         return nullptr;
     }
     // A second topic of the same name, type and QoS in the participant: the core looks the twin
-    // up among the sertypes it has, finds the topic's, frees the twin and hands back its own.
+    // up among the sertypes it has, finds the topic's, lets go of the twin and hands back its
+    // own, which the second topic holds.
     ddsi_sertype* found = &twin->c;
+    // The core takes over the reference it is handed on some of its failures and not on
+    // others: with one of the layer's own on the twin, the count left tells which.
+    (void)ddsi_sertype_ref(&twin->c);
     const dds_entity_t topic = dds_create_topic_sertype(participant, name, &found, qos, nullptr, nullptr);
     if (topic < 0) {
+        const uint32_t flags = ddsrt_atomic_ld32(&twin->c.flags_refc);
+        if ((flags & DDSI_SERTYPE_REGISTERED) == 0 && (flags & DDSI_SERTYPE_REFC_MASK) == 2) {
+            ddsi_sertype_unref(&twin->c);
+        }
         ddsi_sertype_unref(&twin->c);
         return nullptr;
     }
-    // Where the core took the twin as a sertype of its own, it goes with this topic.
+    // Where the core took the twin as a sertype of its own, the twin goes with the second topic;
+    // the core's own stays with the first.
+    const bool isTheCoresOwn = found != &twin->c;
+    ddsi_sertype_unref(&twin->c);
     (void)dds_delete(topic);
-    return found != &twin->c ? found : nullptr;
+    return isTheCoresOwn ? found : nullptr;
 }
 
 }  // namespace dds::detail

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+struct ddsi_domaingv;
 struct ddsi_sertype;
 
 namespace dds::topic {
@@ -40,6 +41,7 @@ struct TypeSupport;
 namespace dds::detail {
 
 class ParticipantCore;
+class GroupCore;
 class TopicCore;
 class WriterCore;
 class ReaderCore;
@@ -272,15 +274,32 @@ public:
     uint32_t domainId() const { return domainId_; }
 
     // The writers of the participant, whose sends its deletion ends first (see deleteEntity):
-    // from a writer's creation until its core goes.
+    // from the start of a writer's creation until its core goes.
     void addWriter(WriterCore* writer);
     void removeWriter(WriterCore* writer) noexcept;
+    // Interrupts the sends of the writers of `publisher`, or of all its writers for null, that
+    // wait in the core (see WriterCore::interruptionDue); while the participant stands.
+    void interruptSendsIn(const GroupCore* publisher) noexcept;
+    // Runs `use` of what the participant's deletion frees (its domain's state, the sertypes
+    // registered in it, the topics' C entities) unless that deletion has begun, which then does
+    // what is left itself; else the deletion waits for it. Whether it ran.
+    template <typename Use>
+    bool whileStanding(Use&& use)
+    {
+        const TakeWindows::Open window(takeWindows());
+        if (closed()) {
+            return false;
+        }
+        use();
+        return true;
+    }
 
 private:
     std::string describe() const override { return "participant"; }
     // The domain goes with its last participant, and with it the memory a send's sample is
-    // made in: the deletion first deletes what the participant holds but its topics, which
-    // interrupts every send that waits, and lets each writer's sends end.
+    // made in. So the deletion first interrupts every send of its writers that waits in the
+    // core, then deletes what the participant holds but its topics, and lets each writer's
+    // sends end and its sertype go.
     void deleteEntity(dds_entity_t handle) noexcept override;
 
     std::mutex writersMutex_;
@@ -314,7 +333,8 @@ public:
     TopicListenerSink* listener() const { return listener_; }
     // The core's serialised form of the type, which the topic's writers send through; null
     // where the core's own could not be found, and then they send as the core's plain calls do.
-    // It stays while an entity of the topic does.
+    // It stays while the topic's C entity, or a reader or writer of it, does: a writer takes it
+    // while its own C entity is certain to stand (see WriterCore::open).
     const ddsi_sertype* sertype() const { return sertype_; }
 
 private:
@@ -340,6 +360,9 @@ public:
 private:
     std::string describe() const override { return kind_ == Kind::Publisher ? "publisher" : "subscriber"; }
     void releaseProgramHolds() noexcept override { participant_.releaseProgramHold(); }
+    // A publisher's deletion deletes its writers, which waits for their sends in the core: it
+    // interrupts those first.
+    void deleteEntity(dds_entity_t handle) noexcept override;
 
     Kind kind_;
     CoreRef<ParticipantCore> participant_;
@@ -380,12 +403,32 @@ public:
     const CoreRef<GroupCore>& publisher() const { return publisher_; }
     const CoreRef<TopicCore>& topic() const { return topic_; }
     WriterListenerSink* listener() const { return listener_; }
-    // Waits for the sends that have begun, then lets the sertype go: once the writer, or its
-    // participant, has begun to end, and the deletion has interrupted the sends that wait.
+    // What ends every send of this writer that waits in the core for room in the writer's
+    // history (for readers slow to acknowledge, stopped, dead or full): each fails, having sent
+    // nothing, and the layer reports it as Already Deleted. The core's own deletion of a
+    // writer interrupts its sends only once it holds the writer's lock, which a waiting send
+    // holds: so the deletions that take the writer (its own, its publisher's, its
+    // participant's) interrupt them before they reach the writer, once the entity they delete
+    // is closed.
+    struct Interruption {
+        ddsi_domaingv* domain;
+        dds_guid_t guid;
+    };
+    // The interruption, where one is due: once per writer, and only while a send is in its
+    // window.
+    std::optional<Interruption> interruptionDue() noexcept;
+    // Interrupts; while the writer's participant stands, and with no lock of the layer held.
+    static void interrupt(const Interruption& interruption) noexcept;
+    // For the participant's deletion: waits for the sends that have begun, then lets the
+    // sertype go; once the sends that wait have been interrupted.
     void endSends() noexcept;
 
 private:
     void deleteEntity(dds_entity_t handle) noexcept override;
+    // Takes the sertype that the core's write of this writer serialises with (see sertype_),
+    // while the writer's C entity stands.
+    void holdSertype();
+    void releaseSertype() noexcept;
     std::string describe() const override { return "writer of topic " + topic_->name(); }
     bool standsOnAnEnd() const override { return EntityCore::standsOnAnEnd() || topic_->hasEnded(); }
     void releaseProgramHolds() noexcept override;
@@ -402,12 +445,20 @@ private:
     std::unordered_map<dds_instance_handle_t, std::string> registered_;
     // Whether held_ holds any instance; changed under heldMutex_, read without it.
     std::atomic<bool> hasWritten_{false};
-    // The topic's sertype where the writer sends through it (see send), else null; the writer
-    // holds it until its sends have ended (see endSends).
+    // Where the writer sends through it (see send), the sertype the core's write of this
+    // writer serialises with: the topic's, or the one the core derives from it for the data
+    // representation of the writer's QoS. Else null. The writer holds it until its sends have
+    // ended and lets it go while its participant stands, or the participant's deletion does.
     std::atomic<ddsi_sertype*> sertype_{nullptr};
     // The windows of the sends that use the sertype and the domain's memory: those that began
     // before the writer or its participant began to end.
     mutable TakeWindows sends_;
+    // What the interruption of the writer's sends needs: its domain, which stands while the
+    // participant does, and its GUID, as dds_get_guid gives it. Set at the creation; null where
+    // the topic's sertype is not known, and then the writer's sends are not interrupted.
+    ddsi_domaingv* domain_ = nullptr;
+    dds_guid_t guid_{};
+    std::atomic<bool> isInterrupted_{false};
     // Whether an unregistration disposes the instance as well.
     bool isAutodisposing_ = true;
 

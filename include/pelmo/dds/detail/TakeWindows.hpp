@@ -13,9 +13,12 @@
 // Nothing waits inside a window, which holds only the core's copy: a deletion waits at most
 // for one copy on each taking thread, and a take never waits for a deletion.
 //
-// A writer's sends open windows of the same kind (see WriterCore::send), which its deletion,
-// and its participant's, wait for once the deletion of the writer has interrupted every send
-// that waits in the core.
+// A writer's sends open windows of the same kind on the writer (see WriterCore::send), which
+// its deletion, and its participant's, wait for once the layer has interrupted every send of
+// the writer that waits in the core. And what makes or lets go of what the participant's
+// deletion frees (a topic's or writer's creation, the sertype a writer holds) opens one on the
+// participant, and one on the publisher it makes a writer in: the deletion of either waits for
+// it before it deletes anything.
 
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +34,20 @@ public:
     void close() noexcept;
     // Waits until every window opened before the entity was closed has closed.
     void waitUntilClosed();
+    // Whether a window is open: after the entity was closed, whether one opened before it was.
+    bool isAnyOpen() const noexcept { return open_.load() > 0; }
+
+    // A window open for the scope of the object.
+    class Open {
+    public:
+        explicit Open(TakeWindows& windows) noexcept : windows_(windows) { windows_.open(); }
+        ~Open() { windows_.close(); }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+
+    private:
+        TakeWindows& windows_;
+    };
 
 private:
     std::atomic<int> open_{0};

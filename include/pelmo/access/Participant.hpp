@@ -15,6 +15,10 @@ public:
 
     Participant(const Participant&) = delete;
     Participant& operator=(const Participant&) = delete;
+    // Closes the participant, and with it what the session's endpoints made in it, also those
+    // the program still holds: a send of theirs that waits for a peer ends here, refused as the
+    // ended session's every later one is.
+    ~Participant();
 
     int domain() const;
     dds::domain::DomainParticipant& domainParticipant();

@@ -37,6 +37,18 @@ Participant::Participant(int domainId, bool connextExtensibleCompliant)
     log::info() << "Created Participant on domain " << m_domainId;
 }
 
+Participant::~Participant()
+{
+    // The weak handle the endpoints look at has expired before the close begins.
+    const std::shared_ptr<dds::domain::DomainParticipant> participant = std::move(m_domainParticipant);
+    try {
+        participant->close();
+    } catch (const std::exception& e) {
+        // Then it ends with its last handle.
+        log::error() << "the session's participant was not closed:" << e.what();
+    }
+}
+
 int Participant::domain() const
 {
     return m_domainId;

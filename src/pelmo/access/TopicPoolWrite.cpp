@@ -60,17 +60,20 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
     // A topic kept from an earlier send still needs the session: an endpoint kept after its
     // session ended is refused as on the first write.
     m_topicPool.checkSessionAlive(kind.type->typeName);
-    WriterBase* writer = slot.m_topic != nullptr ? slot.m_topic->liveWriter() : nullptr;
-    if (writer == nullptr) {
-        const std::shared_ptr<TopicBase> topic = topicWithWriter(kind);
-        slot.m_topic = topic.get();
-        writer = topic != nullptr ? topic->liveWriter() : nullptr;
-    }
-    if (writer == nullptr) {
-        log::error() << "TopicPoolWrite::writeIntern: no writer in topic pool";
-        return;
-    }
-    refusingEndedSession(m_topicPool, kind, [&] { writer->sendValue(sample, isOkUnconnected); });
+    // The session's end may also overtake the writer's creation.
+    refusingEndedSession(m_topicPool, kind, [&] {
+        WriterBase* writer = slot.m_topic != nullptr ? slot.m_topic->liveWriter() : nullptr;
+        if (writer == nullptr) {
+            const std::shared_ptr<TopicBase> topic = topicWithWriter(kind);
+            slot.m_topic = topic.get();
+            writer = topic != nullptr ? topic->liveWriter() : nullptr;
+        }
+        if (writer == nullptr) {
+            log::error() << "TopicPoolWrite::writeIntern: no writer in topic pool";
+            return;
+        }
+        writer->sendValue(sample, isOkUnconnected);
+    });
 }
 
 void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)

@@ -1,6 +1,8 @@
 // A session's release beside another session's sends and ends: a send that waits for a
-// stopped reader holds off no deletion of the process, and sessions made and released in a
-// loop beside another session's clients made and ended under a peer's reports all return.
+// stopped reader holds off no deletion of the process, nor the release of the sending session
+// itself while its send waits for a stopped, a dead or a live but full reader; and sessions made
+// and released in a loop beside another session's clients made and ended under a peer's reports
+// all return.
 
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
@@ -10,18 +12,25 @@
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,18 +39,11 @@ using pelmo::actors::SessionImpl;
 using pelmo::test::PeerProcess;
 using pelmo::test::waitUntil;
 
-// A stopped peer stays matched until its lease ends: a lease far longer than the waits below
-// keeps it matched for all of them. Set before any participant, in the peers too, which run
-// during static initialisation after this.
-const bool kLongLease = [] {
-    const char* uri = std::getenv("CYCLONEDDS_URI");
-    const std::string longer = std::string(uri != nullptr ? uri : "") +
-                               ",<Discovery><LeaseDuration>90s</LeaseDuration></Discovery>";
-    return setenv("CYCLONEDDS_URI", longer.c_str(), 1) == 0;
-}();
+// A stopped or dead peer stays matched far longer than the waits below.
+const bool kLongLease = pelmo::test::withLongLease();
 
 // Within this a release completes on a loaded machine; a release held off by the send ends
-// only with the stopped peer's lease.
+// only with a stopped or dead peer's lease, and never for a live peer's full reader.
 constexpr std::chrono::seconds kRelease{30};
 
 int domain()
@@ -54,6 +56,23 @@ int domain()
     for (;;) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
     }
+}
+
+// Whether the sends counted in `sent` have filled the writer's room: none has returned for a
+// second, within 30 s; `seen` is the count then. Also once `hasEnded` holds.
+bool waitUntilSendsWait(const std::atomic<long>& sent, long& seen,
+                        const std::function<bool()>& hasEnded = [] { return false; })
+{
+    auto lastSend = std::chrono::steady_clock::now();
+    return waitUntil(
+        [&] {
+            if (sent != seen) {
+                seen = sent;
+                lastSend = std::chrono::steady_clock::now();
+            }
+            return hasEnded() || std::chrono::steady_clock::now() - lastSend > std::chrono::seconds(1);
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(10));
 }
 
 pelmo_intern::ActorInfo report(const std::string& key, std::size_t size = 0)
@@ -72,6 +91,94 @@ PELMO_PEER_ROLE(listener)
     Session session(domain());
     auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Rig");
     service->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
+    std::cout << "ready" << std::endl;
+    stayUntilKilled();
+}
+
+namespace {
+
+std::vector<dds_entity_t> childrenOf(dds_entity_t entity)
+{
+    std::vector<dds_entity_t> children(64);
+    const dds_return_t n = dds_get_children(entity, children.data(), children.size());
+    children.resize(n > 0 ? std::min(static_cast<std::size_t>(n), children.size()) : 0);
+    return children;
+}
+
+int participantsHere()
+{
+    dds_entity_t participants[8];
+    return dds_lookup_participant(static_cast<dds_domainid_t>(domain()), participants, 8);
+}
+
+// Whether the subscriber's partitions name the service: the kit's endpoints of a service's
+// operations live in the partition of the service's name.
+bool isInPartitionOf(dds_entity_t subscriber, const std::string& serviceName)
+{
+    dds_qos_t* qos = dds_create_qos();
+    uint32_t n = 0;
+    char** names = nullptr;
+    bool isIn = false;
+    if (dds_get_qos(subscriber, qos) == DDS_RETCODE_OK && dds_qget_partition(qos, &n, &names)) {
+        for (uint32_t i = 0; i < n; ++i) {
+            isIn = isIn || serviceName == names[i];
+            dds_free(names[i]);
+        }
+        dds_free(names);
+    }
+    dds_delete_qos(qos);
+    return isIn;
+}
+
+// The core's reader that the kit made in this process for the commands of type `typeName` of the
+// service `serviceName`, or 0.
+dds_entity_t kitReaderOf(const std::string& serviceName, const char* typeName)
+{
+    dds_entity_t participants[8];
+    const dds_return_t n = dds_lookup_participant(static_cast<dds_domainid_t>(domain()), participants, 8);
+    for (dds_return_t p = 0; p < std::min<dds_return_t>(n, 8); ++p) {
+        for (const dds_entity_t group : childrenOf(participants[p])) {
+            for (const dds_entity_t reader : childrenOf(group)) {
+                if (dds_get_subscriber(reader) != group || !isInPartitionOf(group, serviceName)) {
+                    continue;
+                }
+                char name[256];
+                // The length of the name, or a failure.
+                if (dds_get_type_name(dds_get_topic(reader), name, sizeof name) >= 0 &&
+                    std::strcmp(name, typeName) == 0) {
+                    return reader;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A service (args: service name) whose commands a second reader beside the kit's takes as well:
+// the kit's reader's own QoS with room for four samples, and it takes nothing. Once it is full
+// the peer acknowledges no more of the commands, while it runs on and stays matched.
+PELMO_PEER_ROLE(fullListener)
+{
+    Session session(domain());
+    auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Rig");
+    service->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
+    const dds_entity_t kitReader = kitReaderOf(args.at(0), "pelmo_intern::ActorInfo");
+    if (kitReader <= 0) {
+        std::cout << "the kit made no reader of the service's commands" << std::endl;
+        return 1;
+    }
+    dds_qos_t* qos = dds_create_qos();
+    (void)dds_get_qos(kitReader, qos);
+    dds_qset_history(qos, DDS_HISTORY_KEEP_ALL, 0);
+    dds_qset_resource_limits(qos, 4, DDS_LENGTH_UNLIMITED, DDS_LENGTH_UNLIMITED);
+    const dds_entity_t full = dds_create_reader(dds_get_parent(kitReader), dds_get_topic(kitReader), qos, nullptr);
+    dds_delete_qos(qos);
+    if (full <= 0) {
+        std::cout << "no full reader: " << dds_strretcode(full) << std::endl;
+        return 1;
+    }
     std::cout << "ready" << std::endl;
     stayUntilKilled();
 }
@@ -115,18 +222,8 @@ TEST(Deletions, AReleaseEndsWhileAnotherSessionsSendWaitsForAStoppedReader)
             ++sent;
         }
     });
-    // The sends have filled the writer's room once none returns for a second.
     long seen = -1;
-    auto lastSend = std::chrono::steady_clock::now();
-    const bool isWaiting = waitUntil(
-        [&] {
-            if (sent != seen) {
-                seen = sent;
-                lastSend = std::chrono::steady_clock::now();
-            }
-            return std::chrono::steady_clock::now() - lastSend > std::chrono::seconds(1);
-        },
-        std::chrono::seconds(30), std::chrono::milliseconds(10));
+    const bool isWaiting = waitUntilSendsWait(sent, seen);
 
     auto release = std::async(std::launch::async, [&] { released.reset(); });
     const bool isReleased = release.wait_for(kRelease) == std::future_status::ready;
@@ -140,6 +237,89 @@ TEST(Deletions, AReleaseEndsWhileAnotherSessionsSendWaitsForAStoppedReader)
     EXPECT_TRUE(isReleased) << "the release of a session did not end within " << kRelease.count()
                             << " s while another session's send waited for a stopped reader";
 }
+
+enum class Holder { Stopped, Dead, Full };
+
+struct HolderCase {
+    const char* name;
+    Holder holder;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SendingSessionsRelease : public ::testing::TestWithParam<HolderCase> {};
+
+// The client's sends soon wait for the peer, which acknowledges nothing; meanwhile the client's
+// own session is released. A send that the session's end overtakes fails as every later one
+// does: the waiting send ends with the release. A writer the release leaves standing, or one
+// whose deletion waits for the send, holds it until a stopped or dead peer's lease ends, and
+// for ever for a live peer's full reader.
+TEST_P(SendingSessionsRelease, EndsWhileItsClientsSendWaits)
+{
+    const HolderCase& c = GetParam();
+    ASSERT_TRUE(kLongLease);
+    const std::string serviceName = std::string("held") + c.name;
+    PeerProcess peer(c.holder == Holder::Full ? "fullListener" : "listener", {serviceName});
+    ASSERT_TRUE(peer.waitForLine("ready"));
+    auto sending = std::make_unique<Session>(domain());
+    auto client = SessionImpl::getSessionImpl(*sending)->createActor(serviceName, false, "M_Rig");
+    client->waitUntilConnected();
+    bool isStopped = false;
+    if (c.holder == Holder::Stopped) {
+        ASSERT_EQ(kill(peer.pid(), SIGSTOP), 0);
+        isStopped = true;
+    } else if (c.holder == Holder::Dead) {
+        peer.kill();
+    }
+
+    std::atomic<long> sent{0};
+    std::atomic<bool> isEnded{false};
+    std::string ending;
+    std::thread sender([&] {
+        const pelmo_intern::ActorInfo sample = report("big", 50000);
+        try {
+            for (;;) {
+                client->topicPoolWrite().writeUnconnectedOk(sample);
+                ++sent;
+            }
+        } catch (const std::exception& e) {
+            ending = e.what();
+        }
+        isEnded = true;
+    });
+    long seen = -1;
+    const bool isWaiting = waitUntilSendsWait(sent, seen, [&] { return isEnded.load(); });
+    EXPECT_TRUE(isWaiting && !isEnded) << "the sends never waited for the " << c.name << " peer: " << ending;
+
+    const auto start = std::chrono::steady_clock::now();
+    auto release = std::async(std::launch::async, [&] { sending.reset(); });
+    const bool isReleased = release.wait_for(kRelease) == std::future_status::ready;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << c.name << ": the release took " << took.count() << " ms" << std::endl;
+    EXPECT_TRUE(isReleased) << "the release of the sending session did not end within " << kRelease.count()
+                            << " s while its client's send waited for a " << c.name << " peer";
+    // Ended by the release, not by the peer: a stopped one goes on only after this.
+    EXPECT_TRUE(isReleased && waitUntil([&] { return isEnded.load(); }, std::chrono::seconds(20)))
+        << "the send that waited for a " << c.name << " peer did not end with its session; "
+        << participantsHere() << " participants of this process stay in the domain";
+    if (isStopped) {
+        // What a failure left waiting ends with the peer going on.
+        kill(peer.pid(), SIGCONT);
+    }
+    pelmo::test::endUnlessDone([&] { return release.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               "the release of the session whose client's send waits");
+    pelmo::test::endUnlessDone([&] { return isEnded.load(); }, "the send that waited for the peer");
+    sender.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, SendingSessionsRelease,
+                         ::testing::Values(HolderCase{"StoppedReader", Holder::Stopped},
+                                           HolderCase{"DeadReader", Holder::Dead},
+                                           HolderCase{"LiveFullReader", Holder::Full}),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 // One thread makes and releases sessions; another makes clients of a second session, which
 // the peer feeds with reports, and ends them. Both go on for the whole run.

@@ -260,8 +260,18 @@ void EntityCore::end() noexcept
 
 void EntityCore::deleteEntity(dds_entity_t handle) noexcept
 {
-    // Fails harmlessly when a parent's deletion has already taken the entity with it.
-    (void)dds_delete(handle);
+    EntityCore* participant = this;
+    while (participant->parent_ != nullptr) {
+        participant = participant->parent_;
+    }
+    // The core's deletion of an entity that meets its participant's deletion on another thread
+    // half way can go on in what that frees (a topic's locks the participant): the two never
+    // run at once. Once the participant's deletion has begun, it takes this entity with it.
+    const TakeWindows::Open window(participant->takeWindows());
+    if (participant == this || !participant->closed()) {
+        // Fails harmlessly when a parent's deletion has already taken the entity with it.
+        (void)dds_delete(handle);
+    }
 }
 
 void EntityCore::endForProgram(std::shared_ptr<EntityCore> core) noexcept

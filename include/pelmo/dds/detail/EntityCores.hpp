@@ -138,8 +138,9 @@ protected:
     void* openListenerLink(bool hasListener);
     // Whether one that this entity stands on has begun to end.
     virtual bool standsOnAnEnd() const { return parent_ != nullptr && parent_->hasEnded(); }
-    // Deletes the C entity, once, in end(); a core whose calls use what the deletion frees
-    // waits for them here.
+    // Deletes the C entity, once, in end(), unless its participant's deletion has begun, which
+    // takes it with it: never beside that deletion. A core whose calls use what the deletion
+    // frees waits for them here.
     virtual void deleteEntity(dds_entity_t handle) noexcept;
 
 private:

@@ -15,10 +15,11 @@
 //
 // A writer's sends open windows of the same kind on the writer (see WriterCore::send), which
 // its deletion, and its participant's, wait for once the layer has interrupted every send of
-// the writer that waits in the core. And what makes or lets go of what the participant's
-// deletion frees (a topic's or writer's creation, the sertype a writer holds) opens one on the
-// participant, and one on the publisher it makes a writer in: the deletion of either waits for
-// it before it deletes anything.
+// the writer that waits in the core. And what makes, deletes or lets go of what the
+// participant's deletion frees (a topic's or writer's creation, the deletion of an entity in
+// the participant, the sertype a writer holds) opens one on the participant, and a writer's
+// creation one on its publisher too: the deletion of either waits for it before it deletes
+// anything.
 
 #include <atomic>
 #include <condition_variable>

@@ -19,7 +19,8 @@
 // participant's deletion frees (a topic's or writer's creation, the deletion of an entity in
 // the participant, the sertype a writer holds) opens one on the participant, and a writer's
 // creation one on its publisher too: the deletion of either waits for it before it deletes
-// anything.
+// anything. Unlike a take's, such a window may wait in the core: a creation for the listener
+// callbacks it runs, a writer's deletion for the time the core lets the writer linger.
 
 #include <atomic>
 #include <condition_variable>

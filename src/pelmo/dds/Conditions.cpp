@@ -1,6 +1,7 @@
 #include <pelmo/dds/core/Exception.hpp>
 #include <pelmo/dds/core/cond/Condition.hpp>
 #include <pelmo/dds/detail/ConditionCore.hpp>
+#include <pelmo/dds/detail/DeletionOrder.hpp>
 #include <pelmo/dds/detail/EntityCores.hpp>
 
 #include <utility>
@@ -14,8 +15,12 @@ ConditionCore::ConditionCore(dds_entity_t handle, std::shared_ptr<ReaderCore> re
 
 ConditionCore::~ConditionCore()
 {
-    // Fails harmlessly when the reader's deletion has already deleted the read condition.
-    (void)dds_delete(handle_);
+    if (reader_ != nullptr) {
+        // Left to the deletion of the reader, or of one it stands on, where that has begun.
+        (void)deleteChild(*reader_, handle_);
+    } else {
+        (void)dds_delete(handle_);
+    }
     delete handler_.load();
 }
 

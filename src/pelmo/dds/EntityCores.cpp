@@ -260,17 +260,10 @@ void EntityCore::end() noexcept
 
 void EntityCore::deleteEntity(dds_entity_t handle) noexcept
 {
-    EntityCore* participant = this;
-    while (participant->parent_ != nullptr) {
-        participant = participant->parent_;
-    }
-    // The core's deletion of an entity that meets its participant's deletion on another thread
-    // half way can go on in what that frees (a topic's locks the participant): the two never
-    // run at once. Once the participant's deletion has begun, it takes this entity with it.
-    const TakeWindows::Open window(participant->takeWindows());
-    if (participant == this || !participant->closed()) {
-        // Fails harmlessly when a parent's deletion has already taken the entity with it.
+    if (parent_ == nullptr) {
         (void)dds_delete(handle);
+    } else {
+        (void)deleteChild(*parent_, handle);
     }
 }
 
@@ -492,7 +485,7 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
     }
     // While the participant stands: finding the sertype makes a second topic in it, and what
     // it finds is the first one's.
-    const TakeWindows::Open window(participant_->takeWindows());
+    const LineageWindows window(*participant_);
     const dds_entity_t participant = participant_->liveHandle("dds_create_topic");
     adopt(dds_create_topic(participant, descriptor, name.c_str(), qos.raw(), l.get()), "dds_create_topic");
     sertype_ = findTopicSertype(participant, *descriptor, name.c_str(), qos.raw());
@@ -705,8 +698,7 @@ void WriterCore::open(const core::Qos& qos, core::status::StatusMask mask)
     participant.addWriter(this);
     // Until these windows close, the deletions of the publisher and of the participant wait,
     // so the writer's C entity, and with it the topic's and the sertype, stand.
-    const TakeWindows::Open inPublisher(publisher_->takeWindows());
-    const TakeWindows::Open inParticipant(participant.takeWindows());
+    const LineageWindows window(*publisher_);
     const dds_entity_t publisher = publisher_->liveHandle("dds_create_writer");
     const dds_entity_t topic = topic_->liveHandle("dds_create_writer");
     (void)participant.liveHandle("dds_create_writer");

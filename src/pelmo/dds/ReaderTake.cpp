@@ -221,41 +221,6 @@ private:
     unsigned smallTakes_ = 0;
 };
 
-// A take's window on its reader and on each entity whose deletion takes the reader with it:
-// open from before the lock until the take that unlocks the cache has returned.
-class Window {
-public:
-    Window(EntityCore& reader, EntityCore& subscriber, EntityCore& participant)
-        : entities_{&reader, &subscriber, &participant}
-    {
-        for (EntityCore* entity : entities_) {
-            entity->takeWindows().open();
-        }
-    }
-    ~Window()
-    {
-        for (EntityCore* entity : entities_) {
-            entity->takeWindows().close();
-        }
-    }
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-
-    // Whether the close of any of them has begun: then the take takes nothing.
-    bool isClosing() const
-    {
-        for (const EntityCore* entity : entities_) {
-            if (entity->closed()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    EntityCore* entities_[3];
-};
-
 }  // namespace
 
 std::exception_ptr ReaderCore::takePresent(TakeSink sink, void* target)
@@ -305,8 +270,9 @@ std::exception_ptr ReaderCore::takePresent(TakeSink sink, void* target)
     uint32_t present = 0;
     std::exception_ptr noRoom;
     {
-        Window window(*this, subscriber, participant);
-        if (window.isClosing()) {
+        // From before the lock until the take that unlocks the cache has returned.
+        const LineageWindows window(*this);
+        if (window.isAnyClosed()) {
             return {};
         }
         // Locks the reader's cache, unless it is empty, until the take below has copied out

@@ -13,6 +13,7 @@
 #include <pelmo/dds/core/InstanceHandle.hpp>
 #include <pelmo/dds/core/Qos.hpp>
 #include <pelmo/dds/core/status/Status.hpp>
+#include <pelmo/dds/detail/DeletionOrder.hpp>
 #include <pelmo/dds/detail/InListener.hpp>
 #include <pelmo/dds/detail/InstanceKey.hpp>
 #include <pelmo/dds/detail/TakeWindows.hpp>
@@ -138,13 +139,14 @@ protected:
     void* openListenerLink(bool hasListener);
     // Whether one that this entity stands on has begun to end.
     virtual bool standsOnAnEnd() const { return parent_ != nullptr && parent_->hasEnded(); }
-    // Deletes the C entity, once, in end(), unless its participant's deletion has begun, which
-    // takes it with it: never beside that deletion. A core whose calls use what the deletion
-    // frees waits for them here.
+    // Deletes the C entity, once, in end(), unless the deletion of one it stands on has begun,
+    // which takes it with it: never beside such a deletion (see DeletionOrder.hpp). A core whose
+    // calls use what the deletion frees waits for them here.
     virtual void deleteEntity(dds_entity_t handle) noexcept;
 
 private:
     friend class EndsElsewhere;
+    friend class LineageWindows;
     friend struct ProgramEnd;
     template <typename Core, typename... Args>
     friend std::shared_ptr<Core> makeCore(Args&&... args);
@@ -287,8 +289,8 @@ public:
     template <typename Use>
     bool whileStanding(Use&& use)
     {
-        const TakeWindows::Open window(takeWindows());
-        if (closed()) {
+        const LineageWindows window(*this);
+        if (window.isAnyClosed()) {
             return false;
         }
         use();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The windows in which takes hold readers' caches locked, as the deletion of an entity sees
+// The windows in which calls use what the deletion of an entity frees, as that deletion sees
 // them. Not for direct use outside the layer.
 //
 // A take locks its reader's cache with dds_reader_lock_samples and unlocks it with the take
@@ -10,17 +10,16 @@
 // once the take has returned; the deletion of any of them first makes the entity closed, so
 // that no window opened later takes anything, and then waits until the windows still open
 // have closed. A take that sees the entity closed before it opens its window opens none.
-// Nothing waits inside a window, which holds only the core's copy: a deletion waits at most
-// for one copy on each taking thread, and a take never waits for a deletion.
+// Nothing waits inside a take's window, which holds only the core's copy: a deletion waits at
+// most for one copy on each taking thread, and a take never waits for a deletion.
 //
 // A writer's sends open windows of the same kind on the writer (see WriterCore::send), which
 // its deletion, and its participant's, wait for once the layer has interrupted every send of
-// the writer that waits in the core. And what makes, deletes or lets go of what the
-// participant's deletion frees (a topic's or writer's creation, the deletion of an entity in
-// the participant, the sertype a writer holds) opens one on the participant, and a writer's
-// creation one on its publisher too: the deletion of either waits for it before it deletes
-// anything. Unlike a take's, such a window may wait in the core: a creation for the listener
-// callbacks it runs, a writer's deletion for the time the core lets the writer linger.
+// the writer that waits in the core. And the deletion of a child, a creation in a parent, and
+// what lets go of what the participant's deletion frees open windows on the entities above
+// them (see DeletionOrder.hpp). Unlike a take's, such a window may wait in the core: a
+// creation for the listener callbacks it runs, a writer's deletion for the time the core lets
+// the writer linger.
 
 #include <atomic>
 #include <condition_variable>

@@ -122,7 +122,7 @@ def emit_impl_source(module):
         local += [output.include(output.convert_header(module)), output.include(output.topic_traits_header(module))]
     local += ["korvan/support/Delivery.hpp", "korvan/support/Lent.hpp", "pelmo/utils/Logger.hpp",
               "pelmo/utils/callback/Wrapper.hpp", "pelmo/utils/string.hpp"]
-    lines += code.includes(["utility"], local)
+    lines += code.includes(["stdexcept", "utility"], local)
     lines += [""] + code.namespace_open(module.name)
     lines += ["namespace {", "", f"namespace log = ::pelmo::utils::log;", ""]
     for side, _, _ in SIDES:
@@ -183,14 +183,18 @@ def _send_definition(op):
     assignments = [f"    ::pelmo::utils::string::assignIfChanged(sample.{first}(), actor->actorId());"] + [
         "    " + member_assignment(m, m.name, "sample") for m in op.topic_struct.members[1:]]
     lines = code.call(f"void send{op.name}", [LINK, f"{WRITER_SLOT}& writer"] + signature_parameters(op))
-    lines += ["{", f'    const auto actor = link.lock("{op.qualified_name}");',
+    lines += ["{", f'    const char* const operation = "{op.qualified_name}";',
+              "    const auto actor = link.lock(operation);",
               f"    {SUPPORT}::Lent<{topic(op.topic_struct)}> lent;", "    auto& sample = *lent;"]
     lines += assignments
     if op.removable:
-        lines += [f"    if ({REMOVED}) {{", "        actor->topicPoolWrite().dispose(sample);", "    } else {",
-                  f"        actor->topicPoolWrite().{op.pool_call}(writer, sample);", "    }"]
+        send = [f"        if ({REMOVED}) {{", "            actor->topicPoolWrite().dispose(sample);", "        } else {",
+                f"            actor->topicPoolWrite().{op.pool_call}(writer, sample);", "        }"]
     else:
-        lines += [f"    actor->topicPoolWrite().{op.pool_call}(writer, sample);"]
+        send = [f"        actor->topicPoolWrite().{op.pool_call}(writer, sample);"]
+    lines += ["    try {"] + send + ["    } catch (const std::runtime_error&) {",
+                                     "        // the endpoint's end interrupts a send that waits for a peer",
+                                     "        link.refuseIfEnded(*actor, operation);", "        throw;", "    }"]
     return lines + ["}", ""]
 
 

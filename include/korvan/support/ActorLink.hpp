@@ -19,6 +19,11 @@ public:
     // `operation` when the endpoint has ended (the actor is gone or shutting down), before
     // anything is sent.
     std::shared_ptr<pelmo::actors::SimpleActor> lock(const char* operation) const;
+    // For a send through the locked actor that failed: throws the refusal of lock() when the
+    // endpoint has ended meanwhile, so that a send its end overtook (the end interrupts a send
+    // that waits for a peer) fails as the endpoint's later sends do, having sent nothing.
+    // Returns otherwise, and the caller rethrows what the send threw.
+    void refuseIfEnded(const pelmo::actors::SimpleActor& actor, const char* operation) const;
 
 private:
     std::weak_ptr<pelmo::actors::SimpleActor> m_actor;

@@ -59,6 +59,9 @@ public:
     // Throws std::runtime_error, logged at error, once the session of this endpoint has ended
     // and taken its participant with it: the topic of `typeName` cannot be used any more.
     void checkSessionAlive(const char* typeName);
+    bool hasSessionEnded() const { return m_domainParticipant.expired(); }
+    // The refusal that checkSessionAlive throws.
+    [[noreturn]] void refuseEndedSession(const char* typeName);
 
     // The type-erased steps behind the templates above.
     std::string topicNameOf(const std::string& typeName);
@@ -69,7 +72,6 @@ public:
                           const std::string& endpoint, const std::string& topicName);
 
 private:
-    [[noreturn]] void refuseEndedSession(const char* typeName);
     // Visits the topics in name order under the map's lock until `visit` says true.
     bool anyTopic(const std::function<bool(ITopic& topic)>& visit);
     void forEachHaving(bool (ITopic::*has)(), void (ITopic::*action)());

@@ -7,8 +7,10 @@
 #include "pelmo/access/TopicPool.hpp"
 #include "pelmo/access/Writer.hpp"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -37,6 +39,7 @@ private:
 // run beside sends; closing writers past it (TopicPool::closeWriters, a topic's closeWriter)
 // is for when no send of this pool runs. Once the endpoint's session has ended, a write or
 // removal throws std::runtime_error, and one the session's end overtakes fails the same way.
+// endSends() ends the pool's sends beside them, for the end of its endpoint.
 class TopicPoolWrite {
 public:
     TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,
@@ -94,9 +97,27 @@ public:
 
     void closeWriters();
 
+    // Closes the pool's writers without its mutex, so that a send waiting in one for a peer
+    // (stopped, dead or full) fails at once, having sent nothing, and refuses every writer
+    // made from now on: each later send and removal fails too. `isSessionEnding` when the
+    // end of the pool's session brings it; as when the session had ended first, the failed
+    // sends then throw the ended session's refusal, and otherwise the DDS layer's
+    // dds::core::Exception (DDS_RETCODE_ALREADY_DELETED), whichever end comes later. A send
+    // of a pool whose session ends without this fails as the session's. May run on several
+    // threads at once, each returning once the writers it found are closed; inside a DDS
+    // listener it only refuses, and the writers close at the pool's end.
+    void endSends(bool isSessionEnding);
+
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
+    enum class SendsEnd { None, Endpoint, Session };
+
+    // Runs a send; one that fails in the DDS layer fails as the end that overtook it.
+    template <typename Send>
+    void refusingEnded(const TopicKind& kind, Send&& send);
+    // Throws the refusal of an end that has come, or returns.
+    void refuseIfEnded(const TopicKind& kind);
     // The kind's topic, with a writer made when it has none; empty, and said so, when another
     // type holds its name.
     std::shared_ptr<TopicBase> topicWithWriter(const TopicKind& kind);
@@ -105,6 +126,11 @@ private:
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;
+    // What endSends() reaches beside the sends, which hold m_mutex while they wait: the
+    // writers' cores, and the end, set once; both under m_endMutex.
+    std::mutex m_endMutex;
+    std::vector<std::weak_ptr<dds::detail::WriterCore>> m_writerCores;
+    std::atomic<SendsEnd> m_sendsEnd{SendsEnd::None};
 };
 
 }  // namespace pelmo::access

@@ -37,9 +37,10 @@ public:
                 const std::string& module);
     ~SimpleActor() override;
 
-    // Drops sender and reading, unloads the readers, withdraws the announcement and asks the
-    // session to release the actor; the session's next cleanup does so. From several threads
-    // at once, only the first withdraws and asks, and none waits for the others.
+    // Ends the sends of the write pool (TopicPoolWrite::endSends), drops sender and reading,
+    // unloads the readers, withdraws the announcement and asks the session to release the
+    // actor; the session's next cleanup does so. From several threads at once, only the first
+    // withdraws and asks, and none waits for the others.
     void shutdown() override;
     void endDeliveries() override;
     bool isValid() override;

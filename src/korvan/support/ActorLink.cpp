@@ -11,14 +11,30 @@ ActorLink::ActorLink(pelmo::actors::SimpleActor& actor)
 {
 }
 
+namespace {
+
+[[noreturn]] void refuseEnded(const char* operation)
+{
+    throw std::logic_error(std::string(operation) +
+                           ": the endpoint of this sender is gone (invalidated or destroyed); nothing sent");
+}
+
+}  // namespace
+
 std::shared_ptr<pelmo::actors::SimpleActor> ActorLink::lock(const char* operation) const
 {
     auto actor = m_actor.lock();
     if (!actor || actor->shutdownRequested()) {
-        throw std::logic_error(std::string(operation) +
-                               ": the endpoint of this sender is gone (invalidated or destroyed); nothing sent");
+        refuseEnded(operation);
     }
     return actor;
+}
+
+void ActorLink::refuseIfEnded(const pelmo::actors::SimpleActor& actor, const char* operation) const
+{
+    if (actor.shutdownRequested()) {
+        refuseEnded(operation);
+    }
 }
 
 }  // namespace korvan::support

@@ -39,10 +39,13 @@ Participant::Participant(int domainId, bool connextExtensibleCompliant)
 
 Participant::~Participant()
 {
-    // The weak handle the endpoints look at has expired before the close begins.
-    const std::shared_ptr<dds::domain::DomainParticipant> participant = std::move(m_domainParticipant);
+    // The weak handle the endpoints look at has expired before the close begins, so that a
+    // send the close interrupts sees the session ended: a copy of the handle, which shares
+    // its entity, closes it.
+    dds::domain::DomainParticipant participant = *m_domainParticipant;
+    m_domainParticipant.reset();
     try {
-        participant->close();
+        participant.close();
     } catch (const std::exception& e) {
         // Then it ends with its last handle.
         log::error() << "the session's participant was not closed:" << e.what();

@@ -1,30 +1,51 @@
 #include "pelmo/access/TopicPoolWrite.hpp"
 
 #include "pelmo/access/PrintedSample.hpp"
+#include "pelmo/access/WriterBase.hpp"
 #include "pelmo/dds/core/Exception.hpp"
+#include "pelmo/dds/detail/InListener.hpp"
 #include "pelmo/utils/Logger.hpp"
+
+#include <algorithm>
 
 namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
-namespace {
-
 // A DDS write or removal that fails while the session ends fails as every later one will:
 // with the pool's refusal of the ended session, not with a DDS error that depends on how far
-// the end had got.
-template <typename Call>
-void refusingEndedSession(TopicPool& pool, const TopicKind& kind, Call&& call)
+// the end had got. One that the endpoint's end overtook first keeps the layer's error.
+template <typename Send>
+void TopicPoolWrite::refusingEnded(const TopicKind& kind, Send&& send)
 {
     try {
-        call();
+        send();
     } catch (const dds::core::Exception&) {
-        pool.checkSessionAlive(kind.type->typeName);
+        switch (m_sendsEnd.load(std::memory_order_acquire)) {
+        case SendsEnd::None:
+            m_topicPool.checkSessionAlive(kind.type->typeName);
+            break;
+        case SendsEnd::Session:
+            m_topicPool.refuseEndedSession(kind.type->typeName);
+        case SendsEnd::Endpoint:
+            break;
+        }
         throw;
     }
 }
 
-}  // namespace
+void TopicPoolWrite::refuseIfEnded(const TopicKind& kind)
+{
+    switch (m_sendsEnd.load(std::memory_order_acquire)) {
+    case SendsEnd::None:
+        return;
+    case SendsEnd::Session:
+        m_topicPool.refuseEndedSession(kind.type->typeName);
+    case SendsEnd::Endpoint:
+        break;
+    }
+    throw dds::core::Exception(DDS_RETCODE_ALREADY_DELETED, "dds_create_writer");
+}
 
 TopicPoolWrite::TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,
                                const ITopicStrategyPtr& topicStrategy)
@@ -45,6 +66,33 @@ void TopicPoolWrite::closeWriters()
     m_topicPool.closeWriters();
 }
 
+void TopicPoolWrite::endSends(bool isSessionEnding)
+{
+    PELMO_TRACE();
+    std::vector<std::shared_ptr<dds::detail::WriterCore>> cores;
+    {
+        std::lock_guard<std::mutex> lock(m_endMutex);
+        if (m_sendsEnd.load(std::memory_order_relaxed) == SendsEnd::None) {
+            const bool isSessionFirst = isSessionEnding || m_topicPool.hasSessionEnded();
+            m_sendsEnd.store(isSessionFirst ? SendsEnd::Session : SendsEnd::Endpoint, std::memory_order_release);
+        }
+        for (const auto& weak : m_writerCores) {
+            if (auto core = weak.lock()) {
+                cores.push_back(std::move(core));
+            }
+        }
+    }
+    // A close there would wait for the listener's own callback.
+    if (dds::detail::isInListener()) {
+        return;
+    }
+    // Outside the lock: a close lets the writer linger for what its readers have not
+    // acknowledged, and a send that makes a writer meanwhile only needs to see the end.
+    for (const auto& core : cores) {
+        core->close();
+    }
+}
+
 void TopicPoolWrite::writeValue(const TopicKind& kind, const void* sample, bool isOkUnconnected)
 {
     // A caller without a slot of its own, such as the session's announcements, has the topic
@@ -61,7 +109,7 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
     // session ended is refused as on the first write.
     m_topicPool.checkSessionAlive(kind.type->typeName);
     // The session's end may also overtake the writer's creation.
-    refusingEndedSession(m_topicPool, kind, [&] {
+    refusingEnded(kind, [&] {
         WriterBase* writer = slot.m_topic != nullptr ? slot.m_topic->liveWriter() : nullptr;
         if (writer == nullptr) {
             const std::shared_ptr<TopicBase> topic = topicWithWriter(kind);
@@ -79,12 +127,14 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
 void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::shared_ptr<WriterBase> writer = writerOf(kind);
-    if (writer == nullptr) {
-        log::error() << "TopicPoolWrite::dispose: no writer in topic pool";
-        return;
-    }
-    refusingEndedSession(m_topicPool, kind, [&] { writer->disposeValue(sample); });
+    refusingEnded(kind, [&] {
+        const std::shared_ptr<WriterBase> writer = writerOf(kind);
+        if (writer == nullptr) {
+            log::error() << "TopicPoolWrite::dispose: no writer in topic pool";
+            return;
+        }
+        writer->disposeValue(sample);
+    });
 }
 
 std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind)
@@ -118,8 +168,24 @@ std::shared_ptr<TopicBase> TopicPoolWrite::topicWithWriter(const TopicKind& kind
 
 void TopicPoolWrite::createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic)
 {
+    refuseIfEnded(kind);
     QosPattern pattern = m_topicPool.qosPattern(kind.type->typeName);
-    topic->setWriterBase(kind.makeWriter(topic, pattern));
+    std::shared_ptr<WriterBase> writer = kind.makeWriter(topic, pattern);
+    {
+        // The end looks at the writers under this lock: one made beside it is either closed
+        // by it or refused here.
+        std::lock_guard<std::mutex> lock(m_endMutex);
+        if (m_sendsEnd.load(std::memory_order_relaxed) == SendsEnd::None) {
+            m_writerCores.erase(std::remove_if(m_writerCores.begin(), m_writerCores.end(),
+                                               [](const auto& core) { return core.expired(); }),
+                                m_writerCores.end());
+            m_writerCores.push_back(writer->writerCore());
+            topic->setWriterBase(std::move(writer));
+            return;
+        }
+    }
+    writer.reset();
+    refuseIfEnded(kind);
 }
 
 }  // namespace pelmo::access

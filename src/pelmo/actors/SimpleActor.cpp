@@ -80,6 +80,13 @@ void SimpleActor::shutdown()
     PELMO_TRACE();
     log::info() << "Shutdown actor " << m_actorInfo.actorId();
     m_shutdownRequested = true;
+    // A send of this endpoint that waits for a peer ends now, not with that peer's lease, and
+    // throws what the endpoint's later sends do; at its session's end, that session's refusal.
+    bool isSessionEnding = true;
+    if (SessionImplPtr session = m_sessionImplWeak.lock()) {
+        isSessionEnding = session->isShutdownRequested();
+    }
+    m_topicPoolWrite.endSends(isSessionEnding);
     discardSender();
     discardObserver();
     m_topicPoolRead.unloadReaders();

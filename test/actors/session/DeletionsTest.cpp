@@ -2,11 +2,14 @@
 // stopped reader holds off no deletion of the process, nor the release of the sending session
 // itself while its send waits for a stopped, a dead or a live but full reader; and sessions made
 // and released in a loop beside another session's clients made and ended under a peer's reports
-// all return.
+// all return. A korvan endpoint's end interrupts its own send that waits for such a peer, and
+// that send fails as the endpoint's later ones do.
 
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
+
+#include "korvan/api/WideAreaScanCtrl.hpp"
 
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
@@ -26,10 +29,15 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -130,23 +138,24 @@ bool isInPartitionOf(dds_entity_t subscriber, const std::string& serviceName)
     return isIn;
 }
 
-// The core's reader that the kit made in this process for the commands of type `typeName` of the
-// service `serviceName`, or 0.
-dds_entity_t kitReaderOf(const std::string& serviceName, const char* typeName)
+// The core's reader or writer that the kit made in this process for the samples of type
+// `typeName` of the service `serviceName`, or 0.
+dds_entity_t kitEndpointOf(const std::string& serviceName, const char* typeName, bool isReader)
 {
     dds_entity_t participants[8];
     const dds_return_t n = dds_lookup_participant(static_cast<dds_domainid_t>(domain()), participants, 8);
     for (dds_return_t p = 0; p < std::min<dds_return_t>(n, 8); ++p) {
         for (const dds_entity_t group : childrenOf(participants[p])) {
-            for (const dds_entity_t reader : childrenOf(group)) {
-                if (dds_get_subscriber(reader) != group || !isInPartitionOf(group, serviceName)) {
+            for (const dds_entity_t endpoint : childrenOf(group)) {
+                const dds_entity_t parent = isReader ? dds_get_subscriber(endpoint) : dds_get_publisher(endpoint);
+                if (parent != group || !isInPartitionOf(group, serviceName)) {
                     continue;
                 }
                 char name[256];
                 // The length of the name, or a failure.
-                if (dds_get_type_name(dds_get_topic(reader), name, sizeof name) >= 0 &&
+                if (dds_get_type_name(dds_get_topic(endpoint), name, sizeof name) >= 0 &&
                     std::strcmp(name, typeName) == 0) {
-                    return reader;
+                    return endpoint;
                 }
             }
         }
@@ -154,20 +163,16 @@ dds_entity_t kitReaderOf(const std::string& serviceName, const char* typeName)
     return 0;
 }
 
-}  // namespace
-
-// A service (args: service name) whose commands a second reader beside the kit's takes as well:
-// the kit's reader's own QoS with room for four samples, and it takes nothing. Once it is full
-// the peer acknowledges no more of the commands, while it runs on and stays matched.
-PELMO_PEER_ROLE(fullListener)
+// Puts a second reader beside the kit's reader of `typeName` in the service `serviceName`: the
+// kit's reader's own QoS with room for four samples, and it takes nothing. Once it is full the
+// process acknowledges no more of those samples, while it runs on and stays matched. False,
+// said on stdout, when there is none.
+bool addFullReader(const std::string& serviceName, const char* typeName)
 {
-    Session session(domain());
-    auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Rig");
-    service->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
-    const dds_entity_t kitReader = kitReaderOf(args.at(0), "pelmo_intern::ActorInfo");
+    const dds_entity_t kitReader = kitEndpointOf(serviceName, typeName, true);
     if (kitReader <= 0) {
-        std::cout << "the kit made no reader of the service's commands" << std::endl;
-        return 1;
+        std::cout << "the kit made no reader of " << typeName << std::endl;
+        return false;
     }
     dds_qos_t* qos = dds_create_qos();
     (void)dds_get_qos(kitReader, qos);
@@ -177,6 +182,113 @@ PELMO_PEER_ROLE(fullListener)
     dds_delete_qos(qos);
     if (full <= 0) {
         std::cout << "no full reader: " << dds_strretcode(full) << std::endl;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A service (args: service name) whose commands a full reader takes as well (addFullReader).
+PELMO_PEER_ROLE(fullListener)
+{
+    Session session(domain());
+    auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Rig");
+    service->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
+    if (!addFullReader(args.at(0), "pelmo_intern::ActorInfo")) {
+        return 1;
+    }
+    std::cout << "ready" << std::endl;
+    stayUntilKilled();
+}
+
+namespace {
+
+// The wide-area scan control operation each side of the cases below sends: the sample's own
+// number travels in an optional angle, and a service's report carries 16 kB besides.
+const char* const kReportType = "VendorData::M_WideAreaScanCtrl::IClient::ReportWasSettings";
+const char* const kCommandType = "VendorData::M_WideAreaScanCtrl::IService::CmdEnableWideAreaScan";
+
+M_WideAreaScanCtrl::WasSettingsType settingsNumbered(long number)
+{
+    M_WideAreaScanCtrl::WasSettingsType settings;
+    settings.SupportedHorizontalFors.assign(2000, 1.0);
+    settings.MinHorizontalFors = {static_cast<double>(number)};
+    return settings;
+}
+
+M_WideAreaScanCtrl::WasParamsType paramsNumbered(long number)
+{
+    M_WideAreaScanCtrl::WasParamsType params;
+    params.HorizontalFor = {static_cast<double>(number)};
+    return params;
+}
+
+// The numbers of the samples an endpoint received, each as often as it came.
+class NumberCount {
+public:
+    void add(const std::vector<double>& numbers)
+    {
+        if (numbers.size() == 1) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_counts[static_cast<long>(numbers[0])];
+        }
+    }
+    std::map<long, int> counts() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_counts;
+    }
+    std::size_t size() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_counts.size();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<long, int> m_counts;
+};
+
+class ReportCount : public M_WideAreaScanCtrl::IClient {
+public:
+    void ReportWasSettings(const M_WideAreaScanCtrl::WasSettingsType& settings) override
+    {
+        numbers.add(settings.MinHorizontalFors);
+    }
+    NumberCount numbers;
+};
+
+class CommandCount : public M_WideAreaScanCtrl::IService {
+public:
+    void CmdEnableWideAreaScan(const M_WideAreaScanCtrl::WasParamsType& params) override
+    {
+        numbers.add(params.HorizontalFor);
+    }
+    NumberCount numbers;
+};
+
+}  // namespace
+
+// A wide-area scan control endpoint (args: "service" or "client", service name, "full" or
+// "plain") that receives what the other side sends and does nothing with it; "full" adds a
+// full reader beside its reader of the sent operation.
+PELMO_PEER_ROLE(scanPeer)
+{
+    const bool isService = args.at(0) == "service";
+    const std::string& serviceName = args.at(1);
+    const char* typeName = isService ? kCommandType : kReportType;
+    auto session = std::make_shared<Session>(domain());
+    M_WideAreaScanCtrl::IService services;
+    M_WideAreaScanCtrl::IClient clients;
+    M_WideAreaScanCtrl::Service service;
+    M_WideAreaScanCtrl::Client client;
+    if (isService) {
+        service = M_WideAreaScanCtrl::Service::createCustom(session, serviceName, services);
+    } else {
+        client = M_WideAreaScanCtrl::Client::createCustom(session, serviceName, clients);
+    }
+    if (args.at(2) == "full" && !addFullReader(serviceName, typeName)) {
         return 1;
     }
     std::cout << "ready" << std::endl;
@@ -278,15 +390,15 @@ TEST_P(SendingSessionsRelease, EndsWhileItsClientsSendWaits)
     std::atomic<long> sent{0};
     std::atomic<bool> isEnded{false};
     std::string ending;
+    const pelmo_intern::ActorInfo sample = report("big", 50000);
     std::thread sender([&] {
-        const pelmo_intern::ActorInfo sample = report("big", 50000);
         try {
             for (;;) {
                 client->topicPoolWrite().writeUnconnectedOk(sample);
                 ++sent;
             }
         } catch (const std::exception& e) {
-            ending = e.what();
+            ending = std::string(typeid(e).name()) + ": " + e.what();
         }
         isEnded = true;
     });
@@ -313,6 +425,14 @@ TEST_P(SendingSessionsRelease, EndsWhileItsClientsSendWaits)
                                "the release of the session whose client's send waits");
     pelmo::test::endUnlessDone([&] { return isEnded.load(); }, "the send that waited for the peer");
     sender.join();
+    std::string later;
+    try {
+        client->topicPoolWrite().writeUnconnectedOk(sample);
+    } catch (const std::exception& e) {
+        later = std::string(typeid(e).name()) + ": " + e.what();
+    }
+    EXPECT_NE(later.find("the session of this endpoint has ended"), std::string::npos) << later;
+    EXPECT_EQ(ending, later) << "the send that the release overtook failed otherwise than the later ones";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, SendingSessionsRelease,
@@ -320,6 +440,162 @@ INSTANTIATE_TEST_SUITE_P(Holders, SendingSessionsRelease,
                                            HolderCase{"DeadReader", Holder::Dead},
                                            HolderCase{"LiveFullReader", Holder::Full}),
                          [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
+
+enum class Side { Service, Client };
+enum class End { Destroy, Invalidate };
+
+struct EndCase {
+    const char* name;
+    Side side;
+    Holder holder;
+    End end;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// An end beside its own waiting send returns within this on a loaded machine; one that does not
+// interrupt that send ends only with a stopped or dead peer's lease, and never for a full one.
+constexpr std::chrono::seconds kEnd{3};
+
+// The type and text of what `action` throws.
+template <typename Action>
+std::string failureOf(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return std::string(typeid(e).name()) + ": " + e.what();
+    }
+    return "no failure";
+}
+
+class EndpointEndBesideItsSend : public ::testing::TestWithParam<EndCase> {};
+
+// The endpoint's sends soon wait for the peer, which acknowledges nothing; meanwhile the program
+// ends the endpoint. A witness in another session of this process receives every sample that
+// the core took, inside the send, before the send returns.
+TEST_P(EndpointEndBesideItsSend, InterruptsItAndTheSendFailsAsTheLaterOnes)
+{
+    using M_WideAreaScanCtrl::Client;
+    using M_WideAreaScanCtrl::Service;
+    const EndCase& c = GetParam();
+    ASSERT_TRUE(kLongLease);
+    const bool isService = c.side == Side::Service;
+    const std::string serviceName = std::string("end") + c.name;
+    PeerProcess peer("scanPeer", {isService ? "client" : "service", serviceName,
+                                  c.holder == Holder::Full ? "full" : "plain"});
+    ASSERT_TRUE(peer.waitForLine("ready"));
+
+    auto witnessSession = std::make_shared<Session>(domain());
+    ReportCount reports;
+    CommandCount commands;
+    std::optional<Client> reportWitness;
+    std::optional<Service> commandWitness;
+    const NumberCount& witnessed = isService ? reports.numbers : commands.numbers;
+    auto session = std::make_shared<Session>(domain());
+    std::optional<Service> service;
+    std::optional<Client> client;
+    std::function<void(long)> send;
+    std::function<void()> end;
+    if (isService) {
+        reportWitness = Client::createCustom(witnessSession, serviceName, reports);
+        service = Service::createWriteOnly(session, serviceName);
+        send = [sender = (*service).operator->()](long n) { sender->ReportWasSettings(settingsNumbered(n)); };
+        end = c.end == End::Destroy ? std::function<void()>([&] { service.reset(); })
+                                    : std::function<void()>([&] { service->invalidate(); });
+    } else {
+        commandWitness = Service::createCustom(witnessSession, serviceName, commands);
+        client = Client::createWriteOnly(session, serviceName);
+        send = [sender = (*client).operator->()](long n) { sender->CmdEnableWideAreaScan(paramsNumbered(n)); };
+        end = c.end == End::Destroy ? std::function<void()>([&] { client.reset(); })
+                                    : std::function<void()>([&] { client->invalidate(); });
+    }
+
+    std::atomic<long> sent{0};
+    std::atomic<bool> isEnded{false};
+    std::string interrupted;
+    std::thread sender([&] {
+        interrupted = failureOf([&] {
+            for (;;) {
+                send(sent);
+                ++sent;
+            }
+        });
+        isEnded = true;
+    });
+    // The witness's reader and the peer's: a peer stopped or killed before its reader matched
+    // would hold nothing. A full one holds the sends once matched, and a waiting send holds the
+    // writer's status too.
+    EXPECT_TRUE(c.holder == Holder::Full || waitUntil(
+        [&] {
+            dds_publication_matched_status_t matched{};
+            const dds_entity_t writer = kitEndpointOf(serviceName, isService ? kReportType : kCommandType, false);
+            return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
+                   matched.current_count >= 2;
+        },
+        std::chrono::seconds(30)))
+        << "the endpoint's writer never matched the peer's reader";
+    bool isStopped = false;
+    if (c.holder == Holder::Stopped) {
+        isStopped = kill(peer.pid(), SIGSTOP) == 0;
+    } else if (c.holder == Holder::Dead) {
+        peer.kill();
+    }
+    long seen = -1;
+    const bool isWaiting = waitUntilSendsWait(sent, seen, [&] { return isEnded.load(); });
+    EXPECT_TRUE(isWaiting && !isEnded) << "the sends never waited for the peer: " << interrupted;
+
+    const auto start = std::chrono::steady_clock::now();
+    auto ending = std::async(std::launch::async, end);
+    const bool isReturned = ending.wait_for(kRelease) == std::future_status::ready;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << c.name << ": the end took " << took.count() << " ms" << std::endl;
+    EXPECT_TRUE(isReturned && took < kEnd) << "the end took " << took.count() << " ms beside its own waiting send";
+    EXPECT_TRUE(waitUntil([&] { return isEnded.load(); }, kEnd)) << "the waiting send did not end with its endpoint";
+    if (isStopped) {
+        // What a failure left waiting ends with the peer going on.
+        kill(peer.pid(), SIGCONT);
+    }
+    pelmo::test::endUnlessDone([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               "the end of the endpoint whose send waits");
+    pelmo::test::endUnlessDone([&] { return isEnded.load(); }, "the send that waited for the peer");
+    sender.join();
+
+    EXPECT_NE(interrupted.find("the endpoint of this sender is gone"), std::string::npos) << interrupted;
+    EXPECT_EQ(interrupted, failureOf([&] { send(sent + 1); }))
+        << "the interrupted send failed otherwise than a later one";
+    // Each send that returned went out once, and the interrupted one not at all.
+    const long done = sent;
+    EXPECT_TRUE(waitUntil([&] { return witnessed.size() >= static_cast<std::size_t>(done); }, kRelease))
+        << witnessed.size() << " of " << done << " samples arrived";
+    const std::map<long, int> counts = witnessed.counts();
+    long once = 0;
+    for (const auto& [number, count] : counts) {
+        EXPECT_LT(number, done) << "a sample that no returned send sent arrived";
+        EXPECT_EQ(count, 1) << "sample " << number << " arrived " << count << " times";
+        once += number < done && count == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(once, done);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndpointEndBesideItsSend,
+    ::testing::Values(EndCase{"ServiceDestroyedStopped", Side::Service, Holder::Stopped, End::Destroy},
+                      EndCase{"ServiceDestroyedDead", Side::Service, Holder::Dead, End::Destroy},
+                      EndCase{"ServiceDestroyedFull", Side::Service, Holder::Full, End::Destroy},
+                      EndCase{"ServiceInvalidatedStopped", Side::Service, Holder::Stopped, End::Invalidate},
+                      EndCase{"ServiceInvalidatedDead", Side::Service, Holder::Dead, End::Invalidate},
+                      EndCase{"ServiceInvalidatedFull", Side::Service, Holder::Full, End::Invalidate},
+                      EndCase{"ClientDestroyedStopped", Side::Client, Holder::Stopped, End::Destroy},
+                      EndCase{"ClientDestroyedDead", Side::Client, Holder::Dead, End::Destroy},
+                      EndCase{"ClientDestroyedFull", Side::Client, Holder::Full, End::Destroy},
+                      EndCase{"ClientInvalidatedStopped", Side::Client, Holder::Stopped, End::Invalidate},
+                      EndCase{"ClientInvalidatedDead", Side::Client, Holder::Dead, End::Invalidate},
+                      EndCase{"ClientInvalidatedFull", Side::Client, Holder::Full, End::Invalidate}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // One thread makes and releases sessions; another makes clients of a second session, which
 // the peer feeds with reports, and ends them. Both go on for the whole run.

@@ -116,6 +116,8 @@ private:
     // Runs a send; one that fails in the DDS layer fails as the end that overtook it.
     template <typename Send>
     void refusingEnded(const TopicKind& kind, Send&& send);
+    // Throws the ended session's refusal where the session's end came first, else returns.
+    void refuseIfSessionEndedFirst(const TopicKind& kind);
     // Throws the refusal of an end that has come, or returns.
     void refuseIfEnded(const TopicKind& kind);
     // The kind's topic, with a writer made when it has none; empty, and said so, when another

@@ -21,30 +21,25 @@ void TopicPoolWrite::refusingEnded(const TopicKind& kind, Send&& send)
     try {
         send();
     } catch (const dds::core::Exception&) {
-        switch (m_sendsEnd.load(std::memory_order_acquire)) {
-        case SendsEnd::None:
-            m_topicPool.checkSessionAlive(kind.type->typeName);
-            break;
-        case SendsEnd::Session:
-            m_topicPool.refuseEndedSession(kind.type->typeName);
-        case SendsEnd::Endpoint:
-            break;
-        }
+        refuseIfSessionEndedFirst(kind);
         throw;
+    }
+}
+
+void TopicPoolWrite::refuseIfSessionEndedFirst(const TopicKind& kind)
+{
+    const SendsEnd end = m_sendsEnd.load(std::memory_order_acquire);
+    if (end == SendsEnd::Session || (end == SendsEnd::None && m_topicPool.hasSessionEnded())) {
+        m_topicPool.refuseEndedSession(kind.type->typeName);
     }
 }
 
 void TopicPoolWrite::refuseIfEnded(const TopicKind& kind)
 {
-    switch (m_sendsEnd.load(std::memory_order_acquire)) {
-    case SendsEnd::None:
-        return;
-    case SendsEnd::Session:
-        m_topicPool.refuseEndedSession(kind.type->typeName);
-    case SendsEnd::Endpoint:
-        break;
+    if (m_sendsEnd.load(std::memory_order_acquire) != SendsEnd::None) {
+        refuseIfSessionEndedFirst(kind);
+        throw dds::core::Exception(DDS_RETCODE_ALREADY_DELETED, "dds_create_writer");
     }
-    throw dds::core::Exception(DDS_RETCODE_ALREADY_DELETED, "dds_create_writer");
 }
 
 TopicPoolWrite::TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,

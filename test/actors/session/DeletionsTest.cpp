@@ -9,6 +9,7 @@
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
+#include "korvan/api/FireCtrl.hpp"
 #include "korvan/api/WideAreaScanCtrl.hpp"
 
 #include "pelmo/actors/Session.hpp"
@@ -21,6 +22,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -596,6 +598,226 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"ClientInvalidatedDead", Side::Client, Holder::Dead, End::Invalidate},
                       EndCase{"ClientInvalidatedFull", Side::Client, Holder::Full, End::Invalidate}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The fire-control module's ten report operations, each on a writer of its own, in the order
+// of the module's definition: the last part of each one's type name, and one send of it.
+using FireCtrlSend = void (*)(M_FireCtrl::IClient&);
+
+struct FireCtrlReport {
+    const char* name;
+    FireCtrlSend send;
+};
+
+constexpr std::size_t kFireCtrlReports = 10;
+
+const std::array<FireCtrlReport, kFireCtrlReports> kFireCtrlReportOps{{
+    {"ReportFireCtrlSettings", [](M_FireCtrl::IClient& c) { c.ReportFireCtrlSettings({}, false); }},
+    {"ReportFireCtrlStatus", [](M_FireCtrl::IClient& c) { c.ReportFireCtrlStatus({}, false); }},
+    {"ReportFireCtrlMetData", [](M_FireCtrl::IClient& c) { c.ReportFireCtrlMetData({}, false); }},
+    {"ReportSightSystemAttitude", [](M_FireCtrl::IClient& c) { c.ReportSightSystemAttitude({}, false); }},
+    {"ReportTargetRate", [](M_FireCtrl::IClient& c) { c.ReportTargetRate({}, false); }},
+    {"ReportCoincidenceWindow", [](M_FireCtrl::IClient& c) { c.ReportCoincidenceWindow("s", {}, false); }},
+    {"ReportJumpError", [](M_FireCtrl::IClient& c) { c.ReportJumpError("a", {}, false); }},
+    {"ReportJumpErrorBasic", [](M_FireCtrl::IClient& c) { c.ReportJumpErrorBasic("a", {}, false); }},
+    {"ReportAirburstScenarioData", [](M_FireCtrl::IClient& c) { c.ReportAirburstScenarioData("s", {}, false); }},
+    {"ReportMuzzleVelocity", [](M_FireCtrl::IClient& c) { c.ReportMuzzleVelocity("a", {}, false); }},
+}};
+
+std::string fireCtrlReportType(const FireCtrlReport& report)
+{
+    return std::string("VendorData::M_FireCtrl::IClient::") + report.name;
+}
+
+// How many reports of each operation arrived, in the order of kFireCtrlReportOps; removals
+// are not counted.
+class FireCtrlReportCount : public M_FireCtrl::IClient {
+public:
+    void ReportFireCtrlSettings(const M_FireCtrl::FireCtrlSettingsType&, bool isRemoved) override { add(0, isRemoved); }
+    void ReportFireCtrlStatus(const M_FireCtrl::FireCtrlStatusType&, bool isRemoved) override { add(1, isRemoved); }
+    void ReportFireCtrlMetData(const M_MetSensor::AtmosphericType&, bool isRemoved) override { add(2, isRemoved); }
+    void ReportSightSystemAttitude(const M_Common::EulerAttitudeSelectionType&, bool isRemoved) override
+    {
+        add(3, isRemoved);
+    }
+    void ReportTargetRate(const M_Common::SphericalPositionRateSelectionType&, bool isRemoved) override
+    {
+        add(4, isRemoved);
+    }
+    void ReportCoincidenceWindow(const std::string&, const M_FireCtrl::CoincidenceWindowType&, bool isRemoved) override
+    {
+        add(5, isRemoved);
+    }
+    void ReportJumpError(const std::string&, const M_Common::SphericalPositionType&, bool isRemoved) override
+    {
+        add(6, isRemoved);
+    }
+    void ReportJumpErrorBasic(const std::string&, const M_Common::SphericalPositionType&, bool isRemoved) override
+    {
+        add(7, isRemoved);
+    }
+    void ReportAirburstScenarioData(const std::string&, const M_FireCtrl::AirburstScenarioType&, bool isRemoved) override
+    {
+        add(8, isRemoved);
+    }
+    void ReportMuzzleVelocity(const std::string&, const M_Common::SpeedMetersPerSecOptionalType&, bool isRemoved) override
+    {
+        add(9, isRemoved);
+    }
+
+    std::array<std::atomic<long>, kFireCtrlReports> counts{};
+
+private:
+    void add(std::size_t op, bool isRemoved)
+    {
+        if (!isRemoved) {
+            ++counts[op];
+        }
+    }
+};
+
+}  // namespace
+
+// A fire-control client (args: service name) that receives the service's reports and does
+// nothing with them.
+PELMO_PEER_ROLE(fireCtrlPeer)
+{
+    auto session = std::make_shared<Session>(domain());
+    M_FireCtrl::IClient reports;
+    const M_FireCtrl::Client client = M_FireCtrl::Client::createCustom(session, args.at(0), reports);
+    std::cout << "ready" << std::endl;
+    stayUntilKilled();
+}
+
+namespace {
+
+struct ManySendsCase {
+    const char* name;
+    std::size_t senders;
+    End end;
+};
+
+void PrintTo(const ManySendsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EndpointEndBesideManySends : public ::testing::TestWithParam<ManySendsCase> {};
+
+// Each thread sends one report operation of the service, so that each has a writer of its own
+// that the stopped peer acknowledges nothing of; one send waits in its writer, the others wait
+// for it. The end that closes those writers one after the other lingers for each in turn, and
+// the next thread's send meanwhile enters its own writer and waits there until the end reaches
+// it: about one linger per writer. Interrupted all at once, the end takes about one linger.
+TEST_P(EndpointEndBesideManySends, InterruptsThemAllAtOnce)
+{
+    using M_FireCtrl::Service;
+    const ManySendsCase& c = GetParam();
+    ASSERT_TRUE(kLongLease);
+    ASSERT_LE(c.senders, kFireCtrlReports);
+    const std::string serviceName = std::string("ends") + c.name;
+    PeerProcess peer("fireCtrlPeer", {serviceName});
+    ASSERT_TRUE(peer.waitForLine("ready"));
+
+    auto witnessSession = std::make_shared<Session>(domain());
+    FireCtrlReportCount witnessed;
+    const M_FireCtrl::Client witness = M_FireCtrl::Client::createCustom(witnessSession, serviceName, witnessed);
+    auto session = std::make_shared<Session>(domain());
+    std::optional<Service> service = Service::createWriteOnly(session, serviceName);
+    const M_FireCtrl::IClientPtr sender = (*service).operator->();
+
+    std::array<std::atomic<long>, kFireCtrlReports> sent{};
+    std::atomic<long> sentAll{0};
+    std::atomic<std::size_t> ended{0};
+    std::vector<std::string> interrupted(c.senders);
+    std::vector<std::thread> senders;
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        senders.emplace_back([&, op] {
+            interrupted[op] = failureOf([&] {
+                for (;;) {
+                    kFireCtrlReportOps[op].send(*sender);
+                    ++sent[op];
+                    ++sentAll;
+                }
+            });
+            ++ended;
+        });
+    }
+    // Every writer matches the witness's reader and the peer's before the peer stops.
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        const std::string type = fireCtrlReportType(kFireCtrlReportOps[op]);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                dds_publication_matched_status_t matched{};
+                const dds_entity_t writer = kitEndpointOf(serviceName, type.c_str(), false);
+                return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
+                       matched.current_count >= 2;
+            },
+            std::chrono::seconds(30)))
+            << "the writer of " << type << " never matched the peer's reader";
+    }
+    const bool isStopped = kill(peer.pid(), SIGSTOP) == 0;
+    long seen = -1;
+    const bool isWaiting = waitUntilSendsWait(sentAll, seen, [&] { return ended > 0; });
+    EXPECT_TRUE(isWaiting && ended == 0) << "the sends never waited for the peer";
+
+    const auto start = std::chrono::steady_clock::now();
+    auto ending = std::async(std::launch::async, [&] {
+        if (c.end == End::Destroy) {
+            service.reset();
+        } else {
+            service->invalidate();
+        }
+    });
+    const bool isReturned = ending.wait_for(kRelease) == std::future_status::ready;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << c.name << ": the end beside " << c.senders << " waiting sends took " << took.count() << " ms"
+              << std::endl;
+    EXPECT_TRUE(isReturned && took < kEnd) << "the end took " << took.count() << " ms beside " << c.senders
+                                           << " waiting sends";
+    EXPECT_TRUE(waitUntil([&] { return ended == c.senders; }, kEnd))
+        << ended << " of " << c.senders << " waiting sends ended with their endpoint";
+    if (isStopped) {
+        // What a failure left waiting ends with the peer going on.
+        kill(peer.pid(), SIGCONT);
+    }
+    pelmo::test::endUnlessDone([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               "the end of the endpoint whose sends wait");
+    pelmo::test::endUnlessDone([&] { return ended == c.senders; }, "the sends that waited for the peer");
+    for (std::thread& thread : senders) {
+        thread.join();
+    }
+
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        const FireCtrlReport& report = kFireCtrlReportOps[op];
+        EXPECT_NE(interrupted[op].find("the endpoint of this sender is gone"), std::string::npos)
+            << report.name << ": " << interrupted[op];
+        EXPECT_EQ(interrupted[op], failureOf([&] { report.send(*sender); }))
+            << "the interrupted send of " << report.name << " failed otherwise than a later one";
+    }
+    // Each send that returned went out once, and the interrupted ones not at all.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (std::size_t op = 0; op < c.senders; ++op) {
+                if (witnessed.counts[op] < sent[op]) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        kRelease));
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        EXPECT_EQ(witnessed.counts[op], sent[op]) << "reports of " << kFireCtrlReportOps[op].name << " that arrived";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndpointEndBesideManySends,
+                         ::testing::Values(ManySendsCase{"FiveDestroyed", 5, End::Destroy},
+                                           ManySendsCase{"FiveInvalidated", 5, End::Invalidate},
+                                           ManySendsCase{"TenDestroyed", 10, End::Destroy},
+                                           ManySendsCase{"TenInvalidated", 10, End::Invalidate}),
+                         [](const ::testing::TestParamInfo<ManySendsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // One thread makes and releases sessions; another makes clients of a second session, which
 // the peer feeds with reports, and ends them. Both go on for the whole run.

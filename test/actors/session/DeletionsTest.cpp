@@ -26,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -95,12 +96,17 @@ pelmo_intern::ActorInfo report(const std::string& key, std::size_t size = 0)
 
 }  // namespace
 
-// A service (args: service name) that reads its clients' commands and does nothing with them.
+// A service of each service name in the args that reads its clients' commands and does nothing
+// with them.
 PELMO_PEER_ROLE(listener)
 {
     Session session(domain());
-    auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Rig");
-    service->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
+    std::vector<pelmo::actors::SimpleActorPtr> services;
+    for (const std::string& serviceName : args) {
+        services.push_back(SessionImpl::getSessionImpl(session)->createActor(serviceName, true, "M_Rig"));
+        services.back()->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(
+            [](const pelmo_intern::ActorInfo&) {}, {});
+    }
     std::cout << "ready" << std::endl;
     stayUntilKilled();
 }
@@ -232,9 +238,13 @@ public:
     void add(const std::vector<double>& numbers)
     {
         if (numbers.size() == 1) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_counts[static_cast<long>(numbers[0])];
+            add(static_cast<long>(numbers[0]));
         }
+    }
+    void add(long number)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_counts[number];
     }
     std::map<long, int> counts() const
     {
@@ -251,6 +261,21 @@ private:
     mutable std::mutex m_mutex;
     std::map<long, int> m_counts;
 };
+
+// Expects each number below `sent` to have arrived once and no other one: what a send that returned
+// went out as, and an interrupted one never.
+void expectEachReturnedOnce(const NumberCount& witnessed, long sent, const std::string& sender)
+{
+    EXPECT_TRUE(waitUntil([&] { return witnessed.size() >= static_cast<std::size_t>(sent); }, kRelease))
+        << sender << ": " << witnessed.size() << " of " << sent << " samples arrived";
+    long once = 0;
+    for (const auto& [number, count] : witnessed.counts()) {
+        EXPECT_LT(number, sent) << sender << ": a sample that no returned send sent arrived";
+        EXPECT_EQ(count, 1) << sender << ": sample " << number << " arrived " << count << " times";
+        once += number < sent && count == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(once, sent) << sender;
+}
 
 class ReportCount : public M_WideAreaScanCtrl::IClient {
 public:
@@ -569,18 +594,7 @@ TEST_P(EndpointEndBesideItsSend, InterruptsItAndTheSendFailsAsTheLaterOnes)
     EXPECT_NE(interrupted.find("the endpoint of this sender is gone"), std::string::npos) << interrupted;
     EXPECT_EQ(interrupted, failureOf([&] { send(sent + 1); }))
         << "the interrupted send failed otherwise than a later one";
-    // Each send that returned went out once, and the interrupted one not at all.
-    const long done = sent;
-    EXPECT_TRUE(waitUntil([&] { return witnessed.size() >= static_cast<std::size_t>(done); }, kRelease))
-        << witnessed.size() << " of " << done << " samples arrived";
-    const std::map<long, int> counts = witnessed.counts();
-    long once = 0;
-    for (const auto& [number, count] : counts) {
-        EXPECT_LT(number, done) << "a sample that no returned send sent arrived";
-        EXPECT_EQ(count, 1) << "sample " << number << " arrived " << count << " times";
-        once += number < done && count == 1 ? 1 : 0;
-    }
-    EXPECT_EQ(once, done);
+    expectEachReturnedOnce(witnessed, sent, serviceName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -816,6 +830,124 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndpointEndBesideManySends,
                                            ManySendsCase{"TenDestroyed", 10, End::Destroy},
                                            ManySendsCase{"TenInvalidated", 10, End::Invalidate}),
                          [](const ::testing::TestParamInfo<ManySendsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct ManyClientsCase {
+    const char* name;
+    std::size_t clients;
+};
+
+void PrintTo(const ManyClientsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The numbered sample of a client's sends: the number travels in the sequence id, beside a
+// kilobyte, so that the stopped peer's share soon fills the writer's room.
+pelmo_intern::ActorInfo numbered(long number)
+{
+    pelmo_intern::ActorInfo sample = report("numbered", 1000);
+    sample.sequenceId(static_cast<int32_t>(number));
+    return sample;
+}
+
+class SessionReleaseBesideManySends : public ::testing::TestWithParam<ManyClientsCase> {};
+
+// Each client of the session, of a service name of its own, sends on its own thread until its
+// writer waits for the stopped peer. The program keeps every client and releases the session:
+// a release that ends its actors' sends one actor after the other lingers for each writer in
+// turn, and for the session's announcements after them.
+TEST_P(SessionReleaseBesideManySends, InterruptsThemAllAtOnce)
+{
+    const ManyClientsCase& c = GetParam();
+    ASSERT_TRUE(kLongLease);
+    std::vector<std::string> serviceNames;
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        serviceNames.push_back(std::string("releases") + c.name + std::to_string(i));
+    }
+    PeerProcess peer("listener", serviceNames);
+    ASSERT_TRUE(peer.waitForLine("ready"));
+
+    Session witnessSession(domain());
+    std::vector<NumberCount> witnessed(c.clients);
+    std::vector<pelmo::actors::SimpleActorPtr> witnesses;
+    auto sending = std::make_unique<Session>(domain());
+    std::vector<pelmo::actors::SimpleActorPtr> clients;
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        witnesses.push_back(SessionImpl::getSessionImpl(witnessSession)->createActor(serviceNames[i], true, "M_Rig"));
+        witnesses.back()->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(
+            [&count = witnessed[i]](const pelmo_intern::ActorInfo& sample) { count.add(sample.sequenceId()); }, {});
+        clients.push_back(SessionImpl::getSessionImpl(*sending)->createActor(serviceNames[i], false, "M_Rig"));
+    }
+
+    std::vector<std::atomic<long>> sent(c.clients);
+    std::atomic<long> sentAll{0};
+    std::atomic<std::size_t> ended{0};
+    std::vector<std::string> interrupted(c.clients);
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        senders.emplace_back([&, i] {
+            interrupted[i] = failureOf([&] {
+                for (;;) {
+                    clients[i]->topicPoolWrite().writeUnconnectedOk(numbered(sent[i]));
+                    ++sent[i];
+                    ++sentAll;
+                }
+            });
+            ++ended;
+        });
+    }
+    // Every writer matches the witness's reader and the peer's before the peer stops.
+    for (const std::string& serviceName : serviceNames) {
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                dds_publication_matched_status_t matched{};
+                const dds_entity_t writer = kitEndpointOf(serviceName, "pelmo_intern::ActorInfo", false);
+                return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
+                       matched.current_count >= 2;
+            },
+            std::chrono::seconds(30)))
+            << "the writer of " << serviceName << " never matched the peer's reader";
+    }
+    const bool isStopped = kill(peer.pid(), SIGSTOP) == 0;
+    long seen = -1;
+    const bool isWaiting = waitUntilSendsWait(sentAll, seen, [&] { return ended > 0; });
+    EXPECT_TRUE(isWaiting && ended == 0) << "the sends never waited for the peer";
+
+    const auto start = std::chrono::steady_clock::now();
+    auto release = std::async(std::launch::async, [&] { sending.reset(); });
+    const bool isReleased = release.wait_for(kRelease) == std::future_status::ready;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << c.name << ": the release beside " << c.clients << " waiting sends took " << took.count() << " ms"
+              << std::endl;
+    EXPECT_TRUE(isReleased && took < kEnd) << "the release took " << took.count() << " ms beside " << c.clients
+                                           << " waiting sends";
+    EXPECT_TRUE(waitUntil([&] { return ended == c.clients; }, kEnd))
+        << ended << " of " << c.clients << " waiting sends ended with their session";
+    if (isStopped) {
+        // What a failure left waiting ends with the peer going on.
+        kill(peer.pid(), SIGCONT);
+    }
+    pelmo::test::endUnlessDone([&] { return release.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               "the release of the session whose clients' sends wait");
+    pelmo::test::endUnlessDone([&] { return ended == c.clients; }, "the sends that waited for the peer");
+    for (std::thread& thread : senders) {
+        thread.join();
+    }
+
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        const std::string later = failureOf([&] { clients[i]->topicPoolWrite().writeUnconnectedOk(numbered(-1)); });
+        EXPECT_NE(later.find("the session of this endpoint has ended"), std::string::npos) << later;
+        EXPECT_EQ(interrupted[i], later) << "the interrupted send of " << serviceNames[i]
+                                         << " failed otherwise than a later one";
+        expectEachReturnedOnce(witnessed[i], sent[i], serviceNames[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, SessionReleaseBesideManySends,
+                         ::testing::Values(ManyClientsCase{"Three", 3}, ManyClientsCase{"Six", 6}),
+                         [](const ::testing::TestParamInfo<ManyClientsCase>& info) {
                              return std::string(info.param.name);
                          });
 

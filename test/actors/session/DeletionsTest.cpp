@@ -171,6 +171,20 @@ dds_entity_t kitEndpointOf(const std::string& serviceName, const char* typeName,
     return 0;
 }
 
+// Whether the writer the kit made in this process for `typeName` of the service has matched
+// two readers (a witness's and the peer's), within 30 s.
+bool waitUntilMatchedTwice(const std::string& serviceName, const char* typeName)
+{
+    return waitUntil(
+        [&] {
+            dds_publication_matched_status_t matched{};
+            const dds_entity_t writer = kitEndpointOf(serviceName, typeName, false);
+            return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
+                   matched.current_count >= 2;
+        },
+        std::chrono::seconds(30));
+}
+
 // Puts a second reader beside the kit's reader of `typeName` in the service `serviceName`: the
 // kit's reader's own QoS with room for four samples, and it takes nothing. Once it is full the
 // process acknowledges no more of those samples, while it runs on and stays matched. False,
@@ -556,14 +570,8 @@ TEST_P(EndpointEndBesideItsSend, InterruptsItAndTheSendFailsAsTheLaterOnes)
     // The witness's reader and the peer's: a peer stopped or killed before its reader matched
     // would hold nothing. A full one holds the sends once matched, and a waiting send holds the
     // writer's status too.
-    EXPECT_TRUE(c.holder == Holder::Full || waitUntil(
-        [&] {
-            dds_publication_matched_status_t matched{};
-            const dds_entity_t writer = kitEndpointOf(serviceName, isService ? kReportType : kCommandType, false);
-            return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
-                   matched.current_count >= 2;
-        },
-        std::chrono::seconds(30)))
+    EXPECT_TRUE(c.holder == Holder::Full ||
+                waitUntilMatchedTwice(serviceName, isService ? kReportType : kCommandType))
         << "the endpoint's writer never matched the peer's reader";
     bool isStopped = false;
     if (c.holder == Holder::Stopped) {
@@ -717,6 +725,33 @@ void PrintTo(const ManySendsCase& c, std::ostream* os)
 
 class EndpointEndBesideManySends : public ::testing::TestWithParam<ManySendsCase> {};
 
+// Runs `end` beside the threads of `senders`, whose sends wait for the stopped peer: expects
+// it to return within kEnd, saying how long `what` took, and every send to end with it (as
+// `ended` counts them); then resumes the peer and joins the threads.
+void endBesideWaitingSends(const std::string& what, const std::function<void()>& end, PeerProcess& peer,
+                           bool isStopped, const std::atomic<std::size_t>& ended, std::vector<std::thread>& senders)
+{
+    const std::size_t n = senders.size();
+    const auto start = std::chrono::steady_clock::now();
+    auto ending = std::async(std::launch::async, end);
+    const bool isReturned = ending.wait_for(kRelease) == std::future_status::ready;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << what << " beside " << n << " waiting sends took " << took.count() << " ms" << std::endl;
+    EXPECT_TRUE(isReturned && took < kEnd) << what << " took " << took.count() << " ms beside " << n
+                                           << " waiting sends";
+    EXPECT_TRUE(waitUntil([&] { return ended == n; }, kEnd)) << ended << " of " << n << " waiting sends ended";
+    if (isStopped) {
+        // What a failure left waiting ends with the peer going on.
+        kill(peer.pid(), SIGCONT);
+    }
+    pelmo::test::endUnlessDone([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               "the end beside the waiting sends");
+    pelmo::test::endUnlessDone([&] { return ended == n; }, "the sends that waited for the peer");
+    for (std::thread& thread : senders) {
+        thread.join();
+    }
+}
+
 // Each thread sends one report operation of the service, so that each has a writer of its own
 // that the stopped peer acknowledges nothing of; one send waits in its writer, the others wait
 // for it. The end that closes those writers one after the other lingers for each in turn, and
@@ -759,14 +794,7 @@ TEST_P(EndpointEndBesideManySends, InterruptsThemAllAtOnce)
     // Every writer matches the witness's reader and the peer's before the peer stops.
     for (std::size_t op = 0; op < c.senders; ++op) {
         const std::string type = fireCtrlReportType(kFireCtrlReportOps[op]);
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                dds_publication_matched_status_t matched{};
-                const dds_entity_t writer = kitEndpointOf(serviceName, type.c_str(), false);
-                return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
-                       matched.current_count >= 2;
-            },
-            std::chrono::seconds(30)))
+        EXPECT_TRUE(waitUntilMatchedTwice(serviceName, type.c_str()))
             << "the writer of " << type << " never matched the peer's reader";
     }
     const bool isStopped = kill(peer.pid(), SIGSTOP) == 0;
@@ -774,32 +802,15 @@ TEST_P(EndpointEndBesideManySends, InterruptsThemAllAtOnce)
     const bool isWaiting = waitUntilSendsWait(sentAll, seen, [&] { return ended > 0; });
     EXPECT_TRUE(isWaiting && ended == 0) << "the sends never waited for the peer";
 
-    const auto start = std::chrono::steady_clock::now();
-    auto ending = std::async(std::launch::async, [&] {
-        if (c.end == End::Destroy) {
-            service.reset();
-        } else {
-            service->invalidate();
-        }
-    });
-    const bool isReturned = ending.wait_for(kRelease) == std::future_status::ready;
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::cout << c.name << ": the end beside " << c.senders << " waiting sends took " << took.count() << " ms"
-              << std::endl;
-    EXPECT_TRUE(isReturned && took < kEnd) << "the end took " << took.count() << " ms beside " << c.senders
-                                           << " waiting sends";
-    EXPECT_TRUE(waitUntil([&] { return ended == c.senders; }, kEnd))
-        << ended << " of " << c.senders << " waiting sends ended with their endpoint";
-    if (isStopped) {
-        // What a failure left waiting ends with the peer going on.
-        kill(peer.pid(), SIGCONT);
-    }
-    pelmo::test::endUnlessDone([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                               "the end of the endpoint whose sends wait");
-    pelmo::test::endUnlessDone([&] { return ended == c.senders; }, "the sends that waited for the peer");
-    for (std::thread& thread : senders) {
-        thread.join();
-    }
+    endBesideWaitingSends(std::string(c.name) + ": the end",
+                          [&] {
+                              if (c.end == End::Destroy) {
+                                  service.reset();
+                              } else {
+                                  service->invalidate();
+                              }
+                          },
+                          peer, isStopped, ended, senders);
 
     for (std::size_t op = 0; op < c.senders; ++op) {
         const FireCtrlReport& report = kFireCtrlReportOps[op];
@@ -900,14 +911,7 @@ TEST_P(SessionReleaseBesideManySends, InterruptsThemAllAtOnce)
     }
     // Every writer matches the witness's reader and the peer's before the peer stops.
     for (const std::string& serviceName : serviceNames) {
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                dds_publication_matched_status_t matched{};
-                const dds_entity_t writer = kitEndpointOf(serviceName, "pelmo_intern::ActorInfo", false);
-                return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
-                       matched.current_count >= 2;
-            },
-            std::chrono::seconds(30)))
+        EXPECT_TRUE(waitUntilMatchedTwice(serviceName, "pelmo_intern::ActorInfo"))
             << "the writer of " << serviceName << " never matched the peer's reader";
     }
     const bool isStopped = kill(peer.pid(), SIGSTOP) == 0;
@@ -915,26 +919,8 @@ TEST_P(SessionReleaseBesideManySends, InterruptsThemAllAtOnce)
     const bool isWaiting = waitUntilSendsWait(sentAll, seen, [&] { return ended > 0; });
     EXPECT_TRUE(isWaiting && ended == 0) << "the sends never waited for the peer";
 
-    const auto start = std::chrono::steady_clock::now();
-    auto release = std::async(std::launch::async, [&] { sending.reset(); });
-    const bool isReleased = release.wait_for(kRelease) == std::future_status::ready;
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    std::cout << c.name << ": the release beside " << c.clients << " waiting sends took " << took.count() << " ms"
-              << std::endl;
-    EXPECT_TRUE(isReleased && took < kEnd) << "the release took " << took.count() << " ms beside " << c.clients
-                                           << " waiting sends";
-    EXPECT_TRUE(waitUntil([&] { return ended == c.clients; }, kEnd))
-        << ended << " of " << c.clients << " waiting sends ended with their session";
-    if (isStopped) {
-        // What a failure left waiting ends with the peer going on.
-        kill(peer.pid(), SIGCONT);
-    }
-    pelmo::test::endUnlessDone([&] { return release.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                               "the release of the session whose clients' sends wait");
-    pelmo::test::endUnlessDone([&] { return ended == c.clients; }, "the sends that waited for the peer");
-    for (std::thread& thread : senders) {
-        thread.join();
-    }
+    endBesideWaitingSends(std::string(c.name) + ": the release", [&] { sending.reset(); }, peer, isStopped, ended,
+                          senders);
 
     for (std::size_t i = 0; i < c.clients; ++i) {
         const std::string later = failureOf([&] { clients[i]->topicPoolWrite().writeUnconnectedOk(numbered(-1)); });

@@ -12,6 +12,10 @@
 #include <mutex>
 #include <vector>
 
+namespace dds::detail {
+class WriterCloses;
+}
+
 namespace pelmo::access {
 
 // Where a sender keeps the topic of one of its operations once the first send has found it:
@@ -105,8 +109,13 @@ public:
     // dds::core::Exception (DDS_RETCODE_ALREADY_DELETED), whichever end comes later. A send
     // of a pool whose session ends without this fails as the session's. May run on several
     // threads at once, each returning once the writers it found are closed; inside a DDS
-    // listener it only refuses, and the writers close at the pool's end.
+    // listener it only refuses, and the writers close at the pool's end. The writers close at
+    // once, so that every send waiting in one fails at once and their lingers overlap: the
+    // call returns within about one linger however many wait.
     void endSends(bool isSessionEnding);
+    // The same, leaving the closes that linger to `closes`, which waits for them: the ends of
+    // several pools then linger side by side too.
+    void endSends(bool isSessionEnding, dds::detail::WriterCloses& closes);
 
     TopicPool& topicPool() { return m_topicPool; }
 

@@ -25,6 +25,10 @@ public:
     // Disposes and unregisters the instance of the record's actor id; a record this writer
     // never wrote is logged as an error and changes nothing.
     void dispose(const pelmo_intern::ActorInfo& actorInfo);
+    // Closes the writer at the session's end, leaving its linger for the last withdrawals to
+    // `closes`; what it still announces goes with the session's participant. A write or
+    // disposal after it throws the ended session's refusal.
+    void end(dds::detail::WriterCloses& closes);
 
 private:
     access::IQosStrategyPtr m_qosStrategy;

@@ -85,7 +85,9 @@ public:
     // holder that waits for the actor's end (IActor::end), which no cleanup may come for
     // once the session shuts down. Outside a callback of the session's own dispatcher only.
     void discardActor(const SimpleActor& actor);
-    void shutdownActors();
+    // Shuts every actor down (SimpleActor::shutdown), leaving the closes of their writers
+    // that linger to `closes`, which waits for them.
+    void shutdownActors(dds::detail::WriterCloses& closes);
     void shutdownMultiplexActors();
     void removeMultiplexActor(std::shared_ptr<IActor> multiplexActor);
 

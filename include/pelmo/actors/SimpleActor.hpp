@@ -39,9 +39,14 @@ public:
 
     // Ends the sends of the write pool (TopicPoolWrite::endSends), drops sender and reading,
     // unloads the readers, withdraws the announcement and asks the session to release the
-    // actor; the session's next cleanup does so. From several threads at once, only the first
-    // withdraws and asks, and none waits for the others.
+    // actor; the session's next cleanup does so. Returns once the pool's writers are closed.
+    // From several threads at once, only the first withdraws and asks, and none waits for the
+    // others.
     void shutdown() override;
+    // The same, leaving the closes of the writers that linger to `closes`, which waits for
+    // them: a session's release ends the sends of all its actors at once, and their lingers
+    // overlap.
+    void shutdown(dds::detail::WriterCloses& closes);
     void endDeliveries() override;
     bool isValid() override;
     // Every send asks these, from the interface library: defined here, so that they cost no call.

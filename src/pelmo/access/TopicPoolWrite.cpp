@@ -4,6 +4,7 @@
 #include "pelmo/access/WriterBase.hpp"
 #include "pelmo/dds/core/Exception.hpp"
 #include "pelmo/dds/detail/InListener.hpp"
+#include "pelmo/dds/detail/WriterCloses.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 #include <algorithm>
@@ -63,6 +64,12 @@ void TopicPoolWrite::closeWriters()
 
 void TopicPoolWrite::endSends(bool isSessionEnding)
 {
+    dds::detail::WriterCloses closes;
+    endSends(isSessionEnding, closes);
+}
+
+void TopicPoolWrite::endSends(bool isSessionEnding, dds::detail::WriterCloses& closes)
+{
     PELMO_TRACE();
     std::vector<std::shared_ptr<dds::detail::WriterCore>> cores;
     {
@@ -82,9 +89,10 @@ void TopicPoolWrite::endSends(bool isSessionEnding)
         return;
     }
     // Outside the lock: a close lets the writer linger for what its readers have not
-    // acknowledged, and a send that makes a writer meanwhile only needs to see the end.
-    for (const auto& core : cores) {
-        core->close();
+    // acknowledged, and a send that makes a writer meanwhile only needs to see the end. The
+    // sends queued behind a waiting one see the end too, so only that one waits in a writer.
+    for (auto& core : cores) {
+        closes.close(std::move(core));
     }
 }
 
@@ -103,6 +111,8 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
     // A topic kept from an earlier send still needs the session: an endpoint kept after its
     // session ended is refused as on the first write.
     m_topicPool.checkSessionAlive(kind.type->typeName);
+    // A send that waited for this lock behind one the end interrupted goes no further.
+    refuseIfEnded(kind);
     // The session's end may also overtake the writer's creation.
     refusingEnded(kind, [&] {
         WriterBase* writer = slot.m_topic != nullptr ? slot.m_topic->liveWriter() : nullptr;
@@ -122,6 +132,7 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
 void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    refuseIfEnded(kind);
     refusingEnded(kind, [&] {
         const std::shared_ptr<WriterBase> writer = writerOf(kind);
         if (writer == nullptr) {

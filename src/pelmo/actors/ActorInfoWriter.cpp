@@ -35,4 +35,10 @@ void ActorInfoWriter::dispose(const pelmo_intern::ActorInfo& actorInfo)
     m_topicPoolWrite.dispose(actorInfo);
 }
 
+void ActorInfoWriter::end(dds::detail::WriterCloses& closes)
+{
+    PELMO_TRACE();
+    m_topicPoolWrite.endSends(true, closes);
+}
+
 }  // namespace pelmo::actors

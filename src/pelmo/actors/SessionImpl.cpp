@@ -7,6 +7,7 @@
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionManager.hpp"
 #include "pelmo/actors/ThreadRecord.hpp"
+#include "pelmo/dds/detail/WriterCloses.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
 
@@ -22,8 +23,9 @@ namespace {
 
 // Shuts down every actor the list holds when the call begins, without holding the mutex
 // while they shut down; the list may change meanwhile.
-template <typename Actor>
-void shutdownCopyOf(std::recursive_mutex& mutex, const std::vector<std::shared_ptr<Actor>>& list)
+template <typename Actor, typename Shutdown>
+void shutdownCopyOf(std::recursive_mutex& mutex, const std::vector<std::shared_ptr<Actor>>& list,
+                    Shutdown&& shutdown)
 {
     std::vector<std::shared_ptr<Actor>> actors;
     {
@@ -32,7 +34,7 @@ void shutdownCopyOf(std::recursive_mutex& mutex, const std::vector<std::shared_p
     }
     for (const auto& actor : actors) {
         if (actor) {
-            actor->shutdown();
+            shutdown(*actor);
         }
     }
 }
@@ -287,11 +289,18 @@ void SessionImpl::requestShutdown()
     PELMO_TRACE();
     log::info() << "Requested shutdown for session " << m_sessionId << ", monitor: " << m_isMonitor;
     m_shutdownRequested = true;
-    shutdownActors();
-    // Outside the session mutex: closing destroys the reader, which waits for the dispatcher
-    // to finish its handlers, and a handler may be waiting for that mutex.
-    m_ActorInfoDbCaretaker.close();
-    shutdownMultiplexActors();
+    {
+        // Every writer of the session that lingers for what a stopped or dead peer has not
+        // acknowledged is closed beside the others, its announcements' one too, so that every
+        // waiting send fails at once and the release waits about one linger, however many.
+        dds::detail::WriterCloses closes;
+        shutdownActors(closes);
+        // Outside the session mutex: closing destroys the reader, which waits for the
+        // dispatcher to finish its handlers, and a handler may be waiting for that mutex.
+        m_ActorInfoDbCaretaker.close();
+        shutdownMultiplexActors();
+        m_actorInfoWriter.end(closes);
+    }
     // The dispatcher lets the session go after its first cleanup once the flag is set, which
     // may come before the last of the actors above was shut down: what it would have left
     // held for good is let go here, on the releasing thread.
@@ -392,20 +401,21 @@ void SessionImpl::forgetIdentity(SimpleActor& actor)
     m_simpleActorsByIdentity.insert(std::move(node));
 }
 
-void SessionImpl::shutdownActors()
+void SessionImpl::shutdownActors(dds::detail::WriterCloses& closes)
 {
     PELMO_TRACE();
     // Outside the session mutex, so that a callback that creates an actor meanwhile (it takes
     // that mutex on the dispatcher thread) cannot deadlock with the readers' removal, which
     // waits for that thread.
-    shutdownCopyOf(m_mutex, m_simpleActors);
+    shutdownCopyOf(m_mutex, m_simpleActors, [&closes](SimpleActor& actor) { actor.shutdown(closes); });
 }
 
 void SessionImpl::shutdownMultiplexActors()
 {
     PELMO_TRACE();
-    // Without the session mutex: each joins a thread that may be waiting for it.
-    shutdownCopyOf(m_mutex, m_multiplexActors);
+    // Without the session mutex: each joins a thread that may be waiting for it. Their actors
+    // are the session's too, and shut down already.
+    shutdownCopyOf(m_mutex, m_multiplexActors, [](IActor& actor) { actor.shutdown(); });
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_multiplexActors.clear();
 }
@@ -437,7 +447,16 @@ void SessionImpl::disposeActorInfo(pelmo_intern::ActorInfo actorInfo)
         std::lock_guard<std::mutex> lock(m_localServicesMutex);
         m_localServices.erase(actorInfo.actorId());
     }
-    m_actorInfoWriter.dispose(actorInfo);
+    try {
+        m_actorInfoWriter.dispose(actorInfo);
+    } catch (const std::exception& e) {
+        // An actor shut down on another thread beside the session's release can withdraw
+        // after the release closed the writer: the participant's end withdraws it instead.
+        if (!m_shutdownRequested) {
+            throw;
+        }
+        log::debug() << "SessionImpl::disposeActorInfo: the session's announcements have ended: " << e.what();
+    }
 }
 
 std::vector<ActorInfo> SessionImpl::findRunningServices(const std::string& module)

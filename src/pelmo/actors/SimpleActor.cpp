@@ -6,6 +6,7 @@
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SessionManager.hpp"
 #include "pelmo/actors/ThreadRecord.hpp"
+#include "pelmo/dds/detail/WriterCloses.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/string.hpp"
 #include "pelmo/utils/system.hpp"
@@ -77,6 +78,12 @@ SimpleActor::~SimpleActor()
 
 void SimpleActor::shutdown()
 {
+    dds::detail::WriterCloses closes;
+    shutdown(closes);
+}
+
+void SimpleActor::shutdown(dds::detail::WriterCloses& closes)
+{
     PELMO_TRACE();
     log::info() << "Shutdown actor " << m_actorInfo.actorId();
     m_shutdownRequested = true;
@@ -86,7 +93,7 @@ void SimpleActor::shutdown()
     if (SessionImplPtr session = m_sessionImplWeak.lock()) {
         isSessionEnding = session->isShutdownRequested();
     }
-    m_topicPoolWrite.endSends(isSessionEnding);
+    m_topicPoolWrite.endSends(isSessionEnding, closes);
     discardSender();
     discardObserver();
     m_topicPoolRead.unloadReaders();

@@ -595,6 +595,13 @@ void WriterCore::deleteEntity(dds_entity_t handle) noexcept
     (void)participant.whileStanding([&] { releaseSertype(); });
 }
 
+bool WriterCore::isAcknowledged() const noexcept
+{
+    // The core looks without its writer's entity lock, which a waiting send holds.
+    const dds_entity_t writer = handle();
+    return writer > 0 && dds_wait_for_acks(writer, 0) == DDS_RETCODE_OK;
+}
+
 void WriterCore::endSends() noexcept
 {
     sends_.waitUntilClosed();

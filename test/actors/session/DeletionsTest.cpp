@@ -9,6 +9,7 @@
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
+#include "korvan/api/FireCtrl.hpp"
 #include "korvan/api/WideAreaScanCtrl.hpp"
 
 #include "pelmo/actors/Session.hpp"
@@ -21,9 +22,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -93,12 +96,17 @@ pelmo_intern::ActorInfo report(const std::string& key, std::size_t size = 0)
 
 }  // namespace
 
-// A service (args: service name) that reads its clients' commands and does nothing with them.
+// A service of each service name in the args that reads its clients' commands and does nothing
+// with them.
 PELMO_PEER_ROLE(listener)
 {
     Session session(domain());
-    auto service = SessionImpl::getSessionImpl(session)->createActor(args.at(0), true, "M_Rig");
-    service->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>([](const pelmo_intern::ActorInfo&) {}, {});
+    std::vector<pelmo::actors::SimpleActorPtr> services;
+    for (const std::string& serviceName : args) {
+        services.push_back(SessionImpl::getSessionImpl(session)->createActor(serviceName, true, "M_Rig"));
+        services.back()->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(
+            [](const pelmo_intern::ActorInfo&) {}, {});
+    }
     std::cout << "ready" << std::endl;
     stayUntilKilled();
 }
@@ -161,6 +169,20 @@ dds_entity_t kitEndpointOf(const std::string& serviceName, const char* typeName,
         }
     }
     return 0;
+}
+
+// Whether the writer the kit made in this process for `typeName` of the service has matched
+// two readers (a witness's and the peer's), within 30 s.
+bool waitUntilMatchedTwice(const std::string& serviceName, const char* typeName)
+{
+    return waitUntil(
+        [&] {
+            dds_publication_matched_status_t matched{};
+            const dds_entity_t writer = kitEndpointOf(serviceName, typeName, false);
+            return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
+                   matched.current_count >= 2;
+        },
+        std::chrono::seconds(30));
 }
 
 // Puts a second reader beside the kit's reader of `typeName` in the service `serviceName`: the
@@ -230,9 +252,13 @@ public:
     void add(const std::vector<double>& numbers)
     {
         if (numbers.size() == 1) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_counts[static_cast<long>(numbers[0])];
+            add(static_cast<long>(numbers[0]));
         }
+    }
+    void add(long number)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_counts[number];
     }
     std::map<long, int> counts() const
     {
@@ -249,6 +275,21 @@ private:
     mutable std::mutex m_mutex;
     std::map<long, int> m_counts;
 };
+
+// Expects each number below `sent` to have arrived once and no other one: what a send that returned
+// went out as, and an interrupted one never.
+void expectEachReturnedOnce(const NumberCount& witnessed, long sent, const std::string& sender)
+{
+    EXPECT_TRUE(waitUntil([&] { return witnessed.size() >= static_cast<std::size_t>(sent); }, kRelease))
+        << sender << ": " << witnessed.size() << " of " << sent << " samples arrived";
+    long once = 0;
+    for (const auto& [number, count] : witnessed.counts()) {
+        EXPECT_LT(number, sent) << sender << ": a sample that no returned send sent arrived";
+        EXPECT_EQ(count, 1) << sender << ": sample " << number << " arrived " << count << " times";
+        once += number < sent && count == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(once, sent) << sender;
+}
 
 class ReportCount : public M_WideAreaScanCtrl::IClient {
 public:
@@ -529,14 +570,8 @@ TEST_P(EndpointEndBesideItsSend, InterruptsItAndTheSendFailsAsTheLaterOnes)
     // The witness's reader and the peer's: a peer stopped or killed before its reader matched
     // would hold nothing. A full one holds the sends once matched, and a waiting send holds the
     // writer's status too.
-    EXPECT_TRUE(c.holder == Holder::Full || waitUntil(
-        [&] {
-            dds_publication_matched_status_t matched{};
-            const dds_entity_t writer = kitEndpointOf(serviceName, isService ? kReportType : kCommandType, false);
-            return writer > 0 && dds_get_publication_matched_status(writer, &matched) == DDS_RETCODE_OK &&
-                   matched.current_count >= 2;
-        },
-        std::chrono::seconds(30)))
+    EXPECT_TRUE(c.holder == Holder::Full ||
+                waitUntilMatchedTwice(serviceName, isService ? kReportType : kCommandType))
         << "the endpoint's writer never matched the peer's reader";
     bool isStopped = false;
     if (c.holder == Holder::Stopped) {
@@ -567,18 +602,7 @@ TEST_P(EndpointEndBesideItsSend, InterruptsItAndTheSendFailsAsTheLaterOnes)
     EXPECT_NE(interrupted.find("the endpoint of this sender is gone"), std::string::npos) << interrupted;
     EXPECT_EQ(interrupted, failureOf([&] { send(sent + 1); }))
         << "the interrupted send failed otherwise than a later one";
-    // Each send that returned went out once, and the interrupted one not at all.
-    const long done = sent;
-    EXPECT_TRUE(waitUntil([&] { return witnessed.size() >= static_cast<std::size_t>(done); }, kRelease))
-        << witnessed.size() << " of " << done << " samples arrived";
-    const std::map<long, int> counts = witnessed.counts();
-    long once = 0;
-    for (const auto& [number, count] : counts) {
-        EXPECT_LT(number, done) << "a sample that no returned send sent arrived";
-        EXPECT_EQ(count, 1) << "sample " << number << " arrived " << count << " times";
-        once += number < done && count == 1 ? 1 : 0;
-    }
-    EXPECT_EQ(once, done);
+    expectEachReturnedOnce(witnessed, sent, serviceName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -596,6 +620,322 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"ClientInvalidatedDead", Side::Client, Holder::Dead, End::Invalidate},
                       EndCase{"ClientInvalidatedFull", Side::Client, Holder::Full, End::Invalidate}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// The fire-control module's ten report operations, each on a writer of its own, in the order
+// of the module's definition: the last part of each one's type name, and one send of it.
+using FireCtrlSend = void (*)(M_FireCtrl::IClient&);
+
+struct FireCtrlReport {
+    const char* name;
+    FireCtrlSend send;
+};
+
+constexpr std::size_t kFireCtrlReports = 10;
+
+const std::array<FireCtrlReport, kFireCtrlReports> kFireCtrlReportOps{{
+    {"ReportFireCtrlSettings", [](M_FireCtrl::IClient& c) { c.ReportFireCtrlSettings({}, false); }},
+    {"ReportFireCtrlStatus", [](M_FireCtrl::IClient& c) { c.ReportFireCtrlStatus({}, false); }},
+    {"ReportFireCtrlMetData", [](M_FireCtrl::IClient& c) { c.ReportFireCtrlMetData({}, false); }},
+    {"ReportSightSystemAttitude", [](M_FireCtrl::IClient& c) { c.ReportSightSystemAttitude({}, false); }},
+    {"ReportTargetRate", [](M_FireCtrl::IClient& c) { c.ReportTargetRate({}, false); }},
+    {"ReportCoincidenceWindow", [](M_FireCtrl::IClient& c) { c.ReportCoincidenceWindow("s", {}, false); }},
+    {"ReportJumpError", [](M_FireCtrl::IClient& c) { c.ReportJumpError("a", {}, false); }},
+    {"ReportJumpErrorBasic", [](M_FireCtrl::IClient& c) { c.ReportJumpErrorBasic("a", {}, false); }},
+    {"ReportAirburstScenarioData", [](M_FireCtrl::IClient& c) { c.ReportAirburstScenarioData("s", {}, false); }},
+    {"ReportMuzzleVelocity", [](M_FireCtrl::IClient& c) { c.ReportMuzzleVelocity("a", {}, false); }},
+}};
+
+std::string fireCtrlReportType(const FireCtrlReport& report)
+{
+    return std::string("VendorData::M_FireCtrl::IClient::") + report.name;
+}
+
+// How many reports of each operation arrived, in the order of kFireCtrlReportOps; removals
+// are not counted.
+class FireCtrlReportCount : public M_FireCtrl::IClient {
+public:
+    void ReportFireCtrlSettings(const M_FireCtrl::FireCtrlSettingsType&, bool isRemoved) override { add(0, isRemoved); }
+    void ReportFireCtrlStatus(const M_FireCtrl::FireCtrlStatusType&, bool isRemoved) override { add(1, isRemoved); }
+    void ReportFireCtrlMetData(const M_MetSensor::AtmosphericType&, bool isRemoved) override { add(2, isRemoved); }
+    void ReportSightSystemAttitude(const M_Common::EulerAttitudeSelectionType&, bool isRemoved) override
+    {
+        add(3, isRemoved);
+    }
+    void ReportTargetRate(const M_Common::SphericalPositionRateSelectionType&, bool isRemoved) override
+    {
+        add(4, isRemoved);
+    }
+    void ReportCoincidenceWindow(const std::string&, const M_FireCtrl::CoincidenceWindowType&, bool isRemoved) override
+    {
+        add(5, isRemoved);
+    }
+    void ReportJumpError(const std::string&, const M_Common::SphericalPositionType&, bool isRemoved) override
+    {
+        add(6, isRemoved);
+    }
+    void ReportJumpErrorBasic(const std::string&, const M_Common::SphericalPositionType&, bool isRemoved) override
+    {
+        add(7, isRemoved);
+    }
+    void ReportAirburstScenarioData(const std::string&, const M_FireCtrl::AirburstScenarioType&, bool isRemoved) override
+    {
+        add(8, isRemoved);
+    }
+    void ReportMuzzleVelocity(const std::string&, const M_Common::SpeedMetersPerSecOptionalType&, bool isRemoved) override
+    {
+        add(9, isRemoved);
+    }
+
+    std::array<std::atomic<long>, kFireCtrlReports> counts{};
+
+private:
+    void add(std::size_t op, bool isRemoved)
+    {
+        if (!isRemoved) {
+            ++counts[op];
+        }
+    }
+};
+
+}  // namespace
+
+// A fire-control client (args: service name) that receives the service's reports and does
+// nothing with them.
+PELMO_PEER_ROLE(fireCtrlPeer)
+{
+    auto session = std::make_shared<Session>(domain());
+    M_FireCtrl::IClient reports;
+    const M_FireCtrl::Client client = M_FireCtrl::Client::createCustom(session, args.at(0), reports);
+    std::cout << "ready" << std::endl;
+    stayUntilKilled();
+}
+
+namespace {
+
+struct ManySendsCase {
+    const char* name;
+    std::size_t senders;
+    End end;
+};
+
+void PrintTo(const ManySendsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EndpointEndBesideManySends : public ::testing::TestWithParam<ManySendsCase> {};
+
+// Runs `end` beside the threads of `senders`, whose sends wait for the stopped peer: expects
+// it to return within kEnd, saying how long `what` took, and every send to end with it (as
+// `ended` counts them); then resumes the peer and joins the threads.
+void endBesideWaitingSends(const std::string& what, const std::function<void()>& end, PeerProcess& peer,
+                           bool isStopped, const std::atomic<std::size_t>& ended, std::vector<std::thread>& senders)
+{
+    const std::size_t n = senders.size();
+    const auto start = std::chrono::steady_clock::now();
+    auto ending = std::async(std::launch::async, end);
+    const bool isReturned = ending.wait_for(kRelease) == std::future_status::ready;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    std::cout << what << " beside " << n << " waiting sends took " << took.count() << " ms" << std::endl;
+    EXPECT_TRUE(isReturned && took < kEnd) << what << " took " << took.count() << " ms beside " << n
+                                           << " waiting sends";
+    EXPECT_TRUE(waitUntil([&] { return ended == n; }, kEnd)) << ended << " of " << n << " waiting sends ended";
+    if (isStopped) {
+        // What a failure left waiting ends with the peer going on.
+        kill(peer.pid(), SIGCONT);
+    }
+    pelmo::test::endUnlessDone([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                               "the end beside the waiting sends");
+    pelmo::test::endUnlessDone([&] { return ended == n; }, "the sends that waited for the peer");
+    for (std::thread& thread : senders) {
+        thread.join();
+    }
+}
+
+// Each thread sends one report operation of the service, so that each has a writer of its own
+// that the stopped peer acknowledges nothing of; one send waits in its writer, the others wait
+// for it. The end that closes those writers one after the other lingers for each in turn, and
+// the next thread's send meanwhile enters its own writer and waits there until the end reaches
+// it: about one linger per writer. Interrupted all at once, the end takes about one linger.
+TEST_P(EndpointEndBesideManySends, InterruptsThemAllAtOnce)
+{
+    using M_FireCtrl::Service;
+    const ManySendsCase& c = GetParam();
+    ASSERT_TRUE(kLongLease);
+    ASSERT_LE(c.senders, kFireCtrlReports);
+    const std::string serviceName = std::string("ends") + c.name;
+    PeerProcess peer("fireCtrlPeer", {serviceName});
+    ASSERT_TRUE(peer.waitForLine("ready"));
+
+    auto witnessSession = std::make_shared<Session>(domain());
+    FireCtrlReportCount witnessed;
+    const M_FireCtrl::Client witness = M_FireCtrl::Client::createCustom(witnessSession, serviceName, witnessed);
+    auto session = std::make_shared<Session>(domain());
+    std::optional<Service> service = Service::createWriteOnly(session, serviceName);
+    const M_FireCtrl::IClientPtr sender = (*service).operator->();
+
+    std::array<std::atomic<long>, kFireCtrlReports> sent{};
+    std::atomic<long> sentAll{0};
+    std::atomic<std::size_t> ended{0};
+    std::vector<std::string> interrupted(c.senders);
+    std::vector<std::thread> senders;
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        senders.emplace_back([&, op] {
+            interrupted[op] = failureOf([&] {
+                for (;;) {
+                    kFireCtrlReportOps[op].send(*sender);
+                    ++sent[op];
+                    ++sentAll;
+                }
+            });
+            ++ended;
+        });
+    }
+    // Every writer matches the witness's reader and the peer's before the peer stops.
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        const std::string type = fireCtrlReportType(kFireCtrlReportOps[op]);
+        EXPECT_TRUE(waitUntilMatchedTwice(serviceName, type.c_str()))
+            << "the writer of " << type << " never matched the peer's reader";
+    }
+    const bool isStopped = kill(peer.pid(), SIGSTOP) == 0;
+    long seen = -1;
+    const bool isWaiting = waitUntilSendsWait(sentAll, seen, [&] { return ended > 0; });
+    EXPECT_TRUE(isWaiting && ended == 0) << "the sends never waited for the peer";
+
+    endBesideWaitingSends(std::string(c.name) + ": the end",
+                          [&] {
+                              if (c.end == End::Destroy) {
+                                  service.reset();
+                              } else {
+                                  service->invalidate();
+                              }
+                          },
+                          peer, isStopped, ended, senders);
+
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        const FireCtrlReport& report = kFireCtrlReportOps[op];
+        EXPECT_NE(interrupted[op].find("the endpoint of this sender is gone"), std::string::npos)
+            << report.name << ": " << interrupted[op];
+        EXPECT_EQ(interrupted[op], failureOf([&] { report.send(*sender); }))
+            << "the interrupted send of " << report.name << " failed otherwise than a later one";
+    }
+    // Each send that returned went out once, and the interrupted ones not at all.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (std::size_t op = 0; op < c.senders; ++op) {
+                if (witnessed.counts[op] < sent[op]) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        kRelease));
+    for (std::size_t op = 0; op < c.senders; ++op) {
+        EXPECT_EQ(witnessed.counts[op], sent[op]) << "reports of " << kFireCtrlReportOps[op].name << " that arrived";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndpointEndBesideManySends,
+                         ::testing::Values(ManySendsCase{"FiveDestroyed", 5, End::Destroy},
+                                           ManySendsCase{"FiveInvalidated", 5, End::Invalidate},
+                                           ManySendsCase{"TenDestroyed", 10, End::Destroy},
+                                           ManySendsCase{"TenInvalidated", 10, End::Invalidate}),
+                         [](const ::testing::TestParamInfo<ManySendsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct ManyClientsCase {
+    const char* name;
+    std::size_t clients;
+};
+
+void PrintTo(const ManyClientsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The numbered sample of a client's sends: the number travels in the sequence id, beside a
+// kilobyte, so that the stopped peer's share soon fills the writer's room.
+pelmo_intern::ActorInfo numbered(long number)
+{
+    pelmo_intern::ActorInfo sample = report("numbered", 1000);
+    sample.sequenceId(static_cast<int32_t>(number));
+    return sample;
+}
+
+class SessionReleaseBesideManySends : public ::testing::TestWithParam<ManyClientsCase> {};
+
+// Each client of the session, of a service name of its own, sends on its own thread until its
+// writer waits for the stopped peer. The program keeps every client and releases the session:
+// a release that ends its actors' sends one actor after the other lingers for each writer in
+// turn, and for the session's announcements after them.
+TEST_P(SessionReleaseBesideManySends, InterruptsThemAllAtOnce)
+{
+    const ManyClientsCase& c = GetParam();
+    ASSERT_TRUE(kLongLease);
+    std::vector<std::string> serviceNames;
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        serviceNames.push_back(std::string("releases") + c.name + std::to_string(i));
+    }
+    PeerProcess peer("listener", serviceNames);
+    ASSERT_TRUE(peer.waitForLine("ready"));
+
+    Session witnessSession(domain());
+    std::vector<NumberCount> witnessed(c.clients);
+    std::vector<pelmo::actors::SimpleActorPtr> witnesses;
+    auto sending = std::make_unique<Session>(domain());
+    std::vector<pelmo::actors::SimpleActorPtr> clients;
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        witnesses.push_back(SessionImpl::getSessionImpl(witnessSession)->createActor(serviceNames[i], true, "M_Rig"));
+        witnesses.back()->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(
+            [&count = witnessed[i]](const pelmo_intern::ActorInfo& sample) { count.add(sample.sequenceId()); }, {});
+        clients.push_back(SessionImpl::getSessionImpl(*sending)->createActor(serviceNames[i], false, "M_Rig"));
+    }
+
+    std::vector<std::atomic<long>> sent(c.clients);
+    std::atomic<long> sentAll{0};
+    std::atomic<std::size_t> ended{0};
+    std::vector<std::string> interrupted(c.clients);
+    std::vector<std::thread> senders;
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        senders.emplace_back([&, i] {
+            interrupted[i] = failureOf([&] {
+                for (;;) {
+                    clients[i]->topicPoolWrite().writeUnconnectedOk(numbered(sent[i]));
+                    ++sent[i];
+                    ++sentAll;
+                }
+            });
+            ++ended;
+        });
+    }
+    // Every writer matches the witness's reader and the peer's before the peer stops.
+    for (const std::string& serviceName : serviceNames) {
+        EXPECT_TRUE(waitUntilMatchedTwice(serviceName, "pelmo_intern::ActorInfo"))
+            << "the writer of " << serviceName << " never matched the peer's reader";
+    }
+    const bool isStopped = kill(peer.pid(), SIGSTOP) == 0;
+    long seen = -1;
+    const bool isWaiting = waitUntilSendsWait(sentAll, seen, [&] { return ended > 0; });
+    EXPECT_TRUE(isWaiting && ended == 0) << "the sends never waited for the peer";
+
+    endBesideWaitingSends(std::string(c.name) + ": the release", [&] { sending.reset(); }, peer, isStopped, ended,
+                          senders);
+
+    for (std::size_t i = 0; i < c.clients; ++i) {
+        const std::string later = failureOf([&] { clients[i]->topicPoolWrite().writeUnconnectedOk(numbered(-1)); });
+        EXPECT_NE(later.find("the session of this endpoint has ended"), std::string::npos) << later;
+        EXPECT_EQ(interrupted[i], later) << "the interrupted send of " << serviceNames[i]
+                                         << " failed otherwise than a later one";
+        expectEachReturnedOnce(witnessed[i], sent[i], serviceNames[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, SessionReleaseBesideManySends,
+                         ::testing::Values(ManyClientsCase{"Three", 3}, ManyClientsCase{"Six", 6}),
+                         [](const ::testing::TestParamInfo<ManyClientsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // One thread makes and releases sessions; another makes clients of a second session, which
 // the peer feeds with reports, and ends them. Both go on for the whole run.

@@ -394,6 +394,9 @@ public:
     void disposeInstance(core::InstanceHandle handle);
     void unregisterInstance(core::InstanceHandle handle);
     core::status::PublicationMatchedStatus publicationMatchedStatus() const;
+    // Whether every matched reader has acknowledged all the writer has sent, so that its
+    // deletion does not linger; false once its close has begun. Waits for nothing.
+    bool isAcknowledged() const noexcept;
     // Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` inside a
     // listener callback where the core cannot serve it: one that a write, dispose or
     // unregistration of this writer runs, which holds the writer until the callback returns;

@@ -126,13 +126,22 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_count > 0 && n != m_last + 1) {
-            // A duplicate, a second hole or one past the catch-up is this program's fault.
-            const bool isCatchUp = n > m_last && m_holes == 0 && m_count <= kCatchUp;
+            // A number again or out of order, a second hole or one past the catch-up is a fault.
+            const bool isHole = n > m_last;
+            const bool isCatchUp = isHole && m_holes == 0 && m_count <= kCatchUp;
             std::ostringstream text;
-            text << (n <= m_last ? "again " : "hole ") << m_last + 1 << ".." << n - 1 << " after " << m_count
-                 << " numbers from " << m_first;
-            (isCatchUp ? m_catchUps : m_faults).push_back(text.str());
-            m_holes += n > m_last ? 1 : 0;
+            if (isHole) {
+                text << "hole " << m_last + 1 << ".." << n - 1;
+            } else {
+                text << "again " << n << " after " << m_last;
+            }
+            text << " after " << m_count << " numbers from " << m_first;
+            std::vector<std::string>& lines = isCatchUp ? m_catchUps : m_faults;
+            // A stream that goes wrong throughout says so in its first few.
+            if (lines.size() < 8) {
+                lines.push_back(text.str());
+            }
+            m_holes += isHole ? 1 : 0;
         }
         if (m_count == 0) {
             m_first = n;

@@ -41,9 +41,11 @@ private:
 // endpoint, whatever threads they come from, go out one after the other: none lands between
 // the dispose and the unregister of a removal. closeWriters() takes that mutex as well and may
 // run beside sends; closing writers past it (TopicPool::closeWriters, a topic's closeWriter)
-// is for when no send of this pool runs. Once the endpoint's session has ended, a write or
-// removal throws std::runtime_error, and one the session's end overtakes fails the same way.
-// endSends() ends the pool's sends beside them, for the end of its endpoint.
+// is for when no send of this pool runs. endSends() ends the pool's sends beside them, for
+// the end of its endpoint. Once the endpoint's session has ended, a write or removal throws
+// std::runtime_error, and one the session's end overtakes fails the same way, whichever end
+// came first; after the endpoint's end alone it throws dds::core::Exception
+// (DDS_RETCODE_ALREADY_DELETED) naming the refused call, dds_write or dds_dispose.
 class TopicPoolWrite {
 public:
     TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,
@@ -104,9 +106,9 @@ public:
     // Closes the pool's writers without its mutex, so that a send waiting in one for a peer
     // (stopped, dead or full) fails at once, having sent nothing, and refuses every writer
     // made from now on: each later send and removal fails too. `isSessionEnding` when the
-    // end of the pool's session brings it; as when the session had ended first, the failed
-    // sends then throw the ended session's refusal, and otherwise the DDS layer's
-    // dds::core::Exception (DDS_RETCODE_ALREADY_DELETED), whichever end comes later. A send
+    // end of the pool's session brings it; the failed sends then throw the ended session's
+    // refusal, as they do once the session has ended after an end of the endpoint, and
+    // otherwise the DDS layer's dds::core::Exception (DDS_RETCODE_ALREADY_DELETED). A send
     // of a pool whose session ends without this fails as the session's. May run on several
     // threads at once, each returning once the writers it found are closed; inside a DDS
     // listener it only refuses, and the writers close at the pool's end. The writers close at
@@ -122,18 +124,22 @@ public:
 private:
     enum class SendsEnd { None, Endpoint, Session };
 
-    // Runs a send; one that fails in the DDS layer fails as the end that overtook it.
+    // Runs a send; one that fails in the DDS layer once the session has ended fails as the
+    // ended session's.
     template <typename Send>
     void refusingEnded(const TopicKind& kind, Send&& send);
-    // Throws the ended session's refusal where the session's end came first, else returns.
-    void refuseIfSessionEndedFirst(const TopicKind& kind);
-    // Throws the refusal of an end that has come, or returns.
-    void refuseIfEnded(const TopicKind& kind);
+    // Throws the ended session's refusal once the session has ended or is ending, else returns.
+    void refuseIfSessionEnded(const TopicKind& kind);
+    // Once an end has come, throws the ended session's refusal or, while the session lives,
+    // the DDS layer's refusal of `call` (DDS_RETCODE_ALREADY_DELETED); else returns.
+    void refuseIfEnded(const TopicKind& kind, const char* call);
+    // writerOf(), with `call` named by a refusal.
+    std::shared_ptr<WriterBase> writerOf(const TopicKind& kind, const char* call);
     // The kind's topic, with a writer made when it has none; empty, and said so, when another
     // type holds its name.
-    std::shared_ptr<TopicBase> topicWithWriter(const TopicKind& kind);
+    std::shared_ptr<TopicBase> topicWithWriter(const TopicKind& kind, const char* call);
     // Puts the writer of the kind's type on its topic, which has none yet.
-    void createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic);
+    void createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic, const char* call);
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;

@@ -13,33 +13,32 @@ namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
-// A DDS write or removal that fails while the session ends fails as every later one will:
+// A DDS write or removal that fails once the session has ended fails as every later one will:
 // with the pool's refusal of the ended session, not with a DDS error that depends on how far
-// the end had got. One that the endpoint's end overtook first keeps the layer's error.
+// the end had got. Before that, it keeps the layer's error.
 template <typename Send>
 void TopicPoolWrite::refusingEnded(const TopicKind& kind, Send&& send)
 {
     try {
         send();
     } catch (const dds::core::Exception&) {
-        refuseIfSessionEndedFirst(kind);
+        refuseIfSessionEnded(kind);
         throw;
     }
 }
 
-void TopicPoolWrite::refuseIfSessionEndedFirst(const TopicKind& kind)
+void TopicPoolWrite::refuseIfSessionEnded(const TopicKind& kind)
 {
-    const SendsEnd end = m_sendsEnd.load(std::memory_order_acquire);
-    if (end == SendsEnd::Session || (end == SendsEnd::None && m_topicPool.hasSessionEnded())) {
+    if (m_sendsEnd.load(std::memory_order_acquire) == SendsEnd::Session || m_topicPool.hasSessionEnded()) {
         m_topicPool.refuseEndedSession(kind.type->typeName);
     }
 }
 
-void TopicPoolWrite::refuseIfEnded(const TopicKind& kind)
+void TopicPoolWrite::refuseIfEnded(const TopicKind& kind, const char* call)
 {
     if (m_sendsEnd.load(std::memory_order_acquire) != SendsEnd::None) {
-        refuseIfSessionEndedFirst(kind);
-        throw dds::core::Exception(DDS_RETCODE_ALREADY_DELETED, "dds_create_writer");
+        refuseIfSessionEnded(kind);
+        throw dds::core::Exception(DDS_RETCODE_ALREADY_DELETED, call);
     }
 }
 
@@ -112,12 +111,12 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
     // session ended is refused as on the first write.
     m_topicPool.checkSessionAlive(kind.type->typeName);
     // A send that waited for this lock behind one the end interrupted goes no further.
-    refuseIfEnded(kind);
+    refuseIfEnded(kind, "dds_write");
     // The session's end may also overtake the writer's creation.
     refusingEnded(kind, [&] {
         WriterBase* writer = slot.m_topic != nullptr ? slot.m_topic->liveWriter() : nullptr;
         if (writer == nullptr) {
-            const std::shared_ptr<TopicBase> topic = topicWithWriter(kind);
+            const std::shared_ptr<TopicBase> topic = topicWithWriter(kind, "dds_write");
             slot.m_topic = topic.get();
             writer = topic != nullptr ? topic->liveWriter() : nullptr;
         }
@@ -132,9 +131,9 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
 void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    refuseIfEnded(kind);
+    refuseIfEnded(kind, "dds_dispose");
     refusingEnded(kind, [&] {
-        const std::shared_ptr<WriterBase> writer = writerOf(kind);
+        const std::shared_ptr<WriterBase> writer = writerOf(kind, "dds_dispose");
         if (writer == nullptr) {
             log::error() << "TopicPoolWrite::dispose: no writer in topic pool";
             return;
@@ -145,9 +144,14 @@ void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)
 
 std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind)
 {
+    return writerOf(kind, "dds_create_writer");
+}
+
+std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind, const char* call)
+{
     PELMO_TRACE() << kind.type->typeName;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::shared_ptr<TopicBase> topic = topicWithWriter(kind);
+    const std::shared_ptr<TopicBase> topic = topicWithWriter(kind, call);
     if (topic == nullptr) {
         return nullptr;
     }
@@ -158,7 +162,7 @@ std::shared_ptr<WriterBase> TopicPoolWrite::writerOf(const TopicKind& kind)
     return writer;
 }
 
-std::shared_ptr<TopicBase> TopicPoolWrite::topicWithWriter(const TopicKind& kind)
+std::shared_ptr<TopicBase> TopicPoolWrite::topicWithWriter(const TopicKind& kind, const char* call)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto topic = m_topicPool.topicOf(kind);
@@ -167,14 +171,15 @@ std::shared_ptr<TopicBase> TopicPoolWrite::topicWithWriter(const TopicKind& kind
         return nullptr;
     }
     if (topic->liveWriter() == nullptr) {
-        createTopicWrite(kind, topic);
+        createTopicWrite(kind, topic, call);
     }
     return topic;
 }
 
-void TopicPoolWrite::createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic)
+void TopicPoolWrite::createTopicWrite(const TopicKind& kind, const std::shared_ptr<TopicBase>& topic,
+                                      const char* call)
 {
-    refuseIfEnded(kind);
+    refuseIfEnded(kind, call);
     QosPattern pattern = m_topicPool.qosPattern(kind.type->typeName);
     std::shared_ptr<WriterBase> writer = kind.makeWriter(topic, pattern);
     {
@@ -191,7 +196,7 @@ void TopicPoolWrite::createTopicWrite(const TopicKind& kind, const std::shared_p
         }
     }
     writer.reset();
-    refuseIfEnded(kind);
+    refuseIfEnded(kind, call);
 }
 
 }  // namespace pelmo::access

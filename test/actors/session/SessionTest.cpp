@@ -9,6 +9,7 @@
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SessionManager.hpp"
+#include "pelmo/dds/core/Exception.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -688,6 +690,87 @@ TEST(SessionGone, WritingAgainThroughAnActorOutlivingItsSessionThrowsTheSameErro
         }
     }
 }
+
+// What a pool's write and removal throw once its endpoint, its session or both have ended, in
+// either order: the kit's refusal of the ended session once the session has ended, else the
+// DDS layer's refusal of the very call. The same for a pool that wrote the instance before the
+// end and for one that never made a writer.
+enum class Ends { Shutdown, Release, ShutdownThenRelease, ReleaseThenShutdown };
+
+struct EndsCase {
+    const char* name;
+    Ends ends;
+    bool isSessionRefusal;
+};
+
+void PrintTo(const EndsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PoolAfterEnds : public ::testing::TestWithParam<EndsCase> {};
+
+TEST_P(PoolAfterEnds, WritesAndRemovalsRefuseInTheTermsOfTheEnd)
+{
+    const EndsCase& c = GetParam();
+    auto session = std::make_unique<Session>(domain());
+    SessionImplPtr impl = SessionImpl::getSessionImpl(*session);
+    const SimpleActorPtr wrote = impl->createActor(std::string("ends") + c.name, false, "M_Camera");
+    const SimpleActorPtr fresh = impl->createActor(std::string("endsFresh") + c.name, false, "M_Camera");
+    pelmo_intern::ActorInfo sample;
+    sample.actorId("written");
+    wrote->topicPoolWrite().writeUnconnectedOk(sample);
+    impl.reset();
+    const auto shutdown = [&] {
+        wrote->shutdown();
+        fresh->shutdown();
+    };
+    switch (c.ends) {
+    case Ends::Shutdown:
+        shutdown();
+        break;
+    case Ends::Release:
+        session.reset();
+        break;
+    case Ends::ShutdownThenRelease:
+        shutdown();
+        session.reset();
+        break;
+    case Ends::ReleaseThenShutdown:
+        session.reset();
+        shutdown();
+        break;
+    }
+    for (const auto& [actor, actorName] : {std::pair{wrote, "the pool that wrote"}, {fresh, "a fresh pool"}}) {
+        for (const auto& [call, callName, refused] :
+             {std::tuple{std::function<void()>([&, a = actor] { a->topicPoolWrite().writeUnconnectedOk(sample); }),
+                         "write", "dds_write"},
+              {std::function<void()>([&, a = actor] { a->topicPoolWrite().dispose(sample); }), "removal",
+               "dds_dispose"}}) {
+            SCOPED_TRACE(std::string(actorName) + ", " + callName);
+            try {
+                call();
+                ADD_FAILURE() << "no exception";
+            } catch (const dds::core::Exception& e) {
+                EXPECT_FALSE(c.isSessionRefusal) << e.what();
+                EXPECT_EQ(e.code(), DDS_RETCODE_ALREADY_DELETED);
+                EXPECT_EQ(std::string(e.what()), std::string(refused) + ": " + dds_strretcode(DDS_RETCODE_ALREADY_DELETED));
+            } catch (const std::runtime_error& e) {
+                EXPECT_TRUE(c.isSessionRefusal) << e.what();
+                const std::string text = e.what();
+                EXPECT_EQ(text.rfind("TopicPool: the session of this endpoint has ended; topic ", 0), 0U) << text;
+                EXPECT_NE(text.find(" cannot be used any more"), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, PoolAfterEnds,
+                         ::testing::Values(EndsCase{"Shutdown", Ends::Shutdown, false},
+                                           EndsCase{"Release", Ends::Release, true},
+                                           EndsCase{"ShutdownThenRelease", Ends::ShutdownThenRelease, true},
+                                           EndsCase{"ReleaseThenShutdown", Ends::ReleaseThenShutdown, true}),
+                         [](const ::testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.name); });
 
 TEST(SessionConfiguration, TheWaitForAServiceEndsAfterTheConfiguredTime)
 {

@@ -1,12 +1,14 @@
-// Clients that join services already reporting every millisecond. A peer runs two wide-area
-// scan services, an error memory and a device service; each round this program makes a
-// session with plain clients of three of them and a monitor session with a read-only
-// multiplexed client of every scan service, and ends them all at once on several threads
-// once each has received. Every stream a client receives is counted by its numbers: each
-// number arrives at most once and in order. The one hole a stream may have is Cyclone's, right
-// after its first numbers: those the writer still held for another reader that had not
-// acknowledged them, which it drops once that reader has, before the new one has fetched them
-// all.
+// Readers that join writers already sending every millisecond. A peer runs two wide-area scan
+// services, an error memory and a device service that report every millisecond, and a scan
+// client that sends a command every millisecond. This program's clients and services join them
+// in three shapes: several of every kind at once in one session, with a multiplexed client in
+// a monitor session; one of every kind beside a follower, two of every kind that already
+// receive the same streams; and the follower itself, whenever the peer is killed and started
+// again. Every stream is counted by its numbers: each arrives at most once
+// and in order, and once it has begun, every later one arrives but for runs that the writer
+// wrote before it matched the reader. The peer traces Cyclone's discovery: its line for a
+// match gives the writer's last sequence number then ("writer_add_connection(wr ... prd R) -
+// ack seq S"), and every number a reader R missed must have a sequence number of at most S.
 
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
@@ -19,21 +21,30 @@
 #include "pelmo/actors/MonitorSession.hpp"
 #include "pelmo/actors/Session.hpp"
 
+#include <dds/dds.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,37 +57,62 @@ using pelmo::test::waitUntil;
 const char* const kScanNames[] = {"streamW0", "streamW1"};
 constexpr const char* kErrorMemoryName = "streamErrors";
 constexpr const char* kDeviceName = "streamDevice";
+constexpr const char* kCommandName = "streamCommands";
+constexpr const char* kIdleKey = "idle";
 constexpr int kErrorKeys = 8;
 constexpr int kDeviceKeys = 16;
-// A hole may begin within this many numbers of a stream's first; a client has received once
-// every stream it follows has far more.
-constexpr long kCatchUp = 200;
-constexpr long kReceived = 2 * kCatchUp;
-// Within this every client of a round has received, on a loaded machine too; the multiplex
+constexpr const char* kScanType = "VendorData::M_WideAreaScanCtrl::IClient::ReportWasRegionOfInterest";
+constexpr const char* kErrorType = "VendorData::M_ErrorMemory::IClient::ReportEntry";
+constexpr const char* kDeviceType = "VendorData::M_Device::IClient::ReportValue";
+constexpr const char* kCommandType = "VendorData::M_WideAreaScanCtrl::IService::CmdEnableWideAreaScan";
+// A number carries the life of the peer that sent it: a life's numbers count from
+// life * kLifeSpan, and a life lasts far fewer milliseconds.
+constexpr long kLifeSpan = 10'000'000;
+// A reader has received once every stream it follows has this many numbers of the peer's life.
+constexpr long kReceived = 400;
+// Within this every reader of a round has received, on a loaded machine too; the multiplex
 // looks at the registry once a second.
 constexpr std::chrono::seconds kRound{60};
-constexpr int kEnders = 8;
+// Clients of each report and services of the command that begin at once.
+constexpr int kClientsAtOnce = 6;
+constexpr int kServicesAtOnce = 3;
 
 int domain()
 {
     return pelmo::test::testDomain();
 }
 
-// Rounds of a run: PELMO_STREAM_ROUNDS, or a few for the suite.
+// Rounds of each shape: PELMO_STREAM_ROUNDS, or a few for the suite; the peer's restarts:
+// PELMO_STREAM_RESTARTS, or a quarter of the rounds, at least 2.
 int rounds()
 {
     const char* value = std::getenv("PELMO_STREAM_ROUNDS");
-    return value != nullptr ? std::atoi(value) : 20;
+    return value != nullptr ? std::max(1, std::atoi(value)) : 6;
+}
+
+int restarts()
+{
+    const char* value = std::getenv("PELMO_STREAM_RESTARTS");
+    return value != nullptr ? std::max(1, std::atoi(value)) : std::max(2, rounds() / 4);
+}
+
+M_WideAreaScanCtrl::WasParamsType paramsNumbered(long number)
+{
+    M_WideAreaScanCtrl::WasParamsType params;
+    params.HorizontalFor = {static_cast<double>(number)};
+    return params;
 }
 
 }  // namespace
 
-// The services (no args): every millisecond each scan service reports its region of interest,
-// the error memory its entries on 8 keys and the device its values on 16, each with the
-// number of that millisecond; the error memory and the device also add one value and remove
-// the one added before.
+// The peer of life args[0]: every millisecond each scan service reports its region of
+// interest, the error memory its entries on 8 keys and the device its values on 16, each with
+// the number of that millisecond, and the client sends a command with it. The error memory and
+// the device also add one value and remove the one added before; the error memory holds one
+// more key, written once before all else.
 PELMO_PEER_ROLE(streamServices)
 {
+    const long life = std::stol(args.at(0));
     auto session = std::make_shared<Session>(domain());
     std::vector<M_WideAreaScanCtrl::Service> scans;
     for (const char* name : kScanNames) {
@@ -84,17 +120,23 @@ PELMO_PEER_ROLE(streamServices)
     }
     auto errors = M_ErrorMemory::Service::createWriteOnly(session, kErrorMemoryName);
     auto device = M_Device::Service::createWriteOnly(session, kDeviceName);
+    auto commands = M_WideAreaScanCtrl::Client::createWriteOnly(session, kCommandName);
+    M_ErrorMemory::ErrorEntryType idle;
+    idle.ErrorCode = std::to_string(life);
+    errors->ReportEntry(kIdleKey, idle, false);
     std::cout << "ready" << std::endl;
     auto next = std::chrono::steady_clock::now();
     for (long n = 0;; ++n) {
+        const long number = life * kLifeSpan + n;
         for (std::size_t s = 0; s < scans.size(); ++s) {
             M_WideAreaScanCtrl::WasRegionOfInterestType roi;
-            roi.Width = static_cast<double>(n);
+            roi.Width = static_cast<double>(number);
             roi.Height = static_cast<double>(s);
             scans[s]->ReportWasRegionOfInterest(roi);
         }
+        commands->CmdEnableWideAreaScan(paramsNumbered(number));
         M_ErrorMemory::ErrorEntryType entry;
-        entry.ErrorCode = std::to_string(n);
+        entry.ErrorCode = std::to_string(number);
         for (int k = 0; k < kErrorKeys; ++k) {
             errors->ReportEntry("e" + std::to_string(k), entry, false);
         }
@@ -104,7 +146,7 @@ PELMO_PEER_ROLE(streamServices)
         }
         M_Common::PropertyType value;
         value.Name = "n";
-        value.LongValue = {static_cast<int32_t>(n)};
+        value.LongValue = {static_cast<int32_t>(number)};
         for (int k = 0; k < kDeviceKeys; ++k) {
             device->ReportValue("d" + std::to_string(k), value, false);
         }
@@ -119,233 +161,641 @@ PELMO_PEER_ROLE(streamServices)
 
 namespace {
 
-// The numbers of one stream, as one client received them.
+enum class Kind { Scan, Multiplex, Errors, Device, Commands };
+
+const char* nameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Scan:
+        return "plain scan client (keyless report)";
+    case Kind::Multiplex:
+        return "multiplexed scan client (keyless report)";
+    case Kind::Errors:
+        return "error memory client (report on 8 keys)";
+    case Kind::Device:
+        return "device client (report on 16 keys)";
+    case Kind::Commands:
+        return "scan service (keyless command)";
+    }
+    return "?";
+}
+
+// The writer's sequence number of the sample numbered `n` in its peer's life on the key of
+// index `key`: each writer sends one operation, in the order of the peer's loop. A removal is
+// a dispose and an unregistration, a sequence number each.
+long sequenceOf(const char* type, int key, long n)
+{
+    if (std::strcmp(type, kErrorType) == 0) {
+        // The idle key first; then each millisecond 8 keys, an addition and, after the first, a removal.
+        return n == 0 ? key + 2 : 11 * n + key;
+    }
+    if (std::strcmp(type, kDeviceType) == 0) {
+        return n == 0 ? key + 1 : 19 * n + key - 1;
+    }
+    return n + 1;
+}
+
+// The number of the last sample on the key that the writer had written at sequence number `seq`.
+long numberAt(const char* type, int key, long seq)
+{
+    long low = -1;
+    long high = kLifeSpan;
+    while (high - low > 1) {
+        const long middle = (low + high) / 2;
+        (sequenceOf(type, key, middle) <= seq ? low : high) = middle;
+    }
+    return low;
+}
+
+// A run of numbers missed: from..to, after `after` numbers had come.
+struct Hole {
+    long from;
+    long to;
+    long after;
+};
+
+// What one stream received from one life of the peer.
+struct Life {
+    long life = 0;
+    long first = 0;
+    long last = 0;
+    long count = 0;
+    std::vector<Hole> holes;
+    std::vector<std::string> faults;
+};
+
+// The numbers of one stream, as one reader received them, life by life.
 class Stream {
 public:
-    void add(long n)
+    Stream(const char* partition, const char* type, int key) : partition(partition), type(type), key(key) {}
+
+    void add(long number)
     {
+        const long life = number / kLifeSpan;
+        const long n = number % kLifeSpan;
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_count > 0 && n != m_last + 1) {
-            // A number again or out of order, a second hole or one past the catch-up is a fault.
-            const bool isHole = n > m_last;
-            const bool isCatchUp = isHole && m_holes == 0 && m_count <= kCatchUp;
+        if (m_lives.empty() || life > m_lives.back().life) {
+            m_lives.push_back(Life{life, n, n, 1, {}, {}});
+            return;
+        }
+        Life& current = m_lives.back();
+        if (life < current.life) {
+            // From a peer that has been killed since: nothing a reader of its successor misses.
+            return;
+        }
+        if (n > current.last + 1) {
+            current.holes.push_back(Hole{current.last + 1, n - 1, current.count});
+        } else if (n <= current.last && current.faults.size() < 8) {
             std::ostringstream text;
-            if (isHole) {
-                text << "hole " << m_last + 1 << ".." << n - 1;
-            } else {
-                text << "again " << n << " after " << m_last;
-            }
-            text << " after " << m_count << " numbers from " << m_first;
-            std::vector<std::string>& lines = isCatchUp ? m_catchUps : m_faults;
-            // A stream that goes wrong throughout says so in its first few.
-            if (lines.size() < 8) {
-                lines.push_back(text.str());
-            }
-            m_holes += isHole ? 1 : 0;
+            text << n << " again after " << current.last << ", " << current.count << " numbers from " << current.first;
+            current.faults.push_back(text.str());
         }
-        if (m_count == 0) {
-            m_first = n;
+        current.last = std::max(current.last, n);
+        ++current.count;
+    }
+    long count(long life) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return !m_lives.empty() && m_lives.back().life == life ? m_lives.back().count : 0;
+    }
+    std::optional<Life> lifeOf(long life) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Life& each : m_lives) {
+            if (each.life == life) {
+                return each;
+            }
         }
-        m_last = std::max(m_last, n);
-        ++m_count;
+        return std::nullopt;
     }
-    long count() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_count;
-    }
-    std::vector<std::string> faults() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_faults;
-    }
-    std::vector<std::string> catchUps() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_catchUps;
-    }
+
+    const char* const partition;
+    const char* const type;
+    const int key;
+    // The GUID of the reader it comes through, as Cyclone's trace prints it; empty until known.
+    std::string guid;
 
 private:
     mutable std::mutex m_mutex;
-    long m_first = 0;
-    long m_last = 0;
-    long m_count = 0;
-    int m_holes = 0;
-    std::vector<std::string> m_faults;
-    std::vector<std::string> m_catchUps;
+    std::vector<Life> m_lives;
 };
 
-// The streams a client receives, by name.
-class Streams {
+// What one endpoint receives, by stream name.
+class Received {
 public:
-    explicit Streams(std::vector<std::string> names)
+    explicit Received(Kind kind) : kind(kind) {}
+    virtual ~Received() = default;
+
+    void addStream(const std::string& name, const char* partition, const char* type, int key = 0)
     {
-        for (auto& name : names) {
-            m_streams.emplace(std::move(name), std::make_unique<Stream>());
+        streams.emplace(name, std::make_unique<Stream>(partition, type, key));
+    }
+    void add(const std::string& name, long number)
+    {
+        auto it = streams.find(name);
+        if (it != streams.end()) {
+            it->second->add(number);
         }
     }
-    void add(const std::string& name, long n)
+    bool hasReceived(long life) const
     {
-        auto it = m_streams.find(name);
-        if (it != m_streams.end()) {
-            it->second->add(n);
-        }
+        return std::all_of(streams.begin(), streams.end(),
+                           [&](const auto& stream) { return stream.second->count(life) >= kReceived; });
     }
-    bool hasReceived() const
+    void addIdle(long life)
     {
-        for (const auto& [name, stream] : m_streams) {
-            if (stream->count() < kReceived) {
-                return false;
-            }
-        }
-        return true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_idles[life];
     }
-    // "name: fault" for every fault, and for a stream that has not received; with
-    // `isCatchUp`, for the holes of the catch-up instead.
-    std::vector<std::string> lines(bool isCatchUp) const
+    int idles(long life) const
     {
-        std::vector<std::string> all;
-        for (const auto& [name, stream] : m_streams) {
-            for (const std::string& line : isCatchUp ? stream->catchUps() : stream->faults()) {
-                all.push_back(name + ": " + line);
-            }
-            if (!isCatchUp && stream->count() < kReceived) {
-                all.push_back(name + ": " + std::to_string(stream->count()) + " numbers only");
-            }
-        }
-        return all;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_idles.find(life);
+        return it != m_idles.end() ? it->second : 0;
     }
+
+    const Kind kind;
+    std::map<std::string, std::unique_ptr<Stream>> streams;
 
 private:
-    std::map<std::string, std::unique_ptr<Stream>> m_streams;
+    mutable std::mutex m_mutex;
+    std::map<long, int> m_idles;
 };
 
-std::vector<std::string> keyNames(const char* prefix, int keys)
-{
-    std::vector<std::string> names;
-    for (int k = 0; k < keys; ++k) {
-        names.push_back(prefix + std::to_string(k));
-    }
-    return names;
-}
-
-class ScanReports : public M_WideAreaScanCtrl::IClient {
+class ScanReports : public Received, public M_WideAreaScanCtrl::IClient {
 public:
-    explicit ScanReports(std::vector<std::string> names) : streams(std::move(names)) {}
-    void ReportWasRegionOfInterest(const M_WideAreaScanCtrl::WasRegionOfInterestType& roi) override
+    ScanReports(Kind kind, int scans) : Received(kind)
     {
-        streams.add(kScanNames[roi.Height != 0.0 ? 1 : 0], static_cast<long>(roi.Width));
-    }
-    Streams streams;
-};
-
-class ErrorReports : public M_ErrorMemory::IClient {
-public:
-    ErrorReports() : streams(keyNames("e", kErrorKeys)) {}
-    void ReportEntry(const std::string& key, const M_ErrorMemory::ErrorEntryType& value, bool isRemoved) override
-    {
-        if (!isRemoved) {
-            streams.add(key, std::stol(value.ErrorCode));
+        for (int s = 0; s < scans; ++s) {
+            addStream(kScanNames[s], kScanNames[s], kScanType);
         }
     }
-    Streams streams;
+    void ReportWasRegionOfInterest(const M_WideAreaScanCtrl::WasRegionOfInterestType& roi) override
+    {
+        add(kScanNames[roi.Height != 0.0 ? 1 : 0], static_cast<long>(roi.Width));
+    }
 };
 
-class DeviceReports : public M_Device::IClient {
+class ErrorReports : public Received, public M_ErrorMemory::IClient {
 public:
-    DeviceReports() : streams(keyNames("d", kDeviceKeys)) {}
+    ErrorReports() : Received(Kind::Errors)
+    {
+        for (int k = 0; k < kErrorKeys; ++k) {
+            addStream("e" + std::to_string(k), kErrorMemoryName, kErrorType, k);
+        }
+    }
+    void ReportEntry(const std::string& key, const M_ErrorMemory::ErrorEntryType& value, bool isRemoved) override
+    {
+        if (key == kIdleKey) {
+            addIdle(std::stol(value.ErrorCode));
+        } else if (!isRemoved) {
+            add(key, std::stol(value.ErrorCode));
+        }
+    }
+};
+
+class DeviceReports : public Received, public M_Device::IClient {
+public:
+    DeviceReports() : Received(Kind::Device)
+    {
+        for (int k = 0; k < kDeviceKeys; ++k) {
+            addStream("d" + std::to_string(k), kDeviceName, kDeviceType, k);
+        }
+    }
     void ReportValue(const std::string& key, const M_Common::PropertyType& value, bool isRemoved) override
     {
         if (!isRemoved && !value.LongValue.empty()) {
-            streams.add(key, value.LongValue.front());
+            add(key, value.LongValue.front());
         }
     }
-    Streams streams;
 };
 
-// One round's clients, with what each has received.
-struct Round {
-    ScanReports plainScans{{kScanNames[0]}};
-    ScanReports multiplexScans{{kScanNames[0], kScanNames[1]}};
-    ErrorReports errors;
-    DeviceReports devices;
-    std::shared_ptr<Session> session;
-    std::shared_ptr<MonitorSession> monitor;
-    std::optional<M_WideAreaScanCtrl::Client> plainScan;
-    std::optional<M_WideAreaScanCtrl::Client> multiplexScan;
-    std::optional<M_ErrorMemory::Client> errorMemory;
-    std::optional<M_Device::Client> device;
-
-    bool hasReceived() const
+class CommandReads : public Received, public M_WideAreaScanCtrl::IService {
+public:
+    CommandReads() : Received(Kind::Commands) { addStream("commands", kCommandName, kCommandType); }
+    void CmdEnableWideAreaScan(const M_WideAreaScanCtrl::WasParamsType& params) override
     {
-        return plainScans.streams.hasReceived() && multiplexScans.streams.hasReceived() &&
-               errors.streams.hasReceived() && devices.streams.hasReceived();
+        if (params.HorizontalFor.size() == 1) {
+            add("commands", static_cast<long>(params.HorizontalFor[0]));
+        }
     }
-    std::vector<std::string> lines(bool isCatchUp) const
-    {
-        std::vector<std::string> all;
-        for (const auto& [client, streams] :
-             {std::pair{"plain scan client ", &plainScans.streams}, {"multiplexed scan client ", &multiplexScans.streams},
-              {"error memory client ", &errors.streams}, {"device client ", &devices.streams}}) {
-            for (const std::string& line : streams->lines(isCatchUp)) {
-                all.push_back(client + line);
+};
+
+// The readers of this process, as the core lists them.
+struct CoreReader {
+    std::string guid;
+    std::string partition;
+    std::string type;
+};
+
+std::vector<dds_entity_t> childrenOf(dds_entity_t entity)
+{
+    std::vector<dds_entity_t> children(256);
+    const dds_return_t n = dds_get_children(entity, children.data(), children.size());
+    children.resize(n > 0 ? std::min(static_cast<std::size_t>(n), children.size()) : 0);
+    return children;
+}
+
+std::string guidOf(dds_entity_t entity)
+{
+    dds_guid_t guid;
+    if (dds_get_guid(entity, &guid) != DDS_RETCODE_OK) {
+        return {};
+    }
+    std::string text;
+    for (int word = 0; word < 4; ++word) {
+        uint32_t value = 0;
+        for (int b = 0; b < 4; ++b) {
+            value = (value << 8) | guid.v[word * 4 + b];
+        }
+        char part[16];
+        std::snprintf(part, sizeof part, "%s%x", word == 0 ? "" : ":", value);
+        text += part;
+    }
+    return text;
+}
+
+std::string partitionOf(dds_entity_t subscriber)
+{
+    dds_qos_t* qos = dds_create_qos();
+    uint32_t n = 0;
+    char** names = nullptr;
+    std::string partition;
+    if (dds_get_qos(subscriber, qos) == DDS_RETCODE_OK && dds_qget_partition(qos, &n, &names)) {
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i == 0) {
+                partition = names[i];
+            }
+            dds_free(names[i]);
+        }
+        dds_free(names);
+    }
+    dds_delete_qos(qos);
+    return partition;
+}
+
+std::vector<CoreReader> readersHere()
+{
+    std::vector<CoreReader> readers;
+    dds_entity_t participants[64];
+    const dds_return_t n = dds_lookup_participant(static_cast<dds_domainid_t>(domain()), participants, 64);
+    for (dds_return_t p = 0; p < std::min<dds_return_t>(n, 64); ++p) {
+        for (const dds_entity_t group : childrenOf(participants[p])) {
+            for (const dds_entity_t reader : childrenOf(group)) {
+                if (dds_get_subscriber(reader) != group) {
+                    continue;
+                }
+                char type[256];
+                if (dds_get_type_name(dds_get_topic(reader), type, sizeof type) >= 0) {
+                    readers.push_back(CoreReader{guidOf(reader), partitionOf(group), type});
+                }
             }
         }
-        return all;
     }
-    // Ends every client and both sessions at once, each on a thread of its own.
+    return readers;
+}
+
+// Ties each stream to the reader it comes through: a reader new since the last look, of the
+// stream's partition and type. One endpoint is looked at a time, right after its creation.
+class ReaderLedger {
+public:
+    // Whether every stream of `received` has its reader, looking until it has, within 10 s.
+    bool tie(Received& received)
+    {
+        return waitUntil(
+            [&] {
+                for (const CoreReader& reader : readersHere()) {
+                    if (!m_known.insert(reader.guid).second) {
+                        continue;
+                    }
+                    for (auto& [name, stream] : received.streams) {
+                        if (stream->guid.empty() && reader.partition == stream->partition &&
+                            reader.type == stream->type) {
+                            stream->guid = reader.guid;
+                        }
+                    }
+                }
+                return std::all_of(received.streams.begin(), received.streams.end(),
+                                   [](const auto& stream) { return !stream.second->guid.empty(); });
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(5));
+    }
+
+private:
+    std::set<std::string> m_known;
+};
+
+// One life of the peer: the process, and the trace of Cyclone's discovery that it writes.
+class PeerLife {
+public:
+    explicit PeerLife(long life)
+        : life(life),
+          m_trace("/tmp/pelmo-streams-" + std::to_string(getpid()) + "-" + std::to_string(life) + ".log")
+    {
+        std::remove(m_trace.c_str());
+        const char* uri = std::getenv("CYCLONEDDS_URI");
+        const std::string plain = uri != nullptr ? uri : "";
+        const std::string traced = plain + ",<Tracing><Category>discovery</Category><OutputFile>" + m_trace +
+                                   "</OutputFile></Tracing>";
+        // The peer's environment is the program's when it starts.
+        setenv("CYCLONEDDS_URI", traced.c_str(), 1);
+        m_peer = std::make_unique<PeerProcess>("streamServices", std::vector<std::string>{std::to_string(life)});
+        setenv("CYCLONEDDS_URI", plain.c_str(), 1);
+    }
+    ~PeerLife()
+    {
+        m_peer.reset();
+        std::remove(m_trace.c_str());
+    }
+    bool waitUntilReady() { return m_peer->waitForLine("ready"); }
+
+    // The writer's last sequence number when it matched each reader, by the reader's GUID.
+    std::map<std::string, long> matches() const
+    {
+        std::map<std::string, long> seqs;
+        std::ifstream in(m_trace);
+        const std::string prd = " prd ";
+        const std::string ack = ") - ack seq ";
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t call = line.find("writer_add_connection(wr ");
+            const std::size_t p = line.find(prd, call);
+            const std::size_t a = line.find(ack, p);
+            if (call == std::string::npos || p == std::string::npos || a == std::string::npos) {
+                continue;
+            }
+            seqs[line.substr(p + prd.size(), a - p - prd.size())] = std::stol(line.substr(a + ack.size()));
+        }
+        return seqs;
+    }
+
+    const long life;
+
+private:
+    std::string m_trace;
+    std::unique_ptr<PeerProcess> m_peer;
+};
+
+// One endpoint that joins, with what it receives.
+struct Joiner {
+    std::string name;
+    std::shared_ptr<Received> received;
+    std::shared_ptr<void> endpoint;
+};
+
+// The figures of one shape and kind of reader.
+struct Figures {
+    int joins = 0;
+    int joinsWithRuns = 0;
+    // Runs of one joiner that differ in their numbers; the streams of a keyed report often
+    // miss the same milliseconds.
+    int distinctRuns = 0;
+    int streamsWithRuns = 0;
+    int streamsWithSeveralRuns = 0;
+    int runs = 0;
+    long minMissed = 0, maxMissed = 0;
+    long minAfter = 0, maxAfter = 0;
+    long maxReach = 0;
+    long minBeforeMatch = 0, maxBeforeMatch = 0;
+
+    void addRun(long missed, long after, long reach, long beforeMatch)
+    {
+        const bool isFirst = runs == 0;
+        ++runs;
+        minMissed = isFirst ? missed : std::min(minMissed, missed);
+        maxMissed = std::max(maxMissed, missed);
+        minAfter = isFirst ? after : std::min(minAfter, after);
+        maxAfter = std::max(maxAfter, after);
+        maxReach = std::max(maxReach, reach);
+        minBeforeMatch = isFirst ? beforeMatch : std::min(minBeforeMatch, beforeMatch);
+        maxBeforeMatch = std::max(maxBeforeMatch, beforeMatch);
+    }
+};
+
+class Tally {
+public:
+    // Checks what the joiner received in the peer's life against that life's matches; returns
+    // its faults and counts its runs under `shape`.
+    std::vector<std::string> check(const std::string& shape, const Joiner& joiner, const PeerLife& peer,
+                                   const std::map<std::string, long>& matches)
+    {
+        std::vector<std::string> faults;
+        const auto fault = [&](const std::string& stream, const std::string& text) {
+            faults.push_back(joiner.name + " " + stream + ": " + text);
+        };
+        Figures& figures = m_figures[{shape, joiner.received->kind}];
+        ++figures.joins;
+        std::set<std::pair<long, long>> runs;
+        for (const auto& [name, stream] : joiner.received->streams) {
+            const std::optional<Life> life = stream->lifeOf(peer.life);
+            if (!life || life->count < kReceived) {
+                fault(name, std::to_string(life ? life->count : 0) + " numbers only");
+                continue;
+            }
+            for (const std::string& text : life->faults) {
+                fault(name, text);
+            }
+            if (life->holes.empty()) {
+                continue;
+            }
+            const auto match = matches.find(stream->guid);
+            if (match == matches.end()) {
+                fault(name, "missed numbers, and the peer's trace has no match of reader " + stream->guid);
+                continue;
+            }
+            ++figures.streamsWithRuns;
+            figures.streamsWithSeveralRuns += life->holes.size() > 1 ? 1 : 0;
+            const long atMatch = numberAt(stream->type, stream->key, match->second);
+            for (const Hole& hole : life->holes) {
+                std::ostringstream text;
+                text << "missed " << hole.from << ".." << hole.to << " (" << hole.to - hole.from + 1 << ") after "
+                     << hole.after << " numbers from " << life->first << "; the writer matched the reader at "
+                     << atMatch << " (sequence number " << match->second << ")";
+                if (sequenceOf(stream->type, stream->key, hole.to) > match->second) {
+                    fault(name, text.str() + ": lost after the match");
+                    continue;
+                }
+                std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str() << std::endl;
+                runs.emplace(hole.from, hole.to);
+                figures.addRun(hole.to - hole.from + 1, hole.after, hole.to - life->first, atMatch - hole.to);
+            }
+        }
+        if (joiner.received->kind == Kind::Errors && joiner.received->idles(peer.life) != 1) {
+            fault(kIdleKey, "received " + std::to_string(joiner.received->idles(peer.life)) +
+                                " times, where the writer held it once");
+        }
+        figures.joinsWithRuns += runs.empty() ? 0 : 1;
+        figures.distinctRuns += static_cast<int>(runs.size());
+        return faults;
+    }
+
+    void print() const
+    {
+        std::cout << "shape | reader | joins | joins with a run | runs, distinct | streams with a run | with several | runs | "
+                     "missed in a run | numbers before it | last missed, numbers into the stream | "
+                     "written before the match, ms"
+                  << std::endl;
+        for (const auto& [key, f] : m_figures) {
+            std::cout << key.first << " | " << nameOf(key.second) << " | " << f.joins << " | " << f.joinsWithRuns
+                      << " | " << f.distinctRuns << " | " << f.streamsWithRuns << " | " << f.streamsWithSeveralRuns
+                      << " | " << f.runs;
+            if (f.runs > 0) {
+                std::cout << " | " << f.minMissed << ".." << f.maxMissed << " | " << f.minAfter << ".." << f.maxAfter
+                          << " | " << f.maxReach << " | " << f.minBeforeMatch << ".." << f.maxBeforeMatch;
+            }
+            std::cout << std::endl;
+        }
+    }
+
+private:
+    std::map<std::pair<std::string, Kind>, Figures> m_figures;
+};
+
+// The endpoints of one round, or of the follower, and the sessions they live in.
+class Round {
+public:
+    Round(ReaderLedger& ledger, int clients, int services, bool isMultiplexed) : m_ledger(ledger)
+    {
+        m_session = std::make_shared<Session>(domain());
+        for (int i = 0; i < clients; ++i) {
+            const std::string n = " " + std::to_string(i);
+            join<ScanReports>("plain scan client" + n, [&](ScanReports& r) {
+                return M_WideAreaScanCtrl::Client::createCustom(m_session, kScanNames[0], r);
+            }, Kind::Scan, 1);
+            join<ErrorReports>("error memory client" + n, [&](ErrorReports& r) {
+                return M_ErrorMemory::Client::createCustom(m_session, kErrorMemoryName, r);
+            });
+            join<DeviceReports>("device client" + n, [&](DeviceReports& r) {
+                return M_Device::Client::createCustom(m_session, kDeviceName, r);
+            });
+        }
+        for (int i = 0; i < services; ++i) {
+            // One service of a name in a session.
+            m_serviceSessions.push_back(std::make_shared<Session>(domain()));
+            join<CommandReads>("scan service " + std::to_string(i), [&](CommandReads& r) {
+                return M_WideAreaScanCtrl::Service::createCustom(m_serviceSessions.back(), kCommandName, r);
+            });
+        }
+        if (isMultiplexed) {
+            // Last: its readers come once the registry shows the services, and no other
+            // endpoint's may be taken for them.
+            m_monitor = std::make_shared<MonitorSession>(domain());
+            auto reports = std::make_shared<ScanReports>(Kind::Multiplex, 2);
+            m_joiners.push_back(Joiner{"multiplexed scan client", reports,
+                                       std::make_shared<M_WideAreaScanCtrl::Client>(
+                                           M_WideAreaScanCtrl::Client::createCustomReadOnlyMultiplex(m_monitor,
+                                                                                                     *reports))});
+            m_multiplexed = reports.get();
+        }
+    }
+
+    bool hasReceived(long life) const
+    {
+        return std::all_of(m_joiners.begin(), m_joiners.end(),
+                           [&](const Joiner& joiner) { return joiner.received->hasReceived(life); });
+    }
+    // Whether every stream has its reader: the multiplexed client's are tied once it has made them.
+    bool isTied() { return m_isTied && (m_multiplexed == nullptr || m_ledger.tie(*m_multiplexed)); }
+
+    // Ends every endpoint and every session at once, each on a thread of its own.
     void endAll()
     {
-        std::vector<std::function<void()>> ends{
-            [&] { plainScan.reset(); },     [&] { multiplexScan.reset(); }, [&] { errorMemory.reset(); },
-            [&] { device.reset(); },        [&] { session.reset(); },       [&] { monitor.reset(); }};
-        std::atomic<int> started{0};
+        std::vector<std::function<void()>> ends;
+        for (Joiner& joiner : m_joiners) {
+            ends.emplace_back([&joiner] { joiner.endpoint.reset(); });
+        }
+        ends.emplace_back([this] { m_session.reset(); });
+        ends.emplace_back([this] { m_monitor.reset(); });
+        for (auto& session : m_serviceSessions) {
+            ends.emplace_back([&session] { session.reset(); });
+        }
+        std::atomic<std::size_t> started{0};
         std::vector<std::thread> threads;
-        for (int t = 0; t < kEnders; ++t) {
-            threads.emplace_back([&, t] {
+        for (const auto& end : ends) {
+            threads.emplace_back([&] {
                 ++started;
-                while (started < kEnders) {
+                while (started < ends.size()) {
                     std::this_thread::yield();
                 }
-                if (t < static_cast<int>(ends.size())) {
-                    ends[static_cast<std::size_t>(t)]();
-                }
+                end();
             });
         }
         for (std::thread& thread : threads) {
             thread.join();
         }
     }
+
+    const std::vector<Joiner>& joiners() const { return m_joiners; }
+
+private:
+    // Makes the endpoint that `create` returns for a new Reports(args), and ties its streams.
+    template <typename Reports, typename Create, typename... Args>
+    void join(const std::string& name, Create&& create, Args&&... args)
+    {
+        auto reports = std::make_shared<Reports>(std::forward<Args>(args)...);
+        auto endpoint = create(*reports);
+        m_joiners.push_back(Joiner{name, reports, std::make_shared<decltype(endpoint)>(std::move(endpoint))});
+        m_isTied = m_ledger.tie(*reports) && m_isTied;
+    }
+
+    ReaderLedger& m_ledger;
+    std::shared_ptr<Session> m_session;
+    std::vector<std::shared_ptr<Session>> m_serviceSessions;
+    std::shared_ptr<MonitorSession> m_monitor;
+    std::vector<Joiner> m_joiners;
+    Received* m_multiplexed = nullptr;
+    bool m_isTied = true;
 };
 
 }  // namespace
 
-TEST(ClientStreams, EachNumberArrivesOnceInOrderAndOnlyTheFirstCatchUpMayMissSome)
+TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
 {
-    PeerProcess peer("streamServices");
-    ASSERT_TRUE(peer.waitForLine("ready"));
     const int n = rounds();
+    ReaderLedger ledger;
+    Tally tally;
+    auto peer = std::make_unique<PeerLife>(0);
+    ASSERT_TRUE(peer->waitUntilReady());
     int faulty = 0;
-    int catchUps = 0;
-    for (int r = 0; r < n; ++r) {
-        auto round = std::make_unique<Round>();
-        round->session = std::make_shared<Session>(domain());
-        round->monitor = std::make_shared<MonitorSession>(domain());
-        round->multiplexScan = M_WideAreaScanCtrl::Client::createCustomReadOnlyMultiplex(round->monitor,
-                                                                                         round->multiplexScans);
-        round->errorMemory = M_ErrorMemory::Client::createCustom(round->session, kErrorMemoryName, round->errors);
-        round->device = M_Device::Client::createCustom(round->session, kDeviceName, round->devices);
-        round->plainScan = M_WideAreaScanCtrl::Client::createCustom(round->session, kScanNames[0], round->plainScans);
-        const bool hasReceived = waitUntil([&] { return round->hasReceived(); }, kRound);
-        round->endAll();
-        const std::vector<std::string> faults = round->lines(false);
-        for (const std::string& line : round->lines(true)) {
-            std::cout << "round " << r << ": catch-up " << line << std::endl;
-            ++catchUps;
+    // Waits for the round's streams, ends the round if asked, then checks what it received.
+    const auto finish = [&](const std::string& shape, Round& round, bool isEnded) {
+        const bool hasReceived = waitUntil([&] { return round.hasReceived(peer->life); }, kRound);
+        const bool isTied = round.isTied();
+        if (isEnded) {
+            round.endAll();
         }
-        EXPECT_TRUE(hasReceived) << "round " << r << ": not every client received";
-        EXPECT_TRUE(faults.empty()) << "round " << r << ": " << ::testing::PrintToString(faults);
+        std::vector<std::string> faults;
+        const std::map<std::string, long> matches = peer->matches();
+        for (const Joiner& joiner : round.joiners()) {
+            for (std::string& fault : tally.check(shape, joiner, *peer, matches)) {
+                faults.push_back(std::move(fault));
+            }
+        }
+        EXPECT_TRUE(hasReceived) << shape << ": not every reader received";
+        EXPECT_TRUE(isTied) << shape << ": a stream's reader was not found among this process's readers";
+        EXPECT_TRUE(faults.empty()) << shape << ": " << ::testing::PrintToString(faults);
         faulty += faults.empty() ? 0 : 1;
+    };
+
+    for (int r = 0; r < n; ++r) {
+        Round round(ledger, kClientsAtOnce, kServicesAtOnce, true);
+        finish("several at once", round, true);
     }
-    std::cout << n << " rounds: " << faulty << " with a fault, " << catchUps << " holes in a catch-up" << std::endl;
+    // The follower receives every stream from here on, the peer's next lives too: two readers
+    // of each writer, which join it together when the peer starts again.
+    Round follower(ledger, 2, 2, false);
+    finish("the follower, two of each at once", follower, false);
+    for (int r = 0; r < n; ++r) {
+        Round round(ledger, 1, 1, true);
+        finish("beside a follower", round, true);
+    }
+    for (int r = 0; r < restarts(); ++r) {
+        const long life = peer->life + 1;
+        peer.reset();
+        peer = std::make_unique<PeerLife>(life);
+        ASSERT_TRUE(peer->waitUntilReady());
+        finish("after the peer's restart", follower, false);
+    }
+    follower.endAll();
+    tally.print();
+    std::cout << faulty << " checks with a fault" << std::endl;
 }

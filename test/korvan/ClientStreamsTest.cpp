@@ -523,7 +523,13 @@ public:
             if (call == std::string::npos || p == std::string::npos || a == std::string::npos) {
                 continue;
             }
-            seqs[line.substr(p + prd.size(), a - p - prd.size())] = std::stol(line.substr(a + ack.size()));
+            // A line the peer is still writing ends early.
+            const char* digits = line.c_str() + a + ack.size();
+            char* end = nullptr;
+            const long seq = std::strtol(digits, &end, 10);
+            if (end != digits) {
+                seqs[line.substr(p + prd.size(), a - p - prd.size())] = seq;
+            }
         }
         return seqs;
     }

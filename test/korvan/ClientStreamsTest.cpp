@@ -8,7 +8,10 @@
 // and in order, and once it has begun, every later one arrives but for runs that the writer
 // wrote before it matched the reader. The peer traces Cyclone's discovery: its line for a
 // match gives the writer's last sequence number then ("writer_add_connection(wr ... prd R) -
-// ack seq S"), and every number a reader R missed must have a sequence number of at most S.
+// ack seq S"), and every number a reader R missed must have a sequence number of at most S,
+// or, for a volatile reader that already followed, at most that of a volatile reader of the
+// same writer that joined in this process after it: Cyclone's gap for the joining reader
+// reaches every reader of that writer here.
 
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
@@ -472,6 +475,7 @@ public:
                         if (stream->guid.empty() && reader.partition == stream->partition &&
                             reader.type == stream->type) {
                             stream->guid = reader.guid;
+                            m_readersOf[{reader.partition, reader.type}].insert(reader.guid);
                         }
                     }
                 }
@@ -481,8 +485,16 @@ public:
             std::chrono::seconds(10), std::chrono::milliseconds(5));
     }
 
+    // The readers of this process tied to streams of the stream's writer, its own among them.
+    std::set<std::string> readersOf(const Stream& stream) const
+    {
+        const auto it = m_readersOf.find({stream.partition, stream.type});
+        return it != m_readersOf.end() ? it->second : std::set<std::string>{};
+    }
+
 private:
     std::set<std::string> m_known;
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> m_readersOf;
 };
 
 // One life of the peer: the process, and the trace of Cyclone's discovery that it writes.
@@ -562,6 +574,9 @@ struct Figures {
     long minAfter = 0, maxAfter = 0;
     long maxReach = 0;
     long minBeforeMatch = 0, maxBeforeMatch = 0;
+    // Runs written after the reader's own match, lost when a volatile reader joined.
+    int losses = 0;
+    long maxLost = 0;
 
     void addRun(long missed, long after, long reach, long beforeMatch)
     {
@@ -582,7 +597,7 @@ public:
     // Checks what the joiner received in the peer's life against that life's matches; returns
     // its faults and counts its runs under `shape`.
     std::vector<std::string> check(const std::string& shape, const Joiner& joiner, const PeerLife& peer,
-                                   const std::map<std::string, long>& matches)
+                                   const std::map<std::string, long>& matches, const ReaderLedger& ledger)
     {
         std::vector<std::string> faults;
         const auto fault = [&](const std::string& stream, const std::string& text) {
@@ -616,8 +631,22 @@ public:
                 text << "missed " << hole.from << ".." << hole.to << " (" << hole.to - hole.from + 1 << ") after "
                      << hole.after << " numbers from " << life->first << "; the writer matched the reader at "
                      << atMatch << " (sequence number " << match->second << ")";
-                if (sequenceOf(stream->type, stream->key, hole.to) > match->second) {
-                    fault(name, text.str() + ": lost after the match");
+                const long lastMissed = sequenceOf(stream->type, stream->key, hole.to);
+                if (lastMissed > match->second) {
+                    // Cyclone's writer answers a volatile reader's request for what it wrote
+                    // before that reader's match with a gap, which this process's receiver
+                    // applies to every reader of the writer here that still waits for those
+                    // samples.
+                    const long joined = latestVolatileMatch(*stream, match->second, matches, ledger);
+                    if (lastMissed > joined) {
+                        fault(name, text.str() + ": lost after the match");
+                        continue;
+                    }
+                    std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str()
+                              << ": lost when a volatile reader of the writer that it matched at "
+                              << numberAt(stream->type, stream->key, joined) << " joined" << std::endl;
+                    ++figures.losses;
+                    figures.maxLost = std::max(figures.maxLost, hole.to - hole.from + 1);
                     continue;
                 }
                 std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str() << std::endl;
@@ -634,11 +663,30 @@ public:
         return faults;
     }
 
+    // The newest match after `own` of another volatile reader of the stream's writer in this
+    // process, or `own`.
+    static long latestVolatileMatch(const Stream& stream, long own, const std::map<std::string, long>& matches,
+                                    const ReaderLedger& ledger)
+    {
+        long latest = own;
+        if (std::strcmp(stream.type, kCommandType) != 0) {
+            // The reports here are transient-local, the commands volatile.
+            return latest;
+        }
+        for (const std::string& guid : ledger.readersOf(stream)) {
+            const auto match = matches.find(guid);
+            if (guid != stream.guid && match != matches.end()) {
+                latest = std::max(latest, match->second);
+            }
+        }
+        return latest;
+    }
+
     void print() const
     {
         std::cout << "shape | reader | joins | joins with a run | runs, distinct | streams with a run | with several | runs | "
                      "missed in a run | numbers before it | last missed, numbers into the stream | "
-                     "written before the match, ms"
+                     "written before the match, ms | lost after it beside a volatile joiner: runs, longest"
                   << std::endl;
         for (const auto& [key, f] : m_figures) {
             std::cout << key.first << " | " << nameOf(key.second) << " | " << f.joins << " | " << f.joinsWithRuns
@@ -647,6 +695,9 @@ public:
             if (f.runs > 0) {
                 std::cout << " | " << f.minMissed << ".." << f.maxMissed << " | " << f.minAfter << ".." << f.maxAfter
                           << " | " << f.maxReach << " | " << f.minBeforeMatch << ".." << f.maxBeforeMatch;
+            }
+            if (f.losses > 0) {
+                std::cout << (f.runs > 0 ? "" : " | | | | ") << " | " << f.losses << ", " << f.maxLost;
             }
             std::cout << std::endl;
         }
@@ -772,7 +823,7 @@ TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
         std::vector<std::string> faults;
         const std::map<std::string, long> matches = peer->matches();
         for (const Joiner& joiner : round.joiners()) {
-            for (std::string& fault : tally.check(shape, joiner, *peer, matches)) {
+            for (std::string& fault : tally.check(shape, joiner, *peer, matches, ledger)) {
                 faults.push_back(std::move(fault));
             }
         }

@@ -813,13 +813,14 @@ TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
     auto peer = std::make_unique<PeerLife>(0);
     ASSERT_TRUE(peer->waitUntilReady());
     int faulty = 0;
-    // Waits for the round's streams, ends the round if asked, then checks what it received.
-    const auto finish = [&](const std::string& shape, Round& round, bool isEnded) {
+    // Waits until every stream of the round has received in the peer's present life.
+    const auto receive = [&](const std::string& shape, Round& round) {
         const bool hasReceived = waitUntil([&] { return round.hasReceived(peer->life); }, kRound);
-        const bool isTied = round.isTied();
-        if (isEnded) {
-            round.endAll();
-        }
+        EXPECT_TRUE(hasReceived) << shape << ": not every reader received";
+        EXPECT_TRUE(round.isTied()) << shape << ": a stream's reader was not found among this process's readers";
+    };
+    // Checks all that the round received in the peer's present life.
+    const auto check = [&](const std::string& shape, const Round& round) {
         std::vector<std::string> faults;
         const std::map<std::string, long> matches = peer->matches();
         for (const Joiner& joiner : round.joiners()) {
@@ -827,31 +828,39 @@ TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
                 faults.push_back(std::move(fault));
             }
         }
-        EXPECT_TRUE(hasReceived) << shape << ": not every reader received";
-        EXPECT_TRUE(isTied) << shape << ": a stream's reader was not found among this process's readers";
         EXPECT_TRUE(faults.empty()) << shape << ": " << ::testing::PrintToString(faults);
         faulty += faults.empty() ? 0 : 1;
+    };
+    const auto finish = [&](const std::string& shape, Round& round) {
+        receive(shape, round);
+        round.endAll();
+        check(shape, round);
     };
 
     for (int r = 0; r < n; ++r) {
         Round round(ledger, kClientsAtOnce, kServicesAtOnce, true);
-        finish("several at once", round, true);
+        finish("several at once", round);
     }
     // The follower receives every stream from here on, the peer's next lives too: two readers
-    // of each writer, which join it together when the peer starts again.
+    // of each writer, which join it together when the peer starts again. Each life of the peer
+    // is checked whole once it is over, the joins beside the follower included.
     Round follower(ledger, 2, 2, false);
-    finish("the follower, two of each at once", follower, false);
+    std::string followerShape = "the follower, two of each at once";
+    receive(followerShape, follower);
     for (int r = 0; r < n; ++r) {
         Round round(ledger, 1, 1, true);
-        finish("beside a follower", round, true);
+        finish("beside a follower", round);
     }
     for (int r = 0; r < restarts(); ++r) {
+        check(followerShape, follower);
         const long life = peer->life + 1;
         peer.reset();
         peer = std::make_unique<PeerLife>(life);
         ASSERT_TRUE(peer->waitUntilReady());
-        finish("after the peer's restart", follower, false);
+        followerShape = "after the peer's restart";
+        receive(followerShape, follower);
     }
+    check(followerShape, follower);
     follower.endAll();
     tally.print();
     std::cout << faulty << " checks with a fault" << std::endl;

@@ -1,5 +1,7 @@
 #include "AccessFixture.hpp"
 
+#include "ErrorText.hpp"
+#include "Latch.hpp"
 #include "PeerProcess.hpp"
 #include "pelmo/idls/vendor/TestTopic.hpp"
 
@@ -8,9 +10,11 @@
 #include <dds/dds.h>
 
 #include <atomic>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
+#include <typeinfo>
 
 using namespace access_test;
 using pelmo::utils::log::Level;
@@ -161,6 +165,65 @@ TEST_F(TopicPoolTest, WriterOnAFreshPoolCreatesItAndDisposeOfANeverWrittenTypeLo
     EXPECT_TRUE(m_log.has(Level::Error, {"Tried to remove object \"", "[id: 3, val: 0]"}));
     EXPECT_TRUE(other.topicPool().hasTopic("M_Test_IClient_ReportState"));
 }
+
+// Holds the first lookup of a topic name until let go: a fresh pool's first send waits there,
+// inside its pool's lookup of the topic, with the participant already in hand.
+class HeldNames : public pelmo::access::ITopicStrategy {
+public:
+    std::string get(const std::string& typeName) override
+    {
+        latch.hold();
+        return m_names->get(typeName);
+    }
+    pelmo::test::Latch latch;
+
+private:
+    pelmo::access::ITopicStrategyPtr m_names = rmodelNames();
+};
+
+struct FirstSendCase {
+    const char* name;
+    std::function<void(pelmo::access::TopicPoolWrite&)> send;
+};
+
+void PrintTo(const FirstSendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirstSendBesideTheEnd : public AccessFixture, public ::testing::WithParamInterface<FirstSendCase> {};
+
+// The session's release ends its participant while a fresh pool's first send is about to make
+// the topic on it: that send fails as the pool's later ones do, with the refusal of the ended
+// session, and the topic's refusal is no fault worth a fatal line.
+TEST_P(FirstSendBesideTheEnd, RefusesAsTheLaterOnesWithoutAFatalLine)
+{
+    auto participant = std::make_unique<pelmo::access::Participant>(pelmo::test::testDomain(), true);
+    auto names = std::make_shared<HeldNames>();
+    pelmo::access::TopicPoolWrite pool(*participant, qosIn("P1"), names);
+    std::string first;
+    std::thread sending([&] { first = pelmo::test::failureOf([&] { GetParam().send(pool); }); });
+    const bool isHeld = names->latch.waitUntilHeld();
+    participant.reset();
+    names->latch.letGo();
+    sending.join();
+    ASSERT_TRUE(isHeld) << "the first send never looked up its topic";
+
+    EXPECT_EQ(first, pelmo::test::failureOf([&] { GetParam().send(pool); }))
+        << "the first send failed otherwise than a later one";
+    EXPECT_EQ(first, std::string(typeid(std::runtime_error).name()) +
+                         ": TopicPool: the session of this endpoint has ended; topic M_Test_IClient_ReportState "
+                         "cannot be used any more");
+    EXPECT_EQ(m_log.count(Level::Fatal, {}), 0u);
+    EXPECT_FALSE(pool.topicPool().hasTopic("M_Test_IClient_ReportState"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sends, FirstSendBesideTheEnd,
+    ::testing::Values(FirstSendCase{"Write", [](pelmo::access::TopicPoolWrite& pool) { pool.write(ReportState{1, 1}); }},
+                      FirstSendCase{"Removal",
+                                    [](pelmo::access::TopicPoolWrite& pool) { pool.dispose(ReportState{1, 1}); }}),
+    [](const ::testing::TestParamInfo<FirstSendCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TopicPoolTest, ASecondReaderOfATypeIsRefusedAndTheFirstKeepsItsCallbacks)
 {

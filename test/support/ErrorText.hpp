@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 namespace pelmo::test {
 
@@ -16,6 +17,19 @@ std::string errorOf(Action action)
         return e.what();
     }
     return "no error";
+}
+
+// The type and text of what `action` throws, or "no failure": two refusals compare equal only
+// where they are the same.
+template <typename Action>
+std::string failureOf(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& e) {
+        return std::string(typeid(e).name()) + ": " + e.what();
+    }
+    return "no failure";
 }
 
 }  // namespace pelmo::test

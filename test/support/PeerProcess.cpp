@@ -1,5 +1,7 @@
 #include "PeerProcess.hpp"
 
+#include "WaitUntil.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -303,6 +306,40 @@ void PeerProcess::kill()
         ::kill(pid_, SIGKILL);
         reap(true);
     }
+}
+
+bool PeerProcess::stop()
+{
+    if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) {
+        std::cerr << description_ << ": not stopped: " << std::strerror(errno) << std::endl;
+        return false;
+    }
+    // A thread's state is the field after its command's closing parenthesis in its stat line.
+    const auto isEveryThreadStopped = [this] {
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        DIR* dir = opendir(tasks.c_str());
+        if (dir == nullptr) {
+            return false;
+        }
+        bool isStopped = true;
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            std::ifstream in(tasks + "/" + entry->d_name + "/stat");
+            const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t end = stat.rfind(')');
+            const char state = end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
+            isStopped = isStopped && (state == 'T' || state == 't');
+        }
+        closedir(dir);
+        return isStopped;
+    };
+    if (!waitUntil(isEveryThreadStopped, std::chrono::seconds(10), std::chrono::milliseconds(1))) {
+        std::cerr << description_ << ": SIGSTOP sent, but not every thread has stopped" << std::endl;
+        return false;
+    }
+    return true;
 }
 
 std::vector<std::string> PeerProcess::lines() const

@@ -57,6 +57,10 @@ public:
     int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Ends the peer at once with SIGKILL and reaps it; a no-op once it has ended.
     void kill();
+    // Stops the peer with SIGSTOP and returns once every thread of it has stopped, within
+    // 10 s: kill() returns before the peer's running threads have, which may still send a few
+    // packets meanwhile. False, said on stderr, when they have not.
+    bool stop();
 
     // The complete lines the peer has written so far.
     std::vector<std::string> lines() const;

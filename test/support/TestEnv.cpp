@@ -17,10 +17,14 @@ int testDomain()
 
 bool withLongLease()
 {
+    return withCycloneSettings("<Discovery><LeaseDuration>90s</LeaseDuration></Discovery>");
+}
+
+bool withCycloneSettings(const std::string& settings)
+{
     const char* uri = std::getenv("CYCLONEDDS_URI");
-    const std::string longer = std::string(uri != nullptr ? uri : "") +
-                               ",<Discovery><LeaseDuration>90s</LeaseDuration></Discovery>";
-    return setenv("CYCLONEDDS_URI", longer.c_str(), 1) == 0;
+    const std::string more = std::string(uri != nullptr ? uri : "") + "," + settings;
+    return setenv("CYCLONEDDS_URI", more.c_str(), 1) == 0;
 }
 
 }  // namespace pelmo::test

@@ -58,7 +58,8 @@ public:
 
 protected:
     // Logs the fatal line and throws std::runtime_error with the binding's text when the
-    // DDS topic cannot be made.
+    // DDS topic cannot be made; where the participant has begun to end, the binding's
+    // dds::core::Exception (DDS_RETCODE_ALREADY_DELETED) passes as it is, logged at debug.
     TopicBase(dds::domain::DomainParticipant& domainParticipant, const dds::topic::TypeSupport& type,
               const std::string& topicName, const std::string& topicNameModule, const std::string& topicNameTopic,
               const dds::topic::qos::TopicQos& topicQos);

@@ -45,7 +45,9 @@ private:
 // the end of its endpoint. Once the endpoint's session has ended, a write or removal throws
 // std::runtime_error, and one the session's end overtakes fails the same way, whichever end
 // came first; after the endpoint's end alone it throws dds::core::Exception
-// (DDS_RETCODE_ALREADY_DELETED) naming the refused call, dds_write or dds_dispose.
+// (DDS_RETCODE_ALREADY_DELETED) naming the refused call, dds_write or dds_dispose. A removal
+// that an end interrupts between its dispose and its unregistration throws the same, its
+// disposal sent.
 class TopicPoolWrite {
 public:
     TopicPoolWrite(Participant& participant, const IQosStrategyPtr& qosStrategy,
@@ -125,9 +127,10 @@ private:
     enum class SendsEnd { None, Endpoint, Session };
 
     // Runs a send; one that fails in the DDS layer once the session has ended fails as the
-    // ended session's.
+    // ended session's, and one the layer refuses as ended after the endpoint's end alone as
+    // the layer's refusal of `call`.
     template <typename Send>
-    void refusingEnded(const TopicKind& kind, Send&& send);
+    void refusingEnded(const TopicKind& kind, const char* call, Send&& send);
     // Throws the ended session's refusal once the session has ended or is ending, else returns.
     void refuseIfSessionEnded(const TopicKind& kind);
     // Once an end has come, throws the ended session's refusal or, while the session lives,

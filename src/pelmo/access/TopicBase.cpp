@@ -3,6 +3,7 @@
 #include "pelmo/access/ListenerSinks.hpp"
 #include "pelmo/access/ReaderBase.hpp"
 #include "pelmo/access/WriterBase.hpp"
+#include "pelmo/dds/core/Exception.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 #include <stdexcept>
@@ -41,6 +42,13 @@ std::shared_ptr<dds::detail::TopicCore> TopicBase::createTopicCore(const dds::to
         core->open(m_type.descriptor(), m_topicName, topicQos, dds::core::status::StatusMask::all());
         return core;
     } catch (const std::exception& e) {
+        const auto* refusal = dynamic_cast<const dds::core::Exception*>(&e);
+        if (refusal != nullptr && refusal->code() == DDS_RETCODE_ALREADY_DELETED) {
+            // The participant has begun to end: an end's refusal, which the caller turns into
+            // that end's own, not a fault.
+            log::debug() << "construction Topic " << m_topicName << " refused: " << e.what();
+            throw;
+        }
         log::fatal() << "construction Topic " << m_topicName << " failed: " << e.what();
         throw std::runtime_error(e.what());
     }

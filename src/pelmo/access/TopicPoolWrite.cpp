@@ -13,16 +13,22 @@ namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
 
-// A DDS write or removal that fails once the session has ended fails as every later one will:
-// with the pool's refusal of the ended session, not with a DDS error that depends on how far
-// the end had got. Before that, it keeps the layer's error.
+// A DDS write or removal that fails once an end has come fails as every later one will: with
+// the pool's refusal of the ended session, or, while the session lives, with the layer's
+// refusal of `call`; not with a DDS error that depends on how far the end had got, such as
+// the unregistration of a removal whose disposal had gone out, or the creation of a first
+// send's topic on the participant that the session's release closes. Before any end, it keeps
+// the layer's error.
 template <typename Send>
-void TopicPoolWrite::refusingEnded(const TopicKind& kind, Send&& send)
+void TopicPoolWrite::refusingEnded(const TopicKind& kind, const char* call, Send&& send)
 {
     try {
         send();
-    } catch (const dds::core::Exception&) {
+    } catch (const dds::core::Exception& e) {
         refuseIfSessionEnded(kind);
+        if (e.code() == DDS_RETCODE_ALREADY_DELETED) {
+            refuseIfEnded(kind, call);
+        }
         throw;
     }
 }
@@ -113,7 +119,7 @@ void TopicPoolWrite::writeValue(WriterSlot& slot, const TopicKind& kind, const v
     // A send that waited for this lock behind one the end interrupted goes no further.
     refuseIfEnded(kind, "dds_write");
     // The session's end may also overtake the writer's creation.
-    refusingEnded(kind, [&] {
+    refusingEnded(kind, "dds_write", [&] {
         WriterBase* writer = slot.m_topic != nullptr ? slot.m_topic->liveWriter() : nullptr;
         if (writer == nullptr) {
             const std::shared_ptr<TopicBase> topic = topicWithWriter(kind, "dds_write");
@@ -132,7 +138,7 @@ void TopicPoolWrite::disposeValue(const TopicKind& kind, const void* sample)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     refuseIfEnded(kind, "dds_dispose");
-    refusingEnded(kind, [&] {
+    refusingEnded(kind, "dds_dispose", [&] {
         const std::shared_ptr<WriterBase> writer = writerOf(kind, "dds_dispose");
         if (writer == nullptr) {
             log::error() << "TopicPoolWrite::dispose: no writer in topic pool";

@@ -5,6 +5,7 @@
 // all return. A korvan endpoint's end interrupts its own send that waits for such a peer, and
 // that send fails as the endpoint's later ones do.
 
+#include "ErrorText.hpp"
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
@@ -48,6 +49,7 @@ namespace {
 using pelmo::actors::Session;
 using pelmo::actors::SessionImpl;
 using pelmo::test::PeerProcess;
+using pelmo::test::failureOf;
 using pelmo::test::waitUntil;
 
 // A stopped or dead peer stays matched far longer than the waits below.
@@ -500,18 +502,6 @@ void PrintTo(const EndCase& c, std::ostream* os)
 // An end beside its own waiting send returns within this on a loaded machine; one that does not
 // interrupt that send ends only with a stopped or dead peer's lease, and never for a full one.
 constexpr std::chrono::seconds kEnd{3};
-
-// The type and text of what `action` throws.
-template <typename Action>
-std::string failureOf(Action&& action)
-{
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return std::string(typeid(e).name()) + ": " + e.what();
-    }
-    return "no failure";
-}
 
 class EndpointEndBesideItsSend : public ::testing::TestWithParam<EndCase> {};
 

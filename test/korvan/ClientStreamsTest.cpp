@@ -1,17 +1,20 @@
 // Readers that join writers already sending every millisecond. A peer runs two wide-area scan
-// services, an error memory and a device service that report every millisecond, and a scan
-// client that sends a command every millisecond. This program's clients and services join them
-// in three shapes: several of every kind at once in one session, with a multiplexed client in
-// a monitor session; one of every kind beside a follower, two of every kind that already
-// receive the same streams; and the follower itself, whenever the peer is killed and started
-// again. Every stream is counted by its numbers: each arrives at most once
-// and in order, and once it has begun, every later one arrives but for runs that the writer
-// wrote before it matched the reader. The peer traces Cyclone's discovery: its line for a
-// match gives the writer's last sequence number then ("writer_add_connection(wr ... prd R) -
-// ack seq S"), and every number a reader R missed must have a sequence number of at most S,
-// or, for a volatile reader that already followed, at most that of a volatile reader of the
-// same writer that joined in this process after it: Cyclone's gap for the joining reader
-// reaches every reader of that writer here.
+// services, an error memory and a device service that report every millisecond, a joystick
+// service that sends an event every millisecond, and a scan client that sends a command every
+// millisecond. This program's clients and services join them in three shapes: several of every
+// kind at once in one session, with a multiplexed client in a monitor session; one of every
+// kind beside a follower, two of every kind that already receive the same streams; and the
+// follower itself, whenever the peer is killed and started again. Every stream is counted by
+// its numbers: each arrives at most once and in order. The peer traces Cyclone's discovery: its
+// line for a match gives the writer's last sequence number then ("writer_add_connection(wr ...
+// prd R) - ack seq S"). A reader R may miss runs of what the writer wrote up to S, and nothing
+// written after S, but for two losses in Cyclone's receiver: a volatile reader that already
+// follows may lose a run written at most kCatchUp numbers before a volatile reader of the same
+// writer in this process matched, at S' (Cyclone applies the gap it sends the joining reader
+// for what it wrote up to S' to every reader of that writer here); and a joining reader may
+// lose numbers written right after S, while it catches up with the other readers of its writer
+// here: a run that holds the first number written after S and ends within kCatchUp numbers of
+// it.
 
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
@@ -19,6 +22,7 @@
 
 #include "korvan/api/Device.hpp"
 #include "korvan/api/ErrorMemory.hpp"
+#include "korvan/api/HidJoystick.hpp"
 #include "korvan/api/WideAreaScanCtrl.hpp"
 
 #include "pelmo/actors/MonitorSession.hpp"
@@ -61,6 +65,7 @@ const char* const kScanNames[] = {"streamW0", "streamW1"};
 constexpr const char* kErrorMemoryName = "streamErrors";
 constexpr const char* kDeviceName = "streamDevice";
 constexpr const char* kCommandName = "streamCommands";
+constexpr const char* kEventName = "streamEvents";
 constexpr const char* kIdleKey = "idle";
 constexpr int kErrorKeys = 8;
 constexpr int kDeviceKeys = 16;
@@ -68,11 +73,16 @@ constexpr const char* kScanType = "VendorData::M_WideAreaScanCtrl::IClient::Repo
 constexpr const char* kErrorType = "VendorData::M_ErrorMemory::IClient::ReportEntry";
 constexpr const char* kDeviceType = "VendorData::M_Device::IClient::ReportValue";
 constexpr const char* kCommandType = "VendorData::M_WideAreaScanCtrl::IService::CmdEnableWideAreaScan";
+constexpr const char* kEventType = "VendorData::M_HidJoystick::IClient::EventIncrement";
 // A number carries the life of the peer that sent it: a life's numbers count from
 // life * kLifeSpan, and a life lasts far fewer milliseconds.
 constexpr long kLifeSpan = 10'000'000;
 // A reader has received once every stream it follows has this many numbers of the peer's life.
 constexpr long kReceived = 400;
+// A reader that joins readers of its writer in this process catches up with them within this
+// many numbers of its match: what Cyclone's gap for it takes from the others, and what it may
+// lose itself, was written that close to the match.
+constexpr long kCatchUp = 200;
 // Within this every reader of a round has received, on a loaded machine too; the multiplex
 // looks at the registry once a second.
 constexpr std::chrono::seconds kRound{60};
@@ -110,9 +120,9 @@ M_WideAreaScanCtrl::WasParamsType paramsNumbered(long number)
 
 // The peer of life args[0]: every millisecond each scan service reports its region of
 // interest, the error memory its entries on 8 keys and the device its values on 16, each with
-// the number of that millisecond, and the client sends a command with it. The error memory and
-// the device also add one value and remove the one added before; the error memory holds one
-// more key, written once before all else.
+// the number of that millisecond, the joystick sends an event with it, and the client a
+// command. The error memory and the device also add one value and remove the one added
+// before; the error memory holds one more key, written once before all else.
 PELMO_PEER_ROLE(streamServices)
 {
     const long life = std::stol(args.at(0));
@@ -123,6 +133,7 @@ PELMO_PEER_ROLE(streamServices)
     }
     auto errors = M_ErrorMemory::Service::createWriteOnly(session, kErrorMemoryName);
     auto device = M_Device::Service::createWriteOnly(session, kDeviceName);
+    auto events = M_HidJoystick::Service::createWriteOnly(session, kEventName);
     auto commands = M_WideAreaScanCtrl::Client::createWriteOnly(session, kCommandName);
     M_ErrorMemory::ErrorEntryType idle;
     idle.ErrorCode = std::to_string(life);
@@ -137,6 +148,7 @@ PELMO_PEER_ROLE(streamServices)
             roi.Height = static_cast<double>(s);
             scans[s]->ReportWasRegionOfInterest(roi);
         }
+        events->EventIncrement(0, static_cast<int32_t>(number));
         commands->CmdEnableWideAreaScan(paramsNumbered(number));
         M_ErrorMemory::ErrorEntryType entry;
         entry.ErrorCode = std::to_string(number);
@@ -164,7 +176,7 @@ PELMO_PEER_ROLE(streamServices)
 
 namespace {
 
-enum class Kind { Scan, Multiplex, Errors, Device, Commands };
+enum class Kind { Scan, Multiplex, Errors, Device, Events, Commands };
 
 const char* nameOf(Kind kind)
 {
@@ -177,10 +189,18 @@ const char* nameOf(Kind kind)
         return "error memory client (report on 8 keys)";
     case Kind::Device:
         return "device client (report on 16 keys)";
+    case Kind::Events:
+        return "joystick client (keyless event)";
     case Kind::Commands:
         return "scan service (keyless command)";
     }
     return "?";
+}
+
+// Whether the readers of the type are volatile: the reports here are transient-local.
+bool isVolatile(const char* type)
+{
+    return std::strcmp(type, kCommandType) == 0 || std::strcmp(type, kEventType) == 0;
 }
 
 // The writer's sequence number of the sample numbered `n` in its peer's life on the key of
@@ -349,9 +369,13 @@ public:
     }
     void ReportEntry(const std::string& key, const M_ErrorMemory::ErrorEntryType& value, bool isRemoved) override
     {
+        if (isRemoved) {
+            // The removals of the peer, and its end, which removes every key.
+            return;
+        }
         if (key == kIdleKey) {
             addIdle(std::stol(value.ErrorCode));
-        } else if (!isRemoved) {
+        } else {
             add(key, std::stol(value.ErrorCode));
         }
     }
@@ -371,6 +395,12 @@ public:
             add(key, value.LongValue.front());
         }
     }
+};
+
+class EventReads : public Received, public M_HidJoystick::IClient {
+public:
+    EventReads() : Received(Kind::Events) { addStream("events", kEventName, kEventType); }
+    void EventIncrement(std::uint32_t, std::int32_t steps) override { add("events", steps); }
 };
 
 class CommandReads : public Received, public M_WideAreaScanCtrl::IService {
@@ -574,9 +604,12 @@ struct Figures {
     long minAfter = 0, maxAfter = 0;
     long maxReach = 0;
     long minBeforeMatch = 0, maxBeforeMatch = 0;
-    // Runs written after the reader's own match, lost when a volatile reader joined.
+    // Runs written after the reader's own match: lost when a volatile reader joined, and
+    // lost right after the match while the reader caught up, the most of them after it.
     int losses = 0;
     long maxLost = 0;
+    int catchUpLosses = 0;
+    long maxCatchUpLost = 0;
 
     void addRun(long missed, long after, long reach, long beforeMatch)
     {
@@ -615,43 +648,50 @@ public:
             for (const std::string& text : life->faults) {
                 fault(name, text);
             }
-            if (life->holes.empty()) {
-                continue;
-            }
             const auto match = matches.find(stream->guid);
             if (match == matches.end()) {
-                fault(name, "missed numbers, and the peer's trace has no match of reader " + stream->guid);
+                fault(name, "the peer's trace has no match of reader " + stream->guid);
+                continue;
+            }
+            const long atMatch = numberAt(stream->type, stream->key, match->second);
+            std::vector<Hole> holes = life->holes;
+            if (life->first > atMatch + 1) {
+                // What the reader missed before its first number, which came after the first
+                // one written after the match.
+                holes.insert(holes.begin(), Hole{atMatch + 1, life->first - 1, 0});
+            }
+            if (holes.empty()) {
                 continue;
             }
             ++figures.streamsWithRuns;
-            figures.streamsWithSeveralRuns += life->holes.size() > 1 ? 1 : 0;
-            const long atMatch = numberAt(stream->type, stream->key, match->second);
-            for (const Hole& hole : life->holes) {
+            figures.streamsWithSeveralRuns += holes.size() > 1 ? 1 : 0;
+            for (const Hole& hole : holes) {
                 std::ostringstream text;
                 text << "missed " << hole.from << ".." << hole.to << " (" << hole.to - hole.from + 1 << ") after "
                      << hole.after << " numbers from " << life->first << "; the writer matched the reader at "
                      << atMatch << " (sequence number " << match->second << ")";
-                const long lastMissed = sequenceOf(stream->type, stream->key, hole.to);
-                if (lastMissed > match->second) {
-                    // Cyclone's writer answers a volatile reader's request for what it wrote
-                    // before that reader's match with a gap, which this process's receiver
-                    // applies to every reader of the writer here that still waits for those
-                    // samples.
-                    const long joined = latestVolatileMatch(*stream, match->second, matches, ledger);
-                    if (lastMissed > joined) {
-                        fault(name, text.str() + ": lost after the match");
-                        continue;
-                    }
+                if (sequenceOf(stream->type, stream->key, hole.to) <= match->second) {
+                    std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str() << std::endl;
+                    runs.emplace(hole.from, hole.to);
+                    figures.addRun(hole.to - hole.from + 1, hole.after, hole.to - life->first, atMatch - hole.to);
+                    continue;
+                }
+                if (const std::optional<long> joined = joinerAfter(*stream, hole, matches, ledger)) {
                     std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str()
                               << ": lost when a volatile reader of the writer that it matched at "
-                              << numberAt(stream->type, stream->key, joined) << " joined" << std::endl;
+                              << numberAt(stream->type, stream->key, *joined) << " joined" << std::endl;
                     ++figures.losses;
                     figures.maxLost = std::max(figures.maxLost, hole.to - hole.from + 1);
                     continue;
                 }
-                std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str() << std::endl;
-                runs.emplace(hole.from, hole.to);
-                figures.addRun(hole.to - hole.from + 1, hole.after, hole.to - life->first, atMatch - hole.to);
+                if (hole.from <= atMatch + 1 && hole.to <= atMatch + kCatchUp) {
+                    std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str()
+                              << ": lost right after the match, while the reader caught up" << std::endl;
+                    ++figures.catchUpLosses;
+                    figures.maxCatchUpLost = std::max(figures.maxCatchUpLost, hole.to - atMatch);
+                    continue;
+                }
+                fault(name, text.str() + ": lost after the match");
             }
         }
         if (joiner.received->kind == Kind::Errors && joiner.received->idles(peer.life) != 1) {
@@ -663,30 +703,35 @@ public:
         return faults;
     }
 
-    // The newest match after `own` of another volatile reader of the stream's writer in this
-    // process, or `own`.
-    static long latestVolatileMatch(const Stream& stream, long own, const std::map<std::string, long>& matches,
-                                    const ReaderLedger& ledger)
+    // The sequence number at which the writer matched another volatile reader of the stream's
+    // writer in this process, at most kCatchUp numbers after the hole's last one and not before
+    // it: the reader that Cyclone's gap was for, which thus matched after the stream's own
+    // reader. None when no such reader did.
+    static std::optional<long> joinerAfter(const Stream& stream, const Hole& hole,
+                                           const std::map<std::string, long>& matches, const ReaderLedger& ledger)
     {
-        long latest = own;
-        if (std::strcmp(stream.type, kCommandType) != 0) {
-            // The reports here are transient-local, the commands volatile.
-            return latest;
+        if (!isVolatile(stream.type)) {
+            return std::nullopt;
         }
         for (const std::string& guid : ledger.readersOf(stream)) {
             const auto match = matches.find(guid);
-            if (guid != stream.guid && match != matches.end()) {
-                latest = std::max(latest, match->second);
+            if (guid == stream.guid || match == matches.end()) {
+                continue;
+            }
+            const long joined = numberAt(stream.type, stream.key, match->second);
+            if (sequenceOf(stream.type, stream.key, hole.to) <= match->second && joined - hole.to <= kCatchUp) {
+                return match->second;
             }
         }
-        return latest;
+        return std::nullopt;
     }
 
     void print() const
     {
         std::cout << "shape | reader | joins | joins with a run | runs, distinct | streams with a run | with several | runs | "
                      "missed in a run | numbers before it | last missed, numbers into the stream | "
-                     "written before the match, ms | lost after it beside a volatile joiner: runs, longest"
+                     "written before the match, ms | lost after it beside a volatile joiner: runs, longest | "
+                     "lost right after it while catching up: runs, most numbers after it"
                   << std::endl;
         for (const auto& [key, f] : m_figures) {
             std::cout << key.first << " | " << nameOf(key.second) << " | " << f.joins << " | " << f.joinsWithRuns
@@ -696,8 +741,9 @@ public:
                 std::cout << " | " << f.minMissed << ".." << f.maxMissed << " | " << f.minAfter << ".." << f.maxAfter
                           << " | " << f.maxReach << " | " << f.minBeforeMatch << ".." << f.maxBeforeMatch;
             }
-            if (f.losses > 0) {
-                std::cout << (f.runs > 0 ? "" : " | | | | ") << " | " << f.losses << ", " << f.maxLost;
+            if (f.losses > 0 || f.catchUpLosses > 0) {
+                std::cout << (f.runs > 0 ? "" : " | | | | ") << " | " << f.losses << ", " << f.maxLost << " | "
+                          << f.catchUpLosses << ", " << f.maxCatchUpLost;
             }
             std::cout << std::endl;
         }
@@ -723,6 +769,9 @@ public:
             });
             join<DeviceReports>("device client" + n, [&](DeviceReports& r) {
                 return M_Device::Client::createCustom(m_session, kDeviceName, r);
+            });
+            join<EventReads>("joystick client" + n, [&](EventReads& r) {
+                return M_HidJoystick::Client::createCustom(m_session, kEventName, r);
             });
         }
         for (int i = 0; i < services; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccessTestTypes.hpp"
+#include "EndsFirst.hpp"
 #include "LogLines.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -91,11 +93,25 @@ protected:
 
     ~AccessFixture() override
     {
-        m_readPools.clear();
+        endDeliveries();
         m_writePools.clear();
-        if (m_started) {
-            m_dispatcher->stopAndJoin();
-        }
+    }
+
+    // Closes the readers of the fixture's pools and stops the dispatcher as it goes: declared
+    // after the test's locals that their callbacks reach, it ends the deliveries into them
+    // before they go. `letGo` frees a delivery that the test holds (Latch::open); it runs once
+    // no new delivery can begin, before the wait for the one in progress.
+    pelmo::test::EndsFirst deliveriesEnd(std::function<void()> letGo = {})
+    {
+        return pelmo::test::EndsFirst([this, letGo = std::move(letGo)] {
+            for (const auto& pool : m_readPools) {
+                pool->endDeliveries();
+            }
+            if (letGo) {
+                letGo();
+            }
+            endDeliveries();
+        });
     }
 
     void startDispatcher()
@@ -124,6 +140,15 @@ protected:
     {
         auto topic = pool.topicPool().topic<T>();
         return topic ? topic->reader() : nullptr;
+    }
+
+    void endDeliveries()
+    {
+        m_readPools.clear();
+        if (m_started) {
+            m_dispatcher->stopAndJoin();
+            m_started = false;
+        }
     }
 
     LogLines m_log;

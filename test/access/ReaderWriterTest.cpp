@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +38,7 @@ TEST_F(ReaderWriterTest, SendLogsAMissingReaderUnlessTheCallerAcceptsItAndWrites
 
     // Late-join topic: a reader that comes later still gets what was written unconnected.
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     ASSERT_TRUE(received.waitForSize(2));
@@ -48,6 +48,7 @@ TEST_F(ReaderWriterTest, SendLogsAMissingReaderUnlessTheCallerAcceptsItAndWrites
 TEST_F(ReaderWriterTest, DisposeOfAWrittenInstanceReachesTheReaderAsARemoval)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
@@ -62,6 +63,7 @@ TEST_F(ReaderWriterTest, DisposeOfAWrittenInstanceReachesTheReaderAsARemoval)
 TEST_F(ReaderWriterTest, DisposeOfAnInstanceThisWriterNeverWroteLogsAndSendsNothing)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     // Another writer knows the key: that must not make this writer's dispose go out.
@@ -88,6 +90,7 @@ TEST_F(ReaderWriterTest, DisposeOfAnInstanceThisWriterNeverWroteLogsAndSendsNoth
 TEST_F(ReaderWriterTest, AKeylessInstanceStaysRemovableAcrossWritesAndRemovals)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     readPool().createTopicRead<CmdGo>(received.data<CmdGo>(), received.removed<CmdGo>());
     auto writer = writePool().writer<CmdGo>();
@@ -111,6 +114,7 @@ TEST_F(ReaderWriterTest, AKeylessInstanceStaysRemovableAcrossWritesAndRemovals)
 TEST_F(ReaderWriterTest, AThrowingCallbackDoesNotStopTheNextSampleOfTheTake)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     auto throwing = [&](const ReportState& s) {
         received.add("data " + std::to_string(s.id) + " " + std::to_string(s.val));
         if (s.id == 1) {
@@ -139,6 +143,7 @@ TEST_F(ReaderWriterTest, AThrowingCallbackDoesNotStopTheNextSampleOfTheTake)
 TEST_F(ReaderWriterTest, DataTakenTogetherWithItsRemovalIsDeliveredAndThenRemoved)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
     writer->send(ReportState{5, 50}, true);
@@ -155,6 +160,7 @@ TEST_F(ReaderWriterTest, DataTakenTogetherWithItsRemovalIsDeliveredAndThenRemove
 TEST_F(ReaderWriterTest, ARemovalInALargeTakeFollowsItsInstancesLastSample)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
     Events expected;
@@ -197,6 +203,7 @@ TEST_P(RemovalAfterManySamples, ComesOnceAfterTheDataAndBeforeANewSample)
     auto writer = writePool().writer<ReportState>();
     bool isRewritten = false;
     auto onData = received.data<ReportState>();
+    const auto ends = deliveriesEnd();
     readPool().createTopicRead<ReportState>(
         // Recording comes last: a test that saw every sample may end at once.
         [&](const ReportState& s) {
@@ -338,6 +345,7 @@ protected:
         const int32_t id = c.script.isKeyless ? 0 : 5;
         Received received;
         Latch latch;
+        const auto ends = deliveriesEnd([&] { latch.open(); });
         auto& reads = readPool();
         reads.createTopicRead<T>(received.data<T>(), received.removedWithValue<T>());
         reads.createTopicRead<LooseReport>([&](const LooseReport&) { latch.hold(); }, {});
@@ -445,9 +453,19 @@ struct Flood {
             delivered = count;
         };
     }
+    // Whether the flood ended; false once it has gone 20 s without a delivery. A busy machine
+    // may slow it down however much, a lost sample or trigger stops it for good.
     bool waitForEnd() const
     {
-        return waitUntil([&] { return delivered == total; }, std::chrono::seconds(60));
+        for (;;) {
+            const int32_t before = delivered;
+            if (!waitUntil([&] { return delivered == total || delivered != before; })) {
+                return false;
+            }
+            if (delivered == total) {
+                return true;
+            }
+        }
     }
 };
 
@@ -459,6 +477,7 @@ TEST_F(ReaderWriterTest, ASampleOfAnotherTopicWaitsForTheFloodPresentWhenItCameA
     constexpr int32_t sentAt = 300;
     std::atomic<int32_t> undeliveredAtSend{-1};
     std::atomic<int32_t> deliveredBeforeCommand{-1};
+    const auto ends = deliveriesEnd();
     flood.onDelivery = [&](int32_t delivered, int32_t undelivered) {
         if (delivered == sentAt) {
             undeliveredAtSend = undelivered;
@@ -483,6 +502,7 @@ TEST_F(ReaderWriterTest, ReadersTriggeredDuringADeliveryRunBeforeItsReaderTakesA
     auto& reads = readPool();
     Latch latch;
     Received received;
+    const auto ends = deliveriesEnd([&] { latch.open(); });
     reads.createTopicRead<ReportState>(
         [&](const ReportState& s) {
             if (s.val == 0) {
@@ -520,6 +540,7 @@ TEST_F(ReaderWriterTest, ReadersTriggeredDuringADeliveryRunBeforeItsReaderTakesA
 TEST_F(ReaderWriterTest, AReaderMadeDuringAFloodOfTheSameDispatcherWaitsForOneTakeOnly)
 {
     Flood flood{writePool().writer<ReportState>(), 50000};
+    const auto ends = deliveriesEnd();
     readPool().createTopicRead<ReportState>(flood.callback(), {});
     startDispatcher();
     flood.write(1);
@@ -533,6 +554,7 @@ TEST_F(ReaderWriterTest, AReaderMadeDuringAFloodOfTheSameDispatcherWaitsForOneTa
 TEST_F(ReaderWriterTest, AClosedWriterRemovesTheInstancesOnlyItWrote)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto& pool = writePool();
@@ -547,6 +569,7 @@ TEST_F(ReaderWriterTest, EmptyCallbacksDropTheirSamples)
 {
     Received removals;
     Received data;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     auto& reads = readPool();
     reads.createTopicRead<ReportState>({}, removals.removed<ReportState>());
@@ -586,6 +609,7 @@ TEST_P(TakesWithoutRoom, LoseAndInventNothing)
 {
     const NoRoomCase c = GetParam();
     Received received;
+    const auto ends = deliveriesEnd();
     auto& reads = readPool();
     reads.createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto writer = writePool().writer<ReportState>();
@@ -677,6 +701,9 @@ INSTANTIATE_TEST_SUITE_P(Lives, TakesWithoutRoom,
 TEST_F(ReaderWriterTest, AnUnloadedReaderDeliversNothingMoreAndDetachesOnce)
 {
     Received received;
+    // A second reader proves the sample went out; the unloaded one must not have it.
+    Received witness;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     auto& reads = readPool();
     reads.createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
@@ -689,8 +716,6 @@ TEST_F(ReaderWriterTest, AnUnloadedReaderDeliversNothingMoreAndDetachesOnce)
     EXPECT_EQ(m_log.count(Level::Debug, {"remove read condition: "}), 1u);
     writer->send(ReportState{2, 2}, true);
 
-    // A second reader proves the sample went out; the unloaded one must not have it.
-    Received witness;
     readPool().createTopicRead<ReportState>(witness.data<ReportState>(), {});
     ASSERT_TRUE(witness.waitForSize(2));
     EXPECT_EQ(received.events(), (Events{"data 1 1"}));

@@ -229,6 +229,7 @@ TEST_F(TopicPoolTest, ASecondReaderOfATypeIsRefusedAndTheFirstKeepsItsCallbacks)
 {
     Received first;
     Received second;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     auto& reads = readPool();
     EXPECT_FALSE(reads.hasReaders());
@@ -317,6 +318,7 @@ TEST_F(TopicPoolTest, AcrossProcessesWritesAndRemovalsArriveAndUnknownRemovalsSt
 TEST_F(TopicPoolTest, AcrossProcessesTheReaderFollowsAWriterThatComesAndGoes)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     auto& reads = readPool();
     reads.createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
@@ -391,6 +393,7 @@ TEST_F(TopicPoolTest, ARemovalOfAKeyOnlyOthersOfTheProcessKnowIsOneOfAnUnknownIn
 TEST_F(TopicPoolTest, AKeyWrittenOftenIsRemovedByOneRemovalAndLiveAgainAfterAWrite)
 {
     Received received;
+    const auto ends = deliveriesEnd();
     startDispatcher();
     readPool().createTopicRead<ReportState>(received.data<ReportState>(), received.removed<ReportState>());
     auto& pool = writePool();

@@ -6,6 +6,7 @@
 
 #include "KitQos.hpp"
 
+#include <EndsFirst.hpp>
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
@@ -588,6 +589,11 @@ TEST(TwoCloses, OfAReaderWhoseListenerRunsBothWaitForIt)
     Reader reader(dds::sub::Subscriber(participant), topic, qos, &listener);
     Writer writer(dds::pub::Publisher(participant), topic, qos);
     std::thread writing([&] { writer.write(TestTopic(1, 1)); });
+    // The listener is let go and the write returns on every way out, a failed check's included.
+    const pelmo::test::EndsFirst ends([&] {
+        listener.isReleased = true;
+        writing.join();
+    });
     ASSERT_TRUE(pelmo::test::waitUntil([&] { return listener.isHolding.load(); }));
     std::atomic<int> closed{0};
     std::vector<std::thread> closers;
@@ -605,7 +611,6 @@ TEST(TwoCloses, OfAReaderWhoseListenerRunsBothWaitForIt)
     for (std::thread& closer : closers) {
         closer.join();
     }
-    writing.join();
 }
 
 }  // namespace

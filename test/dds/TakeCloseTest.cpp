@@ -7,6 +7,7 @@
 #include "KitQos.hpp"
 
 #include <CoreTakes.hpp>
+#include <EndsFirst.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
 
@@ -220,6 +221,15 @@ TEST_P(TakesRacingCloses, EveryCloseReturnsAndEveryTakeEnds)
         std::atomic<bool> isStopped{false};
         std::thread feeder;
         std::thread taker;
+        // Both stop on every way out, a failed check's included.
+        const pelmo::test::EndsFirst stops([&] {
+            isStopped = true;
+            for (std::thread* t : {&feeder, &taker}) {
+                if (t->joinable()) {
+                    t->join();
+                }
+            }
+        });
         if (race.isTakenInListener) {
             feeder = std::thread([&] {
                 for (int32_t i = 0; !isStopped && rig.write(TestTopic(1, i)); ++i) {
@@ -247,12 +257,6 @@ TEST_P(TakesRacingCloses, EveryCloseReturnsAndEveryTakeEnds)
         });
         endUnlessDone(isClosed, "a close racing takes");
         closer.join();
-        isStopped = true;
-        for (std::thread* t : {&feeder, &taker}) {
-            if (t->joinable()) {
-                t->join();
-            }
-        }
     }
 }
 
@@ -283,6 +287,13 @@ TEST(ManyTakers, LetTheParticipantClose)
         std::atomic<unsigned> taking{0};
         std::atomic<bool> isFeeding{false};
         std::vector<std::thread> threads;
+        // They stop on every way out, a failed check's included.
+        const pelmo::test::EndsFirst stops([&] {
+            isStopped = true;
+            for (std::thread& t : threads) {
+                t.join();
+            }
+        });
         threads.emplace_back([&] {
             for (int32_t i = 0; !isStopped && rig.write(TestTopic(3, i)); ++i) {
                 isFeeding = true;
@@ -308,10 +319,6 @@ TEST(ManyTakers, LetTheParticipantClose)
         });
         endUnlessDone(isClosed, "a participant's close with many takers");
         closer.join();
-        isStopped = true;
-        for (std::thread& t : threads) {
-            t.join();
-        }
     }
     std::cout << "the longest close with " << takers << " takers: "
               << std::chrono::duration_cast<std::chrono::microseconds>(longest).count() / 1000.0 << " ms" << std::endl;

@@ -9,6 +9,7 @@
 #include "pelmo/actors/SessionFactory.hpp"
 #include "pelmo/utils/callback/Wrapper.hpp"
 
+#include <EndsFirst.hpp>
 #include <ErrorText.hpp>
 #include <Latch.hpp>
 #include <LogCapture.hpp>
@@ -187,6 +188,9 @@ TEST_F(WasEndpoint, CallbackMapRemovalsCarryTheKeyOnlyWhereverATakeEnds)
     callbacks["ReportWasSettings"] = {new SettingsCallback([&](const WasSettingsType&) { latch.hold(); })};
     Service provider = Service::createCustom(session, "keyOnly", service);
     Client monitor = Client::createCustom(session, "keyOnly", callbacks, getMethodsAllIClient());
+    // The monitor's end waits for its dispatcher: on every way out, a settings sample still on
+    // its way finds the latch open.
+    const pelmo::test::EndsFirst opens([&] { latch.open(); });
     monitor.waitUntilConnected();
     const std::string from = korvan::test::actorOf(session, "keyOnly", true)->actorId();
     const WasStatusType a(true, false);

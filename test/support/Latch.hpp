@@ -16,7 +16,7 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         const unsigned entry = ++m_entered;
         m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_letGo >= entry; });
+        m_changed.wait(lock, [&] { return m_isOpen || m_letGo >= entry; });
     }
     bool waitUntilHeld()
     {
@@ -30,12 +30,21 @@ public:
         m_letGo = m_entered;
         m_changed.notify_all();
     }
+    // Lets go of the thread held and holds none from now on: for the end of a test whose
+    // callbacks may still come here until what calls them has ended.
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_isOpen = true;
+        m_changed.notify_all();
+    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     unsigned m_entered = 0;
     unsigned m_letGo = 0;
+    bool m_isOpen = false;
 };
 
 }  // namespace pelmo::test

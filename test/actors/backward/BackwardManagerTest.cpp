@@ -1,6 +1,7 @@
 #include "BwTestFactory.hpp"
 #include "BwTestWait.hpp"
 
+#include "EndsFirst.hpp"
 #include "ErrorText.hpp"
 #include "LogCapture.hpp"
 #include "PeerProcess.hpp"
@@ -160,6 +161,13 @@ TEST_F(BackwardManagerTest, AnObserverRemovedWhileItsActorKeepsASenderReceivesNo
     addReportObserver(client.get(), "A", domain);
     auto* reports = createReportSender("A", domain);
     CommandHandler service;
+    // The keeper outlives the test: a failed check leaves it no observer of the handlers here.
+    const pelmo::test::EndsFirst ends([] {
+        if (::testing::Test::HasFatalFailure()) {
+            keeper().shutdownObservers<M_BwTest::ObserverIService>(true, M_BwTest::moduleName);
+            keeper().shutdownObservers<M_BwTest::ObserverIClient>(false, M_BwTest::moduleName);
+        }
+    });
     addCommandObserver(&service, "A", domain);
     ASSERT_TRUE(sendUntil([&] { reports->ReportPong(1, 1); }, [&] { return client->count > 0; }));
 

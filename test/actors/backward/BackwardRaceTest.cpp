@@ -41,13 +41,15 @@ TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpoin
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
-        ASSERT_TRUE(pelmo::test::waitUntil([&] { return namedSource > 0; }));
-
-        // Adds readers to the dispatcher whose callbacks are running.
-        ReportHandler spare;
-        addReportObserver(&spare, "C", domain);
-        // Retires an actor of the session whose callbacks are running.
-        removeReportObserver(&spare);
+        // The pinger stops and the handler goes on every way out, a failed check's included.
+        const bool isNamed = pelmo::test::waitUntil([&] { return namedSource > 0; });
+        if (isNamed) {
+            // Adds readers to the dispatcher whose callbacks are running.
+            ReportHandler spare;
+            addReportObserver(&spare, "C", domain);
+            // Retires an actor of the session whose callbacks are running.
+            removeReportObserver(&spare);
+        }
         // Retires the actor the callbacks run on.
         removeCommandObserver(service.get());
         const int delivered = service->count;
@@ -56,6 +58,7 @@ TEST(BackwardRaceTest, CallbacksCallingTheKeeperWhileAnotherThreadRemovesEndpoin
         stop = true;
         pinger.join();
         removeCommandSender(commands);
+        ASSERT_TRUE(isNamed);
         EXPECT_GT(delivered, 0);
         EXPECT_TRUE(keeper().isClean());
     }

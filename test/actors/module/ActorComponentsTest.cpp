@@ -65,9 +65,10 @@ bool endsWith(const std::string& text, const std::string& suffix)
 
 class ActorComponents : public ::testing::Test {
 protected:
+    // Before the session, which delivers into it until it has ended.
+    pelmo::test::ProbeRecorder recorder;
     std::shared_ptr<pelmo::actors::Session> session = SessionFactory::instance().getSession(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> impl = SessionImpl::getSessionImpl(*session);
-    pelmo::test::ProbeRecorder recorder;
 
     // The announcement of the actor as this session's registry holds it, once `holds` is true;
     // value() throws when it never does.

@@ -1,5 +1,6 @@
 // The kit driven through the probe module across two processes on loopback.
 
+#include "EndsFirst.hpp"
 #include "PeerProcess.hpp"
 #include "ProbeEndpoints.hpp"
 #include "ProbeRecorder.hpp"
@@ -98,6 +99,16 @@ protected:
     std::shared_ptr<pelmo::actors::Session> session = SessionFactory::instance().getSession(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> sessionImpl = SessionImpl::getSessionImpl(*session);
 
+    // The session keeps the test's actors, which a failed check leaves unreleased: declared
+    // after the recorders they deliver into, this ends the session before they go.
+    pelmo::test::EndsFirst deliveriesEnd()
+    {
+        return pelmo::test::EndsFirst([this] {
+            sessionImpl.reset();
+            session.reset();
+        });
+    }
+
     // Starts a probe service and returns its actor id.
     static std::string startService(PeerProcess& peer)
     {
@@ -131,6 +142,7 @@ TEST_F(ModuleEndToEnd, CommandReachesServiceWithSendingActor)
     PeerProcess peer("probeService", {"e2eCommand"});
     startService(peer);
     ProbeRecorder recorder;
+    const auto ends = deliveriesEnd();
     SimpleActorPtr client = M_Probe::createClientActor(sessionImpl, "e2eCommand", recorder);
 
     sendWhenConnected(client, M_Probe::ModeType{7, "seven"});
@@ -146,6 +158,7 @@ TEST_F(ModuleEndToEnd, LateClientReceivesLastReportFromServiceActor)
 
     // Joins after the report was written: the report topic keeps it for late joiners.
     ProbeRecorder recorder;
+    const auto ends = deliveriesEnd();
     SimpleActorPtr client = M_Probe::createClientActor(sessionImpl, "e2eLate", recorder);
 
     ASSERT_TRUE(waitUntil([&] { return recorder.hasReport("e2eLate", 1, false); }));
@@ -163,6 +176,7 @@ TEST_F(ModuleEndToEnd, RemovedReportReachesClientAsRemovalOfItsKey)
     PeerProcess peer("probeService", {"e2eRemove"});
     const std::string serviceActor = startService(peer);
     ProbeRecorder recorder;
+    const auto ends = deliveriesEnd();
     SimpleActorPtr client = M_Probe::createClientActor(sessionImpl, "e2eRemove", recorder);
     ASSERT_TRUE(waitUntil([&] { return recorder.hasReport("e2eRemove", 1, false); }));
 
@@ -181,6 +195,7 @@ TEST_F(ModuleEndToEnd, RequestIsAnsweredByResponse)
     PeerProcess peer("probeService", {"e2eEcho"});
     startService(peer);
     ProbeRecorder recorder;
+    const auto ends = deliveriesEnd();
     SimpleActorPtr client = M_Probe::createClientActor(sessionImpl, "e2eEcho", recorder);
     ASSERT_TRUE(waitUntil([&] { return pelmo::test::isWriterConnected<probe::IService::RequestEcho>(*client); }));
     ASSERT_TRUE(waitUntil([&] { return pelmo::test::isReaderConnected<probe::IClient::ResponseEcho>(*client); }));
@@ -197,6 +212,7 @@ TEST_F(ModuleEndToEnd, ThrowingProgramCallbackDoesNotStopLaterDeliveries)
     PeerProcess peer("probeService", {"e2eThrow"});
     const std::string serviceActor = startService(peer);
     ProbeRecorder recorder(13);
+    const auto ends = deliveriesEnd();
     SimpleActorPtr client = M_Probe::createClientActor(sessionImpl, "e2eThrow", recorder);
     ASSERT_TRUE(waitUntil([&] { return recorder.hasReport("e2eThrow", 1, false); }));
 
@@ -219,8 +235,9 @@ TEST_F(ModuleEndToEnd, ThrowingProgramCallbackDoesNotStopLaterDeliveries)
 TEST_F(ModuleEndToEnd, MultiplexClientFollowsServicesThatAppearAndLeave)
 {
     pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
-    auto monitor = SessionFactory::instance().getMonitorSession(pelmo::test::testDomain());
+    // Before the monitor session, which delivers into it until it has ended.
     ProbeRecorder recorder;
+    auto monitor = SessionFactory::instance().getMonitorSession(pelmo::test::testDomain());
     auto multiplex = M_Probe::createClientMultiplex(SessionImpl::getSessionImpl(*monitor), recorder);
     EXPECT_TRUE(multiplex->isValid());
 

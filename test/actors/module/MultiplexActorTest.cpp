@@ -1,6 +1,7 @@
 // The multiplex actor following the endpoints of one process's normal session from a
 // monitor session of the same process.
 
+#include "EndsFirst.hpp"
 #include "LogCapture.hpp"
 #include "ProbeEndpoints.hpp"
 #include "ProbeRecorder.hpp"
@@ -37,12 +38,25 @@ using pelmo::utils::log::Level;
 
 class MultiplexActorTest : public ::testing::Test {
 protected:
+    // Before the sessions, which deliver into it until they have ended.
+    pelmo::test::ProbeRecorder replies;
     std::shared_ptr<pelmo::actors::Session> session = SessionFactory::instance().getSession(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> impl = SessionImpl::getSessionImpl(*session);
     std::shared_ptr<pelmo::actors::MonitorSession> monitor =
         SessionFactory::instance().getMonitorSession(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
-    pelmo::test::ProbeRecorder replies;
+
+    // The sessions keep the test's actors, which a failed check leaves unreleased: declared
+    // after the recorders they deliver into, this ends the sessions before they go.
+    pelmo::test::EndsFirst deliveriesEnd()
+    {
+        return pelmo::test::EndsFirst([this] {
+            monitorImpl.reset();
+            monitor.reset();
+            impl.reset();
+            session.reset();
+        });
+    }
 
     SimpleActorPtr clientOn(const std::string& serviceName)
     {
@@ -64,6 +78,7 @@ TEST_F(MultiplexActorTest, FollowsEachServiceNameOnceUntilItsLastClientEnds)
 {
     LogCapture log(Level::Debug);
     pelmo::test::CommandRecorder monitored;
+    const auto ends = deliveriesEnd();
     MultiplexActorPtr multiplex = M_Probe::createServiceMultiplex(monitorImpl, monitored);
     EXPECT_TRUE(multiplex->isValid());
     SimpleActorPtr firstOnA = clientOn("mxA");
@@ -96,6 +111,7 @@ TEST_F(MultiplexActorTest, FailingCreationIsLoggedRetriedAndKeepsTheOthersFollow
     LogCapture log(Level::Error);
     pelmo::test::CommandRecorder monitored;
     std::atomic<int> refused{0};
+    const auto ends = deliveriesEnd();
     MultiplexActorPtr multiplex = monitorImpl->createActorMultiplex(
         true, M_Probe::moduleName,
         [&](const std::shared_ptr<SessionImpl>& monitorSession, const std::string& serviceName) -> SimpleActorPtr {
@@ -127,6 +143,7 @@ TEST_F(MultiplexActorTest, ReadOnlyActorsShareTheCallbackObjectsAndDeleteThemOnc
         monitorImpl, pelmo::actors::CallbackMap{
                          {"ReportChannel", {new pelmo::test::CountedReportCallback(calls, deletions)}}});
     pelmo::test::CommandRecorder commands;
+    const auto ends = deliveriesEnd();
     SimpleActorPtr serviceA = M_Probe::createServiceActor(impl, "mxMapA", commands);
     SimpleActorPtr serviceB = M_Probe::createServiceActor(impl, "mxMapB", commands);
 
@@ -148,8 +165,9 @@ TEST_F(MultiplexActorTest, ReadOnlyActorsShareTheCallbackObjectsAndDeleteThemOnc
 
 TEST_F(MultiplexActorTest, EndsWithItsSessionAndThenCannotLeaveIt)
 {
-    auto ownMonitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    // Before the monitor session, which delivers into it until it has ended.
     pelmo::test::CommandRecorder monitored;
+    auto ownMonitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
     MultiplexActorPtr multiplex =
         M_Probe::createServiceMultiplex(SessionImpl::getSessionImpl(*ownMonitor), monitored);
     ASSERT_TRUE(multiplex->isValid());
@@ -236,6 +254,7 @@ TEST_P(MonitorSessionRelease, Ends)
     const Peers peers = GetParam().peers;
     LogCapture log(Level::Info);
     pelmo::test::CommandRecorder commands;
+    const auto ends = deliveriesEnd();
     std::vector<SimpleActorPtr> staying;
     if (peers == Peers::StayWhileCreated) {
         staying.push_back(M_Probe::createServiceActor(impl, "mxSlow1", commands));
@@ -330,6 +349,7 @@ TEST_F(MultiplexActorTest, ShutdownInsideItsOwnCallbackIsRefusedInsteadOfHanging
     EndingClient ending;
     ending.hold(M_Probe::createClientMultiplex(monitorImpl, ending));
     pelmo::test::CommandRecorder commands;
+    const auto ends = deliveriesEnd();
     SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxSelf", commands);
     service->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
 
@@ -381,6 +401,7 @@ TEST_F(MultiplexActorTest, EndedDeliveriesReachTheProgramNoMoreAlsoFromAnActorIn
         service->sender<M_Probe::SenderIClient>()->ReportChannel(channel, M_Probe::ChannelType{}, false);
     }
     EndingInFirstReport ending;
+    const auto ends = deliveriesEnd();
     std::weak_ptr<pelmo::actors::IActor> released;
     {
         MultiplexActorPtr multiplex = monitorImpl->createActorMultiplex(

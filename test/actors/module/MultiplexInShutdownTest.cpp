@@ -2,6 +2,7 @@
 // session's multiplex actors down, and after it. It is refused, or shut down with the rest;
 // none is left following the registry of a session that has ended its actors.
 
+#include "EndsFirst.hpp"
 #include "LogCapture.hpp"
 #include "Latch.hpp"
 #include "ProbeEndpoints.hpp"
@@ -73,6 +74,13 @@ TEST_F(MultiplexInShutdown, WhileTheSessionShutsItsMultiplexActorsDown)
     // A multiplex actor whose thread is held in a creation for the service below: the
     // shutdown, which joins that thread, waits there after it has taken its list of them.
     pelmo::test::Latch creation;
+    // The creation is tried again until the monitor session ends: on every way out, that end
+    // comes before the latch goes.
+    const pelmo::test::EndsFirst ends([&] {
+        creation.open();
+        monitorImpl.reset();
+        monitor.reset();
+    });
     const MultiplexActorPtr held = monitorImpl->createActorMultiplex(
         true, M_Probe::moduleName, [&creation](const pelmo::actors::SessionImplPtr&, const std::string&) -> SimpleActorPtr {
             creation.hold();

@@ -1,3 +1,4 @@
+#include "EndsFirst.hpp"
 #include "LogCapture.hpp"
 
 #include "pelmo/actors/CallbackInfo.hpp"
@@ -114,6 +115,12 @@ TEST(CallbackInfo, AThreadCountsAsInACallbackUntilItResetsOrEnds)
         awaitStep(4);
         // ends inside its callback
         manager.setCallbackInfo(record("other-2", false));
+    });
+    // Its waits end within their bounds: joined on every way out, a failed check's included.
+    const pelmo::test::EndsFirst joins([&] {
+        if (other.joinable()) {
+            other.join();
+        }
     });
     ASSERT_TRUE(awaitStep(1));
     EXPECT_FALSE(manager.isClean());

@@ -66,15 +66,16 @@ struct Side {
         });
     }
 
+    // Before the session and the rig, whose callback reaches them: they go last.
+    std::atomic<int> calls{0};
+    std::atomic<bool> isStarted{false};
+    std::atomic<bool> isReturned{false};
+    std::atomic<Outcome> outcome{Outcome::None};
     std::shared_ptr<Session> session;
     std::shared_ptr<SessionImpl> impl;
     SimpleActorPtr target;
     SimpleActorPtr made;
     std::unique_ptr<CallbackRig> rig;
-    std::atomic<int> calls{0};
-    std::atomic<bool> isStarted{false};
-    std::atomic<bool> isReturned{false};
-    std::atomic<Outcome> outcome{Outcome::None};
 };
 
 class CrossSessionWait : public ::testing::TestWithParam<Step> {};

@@ -870,8 +870,9 @@ TEST_P(SessionReleaseBesideManySends, InterruptsThemAllAtOnce)
     PeerProcess peer("listener", serviceNames);
     ASSERT_TRUE(peer.waitForLine("ready"));
 
-    Session witnessSession(domain());
+    // Before the witnesses' session, which delivers into it until it has ended.
     std::vector<NumberCount> witnessed(c.clients);
+    Session witnessSession(domain());
     std::vector<pelmo::actors::SimpleActorPtr> witnesses;
     auto sending = std::make_unique<Session>(domain());
     std::vector<pelmo::actors::SimpleActorPtr> clients;
@@ -933,12 +934,13 @@ TEST(Deletions, SessionReleasesBesideEndsOfAnotherSessionsClientsUnderReports)
 {
     PeerProcess peer("reporter", {"feed"});
     ASSERT_TRUE(peer.waitForLine("ready"));
-    Session second(domain());
-    auto impl = SessionImpl::getSessionImpl(second);
     std::atomic<bool> isStopping{false};
     std::atomic<long> releases{0};
     std::atomic<long> ends{0};
+    // Before the session, which delivers into it until it has ended.
     std::atomic<long> delivered{0};
+    Session second(domain());
+    auto impl = SessionImpl::getSessionImpl(second);
     {
         // The reports reach the session's clients before the loops begin.
         auto first = impl->createActor("feed", false, "M_Rig");

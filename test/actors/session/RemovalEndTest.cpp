@@ -98,8 +98,9 @@ TEST_P(RemovalBesideTheEnd, FailsAsALaterRemovalWithItsDisposalSent)
 
     pelmo_intern::ActorInfo sample;
     sample.actorId(std::string(10000, 'k'));
-    Session witnessSession(domain());
+    // Before the witness's session, which delivers into it until it has ended.
     std::atomic<int> disposals{0};
+    Session witnessSession(domain());
     // A second client of the service: a service of that name here would conflict with the peer.
     auto witness = SessionImpl::getSessionImpl(witnessSession)->createActor(serviceName, false, "M_Rig");
     witness->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(

@@ -4,6 +4,9 @@
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
+#include <gtest/gtest.h>
+
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +26,18 @@ public:
     {
         receiver->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(std::move(handler), {});
     }
+    // The session keeps the actors: the handler's deliveries end here, before the objects it
+    // reaches, made before the rig, go.
+    ~CallbackRig()
+    {
+        try {
+            receiver->topicPoolRead().unloadReaders();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the rig's reader could not be unloaded: " << e.what();
+        }
+    }
+    CallbackRig(const CallbackRig&) = delete;
+    CallbackRig& operator=(const CallbackRig&) = delete;
 
     // The sample is kept for late joiners, so no match needs to be awaited.
     void fire(const std::string& key)

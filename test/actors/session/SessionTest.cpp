@@ -590,9 +590,10 @@ TEST(SessionTeardown, ASessionDestroyedWhileItsDispatcherTakesAFloodEnds)
     Session senders(domain());
     SimpleActorPtr sender = SessionImpl::getSessionImpl(senders)->createActor("flooded", false, "M_Rig");
     for (int round = 0; round < 8; ++round) {
+        // Before the session, which delivers into it until it has ended.
+        std::atomic<int> received{0};
         auto session = std::make_shared<Session>(domain());
         SimpleActorPtr receiver = SessionImpl::getSessionImpl(*session)->createActor("flooded", true, "M_Rig");
-        std::atomic<int> received{0};
         receiver->topicPoolRead().createTopicRead<pelmo_intern::ActorInfo>(
             [&](const pelmo_intern::ActorInfo&) { ++received; }, {});
         std::atomic<bool> isStopped{false};
@@ -603,15 +604,20 @@ TEST(SessionTeardown, ASessionDestroyedWhileItsDispatcherTakesAFloodEnds)
                 sender->topicPoolWrite().writeUnconnectedOk(sample);
             }
         });
-        ASSERT_TRUE(waitUntil([&] { return received > 1000; }));
-        auto ended = std::async(std::launch::async, [&] {
-            receiver.reset();
-            session.reset();
-        });
-        pelmo::test::endUnlessDone([&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                   "the destruction of a session taking a flood");
+        // The flood stops on every way out, a failed check's included.
+        const bool isFlooded = waitUntil([&] { return received > 1000; });
+        if (isFlooded) {
+            auto ended = std::async(std::launch::async, [&] {
+                receiver.reset();
+                session.reset();
+            });
+            pelmo::test::endUnlessDone(
+                [&] { return ended.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                "the destruction of a session taking a flood");
+        }
         isStopped = true;
         flood.join();
+        ASSERT_TRUE(isFlooded);
     }
 }
 

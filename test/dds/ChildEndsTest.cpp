@@ -24,8 +24,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -93,6 +95,36 @@ void end(Child& child, Ending ending)
         },
         child);
 }
+
+// Lets the threads of a round go at once. Each sleeps until the last one has started, which on a
+// busy machine takes many time slices that threads spinning for the others would take from
+// those still to start; they spin only for the moment it takes them all to wake.
+class StartingLine {
+public:
+    explicit StartingLine(int threads) : m_threads(threads) {}
+
+    void waitForAll()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (++m_started == m_threads) {
+                m_allStarted.notify_all();
+            }
+            m_allStarted.wait(lock, [&] { return m_started == m_threads; });
+        }
+        m_awake.fetch_add(1);
+        while (m_awake.load() < m_threads) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    const int m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_allStarted;
+    int m_started = 0;
+    std::atomic<int> m_awake{0};
+};
 
 // The entities the core holds under a C entity.
 int coreChildrenOf(dds_entity_t entity)
@@ -203,15 +235,12 @@ TEST_P(ChildEnds, EveryEndReturnsAndNothingIsLeft)
         // comes a little later from round to round, so that it meets the children's deletions
         // at every stage of theirs.
         const int threads = static_cast<int>(r->children.size()) + 1;
-        std::atomic<int> ready{0};
+        StartingLine line(threads);
         std::vector<std::exception_ptr> thrown(static_cast<std::size_t>(threads));
         std::vector<std::thread> enders;
         auto run = [&](int i, const std::function<void()>& ending) {
             enders.emplace_back([&, i, ending] {
-                ready.fetch_add(1);
-                while (ready.load() < threads) {
-                    std::this_thread::yield();
-                }
+                line.waitForAll();
                 try {
                     ending();
                 } catch (...) {

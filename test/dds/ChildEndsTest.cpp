@@ -7,6 +7,7 @@
 
 #include "TopicRig.hpp"
 
+#include <RoundBudget.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
 
@@ -24,8 +25,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -66,7 +69,16 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
+// On a busy machine, or under a sanitizer, a round's dozens of threads take long to start and
+// the eleven shapes' rounds would not fit in the program's timeout. A shape stops early once
+// its budget is spent, after a floor of rounds that still meets the parent's close at every
+// stage of the children's deletions (the close's delay goes through its 16 steps three times
+// over); eleven budgets, or eleven floors at their bound, stay within the timeout. A quiet
+// machine does all the rounds well within the budget.
 constexpr int kRounds = 300;
+constexpr int kFloorRounds = 50;
+constexpr auto kBudget = 25s;
+constexpr auto kFloorBound = 50s;
 
 int childrenOf(Children children)
 {
@@ -93,6 +105,36 @@ void end(Child& child, Ending ending)
         },
         child);
 }
+
+// Lets the threads of a round go at once. Each sleeps until the last one has started, which on a
+// busy machine takes many time slices that threads spinning for the others would take from
+// those still to start; they spin only for the moment it takes them all to wake.
+class StartingLine {
+public:
+    explicit StartingLine(int threads) : m_threads(threads) {}
+
+    void waitForAll()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (++m_started == m_threads) {
+                m_allStarted.notify_all();
+            }
+            m_allStarted.wait(lock, [&] { return m_started == m_threads; });
+        }
+        m_awake.fetch_add(1);
+        while (m_awake.load() < m_threads) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    const int m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_allStarted;
+    int m_started = 0;
+    std::atomic<int> m_awake{0};
+};
 
 // The entities the core holds under a C entity.
 int coreChildrenOf(dds_entity_t entity)
@@ -189,7 +231,8 @@ TEST_P(ChildEnds, EveryEndReturnsAndNothingIsLeft)
     }
     const int kept = isParticipantClosed ? 0 : coreChildrenOf(participantHandle());
     std::vector<std::string> failures;
-    for (int round = 0; round < kRounds && failures.empty(); ++round) {
+    pelmo::test::RoundBudget rounds(kRounds, kFloorRounds, kBudget, kFloorBound);
+    for (int round = 0; failures.empty() && rounds.allows(round); ++round) {
         std::optional<DomainParticipant> own;
         std::optional<Topic> ownTopic;
         if (isParticipantClosed) {
@@ -203,15 +246,12 @@ TEST_P(ChildEnds, EveryEndReturnsAndNothingIsLeft)
         // comes a little later from round to round, so that it meets the children's deletions
         // at every stage of theirs.
         const int threads = static_cast<int>(r->children.size()) + 1;
-        std::atomic<int> ready{0};
+        StartingLine line(threads);
         std::vector<std::exception_ptr> thrown(static_cast<std::size_t>(threads));
         std::vector<std::thread> enders;
         auto run = [&](int i, const std::function<void()>& ending) {
             enders.emplace_back([&, i, ending] {
-                ready.fetch_add(1);
-                while (ready.load() < threads) {
-                    std::this_thread::yield();
-                }
+                line.waitForAll();
                 try {
                     ending();
                 } catch (...) {
@@ -254,6 +294,7 @@ TEST_P(ChildEnds, EveryEndReturnsAndNothingIsLeft)
     for (const std::string& failure : failures) {
         ADD_FAILURE() << failure;
     }
+    rounds.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,7 +14,13 @@ bool waitUntil(const std::function<bool()>& predicate, std::chrono::milliseconds
         if (std::chrono::steady_clock::now() >= deadline) {
             return predicate();
         }
-        std::this_thread::sleep_for(poll);
+        // A poll of zero watches as closely as it can, but lets the threads it waits for run
+        // in its time slice on a busy machine.
+        if (poll == std::chrono::milliseconds::zero()) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(poll);
+        }
     }
     return true;
 }

@@ -6,7 +6,8 @@
 namespace pelmo::test {
 
 // Polls `predicate` until it holds or `timeout` has passed; returns its last value. Tests
-// use generous timeouts: a passing test returns as soon as the condition holds.
+// use generous timeouts: a passing test returns as soon as the condition holds. A `poll` of
+// zero looks again at once, yielding the processor in between.
 bool waitUntil(const std::function<bool()>& predicate,
                std::chrono::milliseconds timeout = std::chrono::seconds(20),
                std::chrono::milliseconds poll = std::chrono::milliseconds(2));

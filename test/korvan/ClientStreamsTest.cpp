@@ -5,16 +5,20 @@
 // kind at once in one session, with a multiplexed client in a monitor session; one of every
 // kind beside a follower, two of every kind that already receive the same streams; and the
 // follower itself, whenever the peer is killed and started again. Every stream is counted by
-// its numbers: each arrives at most once and in order. The peer traces Cyclone's discovery: its
-// line for a match gives the writer's last sequence number then ("writer_add_connection(wr ...
-// prd R) - ack seq S"). A reader R may miss runs of what the writer wrote up to S, and nothing
-// written after S, but for two losses in Cyclone's receiver: a volatile reader that already
-// follows may lose a run written at most kCatchUp numbers before a volatile reader of the same
-// writer in this process matched, at S' (Cyclone applies the gap it sends the joining reader
-// for what it wrote up to S' to every reader of that writer here); and a joining reader may
-// lose numbers written right after S, while it catches up with the other readers of its writer
-// here: a run that holds the first number written after S and ends within kCatchUp numbers of
-// it.
+// its numbers: each arrives at most once and in order, but for the repeat below. The peer
+// traces Cyclone's discovery: its line for a match gives the writer's last sequence number then
+// ("writer_add_connection(wr ... prd R) - ack seq S"). A reader R may miss runs of what the
+// writer wrote up to S, and nothing written after S, but for two losses in Cyclone's receiver:
+// a volatile reader that already follows may lose a run written at most kCatchUp numbers before
+// a volatile reader of the same writer in this process matched, at S' (Cyclone applies the gap
+// it sends the joining reader for what it wrote up to S' to every reader of that writer here);
+// and a joining reader may lose numbers written right after S, while it catches up with the
+// other readers of its writer here: a run that holds the first number written after S and ends
+// within kCatchUp numbers of it, which takes another reader of that writer here, still there,
+// that had matched before it. Such a joiner may also get the last few numbers it had about its
+// match once more, right after them (isRepeatAtCatchUp). Half of the rounds run with the peer
+// dropping 0.5 % of what it sends (Cyclone's transmit loss): retransmits fill what a reader
+// loses in transit, and a joiner's catch-up goes wrong more often.
 
 #include "PeerProcess.hpp"
 #include "TestEnv.hpp"
@@ -95,8 +99,9 @@ int domain()
     return pelmo::test::testDomain();
 }
 
-// Rounds of each shape: PELMO_STREAM_ROUNDS, or a few for the suite; the peer's restarts:
-// PELMO_STREAM_RESTARTS, or a quarter of the rounds, at least 2.
+// Rounds of each shape: PELMO_STREAM_ROUNDS, or a few for the suite, half of them beside a
+// peer that drops some of what it sends; the peer's restarts: PELMO_STREAM_RESTARTS, or a
+// quarter of the rounds, at least 2, the last one into the lossy life.
 int rounds()
 {
     const char* value = std::getenv("PELMO_STREAM_ROUNDS");
@@ -237,14 +242,25 @@ struct Hole {
     long after;
 };
 
+// Numbers from..to that came once more, one after the other, once `last` had come, after
+// `after` numbers.
+struct Repeat {
+    long from;
+    long to;
+    long last;
+    long after;
+};
+
 // What one stream received from one life of the peer.
 struct Life {
     long life = 0;
     long first = 0;
     long last = 0;
+    // The number that came last, which is `last` but in a repeat.
+    long previous = 0;
     long count = 0;
     std::vector<Hole> holes;
-    std::vector<std::string> faults;
+    std::vector<Repeat> repeats;
 };
 
 // The numbers of one stream, as one reader received them, life by life.
@@ -258,7 +274,7 @@ public:
         const long n = number % kLifeSpan;
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_lives.empty() || life > m_lives.back().life) {
-            m_lives.push_back(Life{life, n, n, 1, {}, {}});
+            m_lives.push_back(Life{life, n, n, n, 1, {}, {}});
             return;
         }
         Life& current = m_lives.back();
@@ -268,12 +284,16 @@ public:
         }
         if (n > current.last + 1) {
             current.holes.push_back(Hole{current.last + 1, n - 1, current.count});
-        } else if (n <= current.last && current.faults.size() < 8) {
-            std::ostringstream text;
-            text << n << " again after " << current.last << ", " << current.count << " numbers from " << current.first;
-            current.faults.push_back(text.str());
+        } else if (n <= current.last) {
+            Repeat* repeat = current.repeats.empty() ? nullptr : &current.repeats.back();
+            if (repeat != nullptr && repeat->to == current.previous && n == current.previous + 1) {
+                repeat->to = n;
+            } else if (current.repeats.size() < 8) {
+                current.repeats.push_back(Repeat{n, n, current.last, current.count});
+            }
         }
         current.last = std::max(current.last, n);
+        current.previous = n;
         ++current.count;
     }
     long count(long life) const
@@ -506,13 +526,30 @@ public:
                             reader.type == stream->type) {
                             stream->guid = reader.guid;
                             m_readersOf[{reader.partition, reader.type}].insert(reader.guid);
+                            m_born.emplace(reader.guid, m_clock);
                         }
                     }
                 }
+                ++m_clock;
                 return std::all_of(received.streams.begin(), received.streams.end(),
                                    [](const auto& stream) { return !stream.second->guid.empty(); });
             },
             std::chrono::seconds(10), std::chrono::milliseconds(5));
+    }
+    // Records that the readers of `received` have ended.
+    void end(const Received& received)
+    {
+        for (const auto& [name, stream] : received.streams) {
+            m_ended.emplace(stream->guid, m_clock);
+        }
+        ++m_clock;
+    }
+    // Whether reader `other` was still there when reader `guid` was made.
+    bool isThereAtBirth(const std::string& other, const std::string& guid) const
+    {
+        const auto ended = m_ended.find(other);
+        const auto born = m_born.find(guid);
+        return born != m_born.end() && (ended == m_ended.end() || ended->second > born->second);
     }
 
     // The readers of this process tied to streams of the stream's writer, its own among them.
@@ -525,20 +562,33 @@ public:
 private:
     std::set<std::string> m_known;
     std::map<std::pair<std::string, std::string>, std::set<std::string>> m_readersOf;
+    // When each reader was found and ended, on one clock.
+    long m_clock = 0;
+    std::map<std::string, long> m_born;
+    std::map<std::string, long> m_ended;
 };
 
-// One life of the peer: the process, and the trace of Cyclone's discovery that it writes.
+// Where the peer's writer matched a reader: the writer's last sequence number then, and the
+// line of the peer's trace, which orders the matches.
+struct Match {
+    long seq;
+    long line;
+};
+
+// One life of the peer: the process, and the trace of Cyclone's discovery that it writes. A
+// lossy peer drops 5 of every 1 000 packets it sends, as Cyclone's test setting does.
 class PeerLife {
 public:
-    explicit PeerLife(long life)
+    explicit PeerLife(long life, bool isLossy = false)
         : life(life),
           m_trace("/tmp/pelmo-streams-" + std::to_string(getpid()) + "-" + std::to_string(life) + ".log")
     {
         std::remove(m_trace.c_str());
         const char* uri = std::getenv("CYCLONEDDS_URI");
         const std::string plain = uri != nullptr ? uri : "";
-        const std::string traced = plain + ",<Tracing><Category>discovery</Category><OutputFile>" + m_trace +
-                                   "</OutputFile></Tracing>";
+        const std::string traced =
+            plain + ",<Tracing><Category>discovery</Category><OutputFile>" + m_trace + "</OutputFile></Tracing>" +
+            (isLossy ? ",<Internal><Test><XmitLossiness>5</XmitLossiness></Test></Internal>" : "");
         // The peer's environment is the program's when it starts.
         setenv("CYCLONEDDS_URI", traced.c_str(), 1);
         m_peer = std::make_unique<PeerProcess>("streamServices", std::vector<std::string>{std::to_string(life)});
@@ -551,14 +601,15 @@ public:
     }
     bool waitUntilReady() { return m_peer->waitForLine("ready"); }
 
-    // The writer's last sequence number when it matched each reader, by the reader's GUID.
-    std::map<std::string, long> matches() const
+    // Where the writer matched each reader, by the reader's GUID.
+    std::map<std::string, Match> matches() const
     {
-        std::map<std::string, long> seqs;
+        std::map<std::string, Match> seqs;
         std::ifstream in(m_trace);
         const std::string prd = " prd ";
         const std::string ack = ") - ack seq ";
-        for (std::string line; std::getline(in, line);) {
+        long number = 0;
+        for (std::string line; std::getline(in, line); ++number) {
             const std::size_t call = line.find("writer_add_connection(wr ");
             const std::size_t p = line.find(prd, call);
             const std::size_t a = line.find(ack, p);
@@ -570,7 +621,7 @@ public:
             char* end = nullptr;
             const long seq = std::strtol(digits, &end, 10);
             if (end != digits) {
-                seqs[line.substr(p + prd.size(), a - p - prd.size())] = seq;
+                seqs[line.substr(p + prd.size(), a - p - prd.size())] = Match{seq, number};
             }
         }
         return seqs;
@@ -610,6 +661,9 @@ struct Figures {
     long maxLost = 0;
     int catchUpLosses = 0;
     long maxCatchUpLost = 0;
+    // Streams that got numbers once more at the catch-up, the most numbers repeated.
+    int repeats = 0;
+    long maxRepeated = 0;
 
     void addRun(long missed, long after, long reach, long beforeMatch)
     {
@@ -630,7 +684,7 @@ public:
     // Checks what the joiner received in the peer's life against that life's matches; returns
     // its faults and counts its runs under `shape`.
     std::vector<std::string> check(const std::string& shape, const Joiner& joiner, const PeerLife& peer,
-                                   const std::map<std::string, long>& matches, const ReaderLedger& ledger)
+                                   const std::map<std::string, Match>& matches, const ReaderLedger& ledger)
     {
         std::vector<std::string> faults;
         const auto fault = [&](const std::string& stream, const std::string& text) {
@@ -645,15 +699,27 @@ public:
                 fault(name, std::to_string(life ? life->count : 0) + " numbers only");
                 continue;
             }
-            for (const std::string& text : life->faults) {
-                fault(name, text);
-            }
             const auto match = matches.find(stream->guid);
             if (match == matches.end()) {
                 fault(name, "the peer's trace has no match of reader " + stream->guid);
                 continue;
             }
-            const long atMatch = numberAt(stream->type, stream->key, match->second);
+            const long seqAtMatch = match->second.seq;
+            const long atMatch = numberAt(stream->type, stream->key, seqAtMatch);
+            const bool joinedBeside = hasMatchedBefore(*stream, matches, ledger);
+            for (const Repeat& repeat : life->repeats) {
+                std::ostringstream text;
+                text << repeat.from << ".." << repeat.to << " again after " << repeat.last << ", " << repeat.after
+                     << " numbers from " << life->first << "; the writer matched the reader at " << atMatch;
+                if (&repeat == &life->repeats.front() && isRepeatAtCatchUp(repeat, atMatch, joinedBeside)) {
+                    std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str()
+                              << ": repeated at the catch-up" << std::endl;
+                    ++figures.repeats;
+                    figures.maxRepeated = std::max(figures.maxRepeated, repeat.to - repeat.from + 1);
+                    continue;
+                }
+                fault(name, text.str());
+            }
             std::vector<Hole> holes = life->holes;
             if (life->first > atMatch + 1) {
                 // What the reader missed before its first number, which came after the first
@@ -669,8 +735,8 @@ public:
                 std::ostringstream text;
                 text << "missed " << hole.from << ".." << hole.to << " (" << hole.to - hole.from + 1 << ") after "
                      << hole.after << " numbers from " << life->first << "; the writer matched the reader at "
-                     << atMatch << " (sequence number " << match->second << ")";
-                if (sequenceOf(stream->type, stream->key, hole.to) <= match->second) {
+                     << atMatch << " (sequence number " << seqAtMatch << ")";
+                if (sequenceOf(stream->type, stream->key, hole.to) <= seqAtMatch) {
                     std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str() << std::endl;
                     runs.emplace(hole.from, hole.to);
                     figures.addRun(hole.to - hole.from + 1, hole.after, hole.to - life->first, atMatch - hole.to);
@@ -684,7 +750,7 @@ public:
                     figures.maxLost = std::max(figures.maxLost, hole.to - hole.from + 1);
                     continue;
                 }
-                if (hole.from <= atMatch + 1 && hole.to <= atMatch + kCatchUp) {
+                if (joinedBeside && hole.from <= atMatch + 1 && hole.to <= atMatch + kCatchUp) {
                     std::cout << shape << ": " << joiner.name << " " << name << ": " << text.str()
                               << ": lost right after the match, while the reader caught up" << std::endl;
                     ++figures.catchUpLosses;
@@ -704,11 +770,11 @@ public:
     }
 
     // The sequence number at which the writer matched another volatile reader of the stream's
-    // writer in this process, at most kCatchUp numbers after the hole's last one and not before
-    // it: the reader that Cyclone's gap was for, which thus matched after the stream's own
-    // reader. None when no such reader did.
+    // writer in this process, not before the hole's last number and at most kCatchUp numbers
+    // after its first: the reader that Cyclone's gap was for, which thus matched after the
+    // stream's own reader. None when no such reader did.
     static std::optional<long> joinerAfter(const Stream& stream, const Hole& hole,
-                                           const std::map<std::string, long>& matches, const ReaderLedger& ledger)
+                                           const std::map<std::string, Match>& matches, const ReaderLedger& ledger)
     {
         if (!isVolatile(stream.type)) {
             return std::nullopt;
@@ -718,12 +784,36 @@ public:
             if (guid == stream.guid || match == matches.end()) {
                 continue;
             }
-            const long joined = numberAt(stream.type, stream.key, match->second);
-            if (sequenceOf(stream.type, stream.key, hole.to) <= match->second && joined - hole.to <= kCatchUp) {
-                return match->second;
+            const long joined = numberAt(stream.type, stream.key, match->second.seq);
+            if (sequenceOf(stream.type, stream.key, hole.to) <= match->second.seq && joined - hole.from <= kCatchUp) {
+                return match->second.seq;
             }
         }
         return std::nullopt;
+    }
+
+    // Whether another reader of the stream's writer in this process, there when the stream's
+    // reader was made, had matched the writer before it: what a joiner catches up with.
+    static bool hasMatchedBefore(const Stream& stream, const std::map<std::string, Match>& matches,
+                                 const ReaderLedger& ledger)
+    {
+        const auto own = matches.find(stream.guid);
+        const std::set<std::string> readers = ledger.readersOf(stream);
+        return own != matches.end() && std::any_of(readers.begin(), readers.end(), [&](const std::string& guid) {
+                   const auto match = matches.find(guid);
+                   return guid != stream.guid && match != matches.end() && match->second.line < own->second.line &&
+                          ledger.isThereAtBirth(guid, stream.guid);
+               });
+    }
+
+    // A repeat that a reader joining beside another reader of its writer here may get as it
+    // comes in step with it: once it had the numbers up to p, written about its match, the last
+    // few of them, m to p, once more, in order, right after p. Cyclone's common admin delivers
+    // them after the joiner's own admin has, so the repeat ends at p and is a stream's first.
+    static bool isRepeatAtCatchUp(const Repeat& repeat, long atMatch, bool joinedBeside)
+    {
+        return joinedBeside && repeat.to == repeat.last && repeat.from > atMatch - kCatchUp &&
+               repeat.last <= atMatch + kCatchUp;
     }
 
     void print() const
@@ -731,7 +821,8 @@ public:
         std::cout << "shape | reader | joins | joins with a run | runs, distinct | streams with a run | with several | runs | "
                      "missed in a run | numbers before it | last missed, numbers into the stream | "
                      "written before the match, ms | lost after it beside a volatile joiner: runs, longest | "
-                     "lost right after it while catching up: runs, most numbers after it"
+                     "lost right after it while catching up: runs, most numbers after it | "
+                     "repeated at the catch-up: streams, most numbers"
                   << std::endl;
         for (const auto& [key, f] : m_figures) {
             std::cout << key.first << " | " << nameOf(key.second) << " | " << f.joins << " | " << f.joinsWithRuns
@@ -741,9 +832,10 @@ public:
                 std::cout << " | " << f.minMissed << ".." << f.maxMissed << " | " << f.minAfter << ".." << f.maxAfter
                           << " | " << f.maxReach << " | " << f.minBeforeMatch << ".." << f.maxBeforeMatch;
             }
-            if (f.losses > 0 || f.catchUpLosses > 0) {
+            if (f.losses > 0 || f.catchUpLosses > 0 || f.repeats > 0) {
                 std::cout << (f.runs > 0 ? "" : " | | | | ") << " | " << f.losses << ", " << f.maxLost << " | "
-                          << f.catchUpLosses << ", " << f.maxCatchUpLost;
+                          << f.catchUpLosses << ", " << f.maxCatchUpLost << " | " << f.repeats << ", "
+                          << f.maxRepeated;
             }
             std::cout << std::endl;
         }
@@ -828,6 +920,9 @@ public:
         for (std::thread& thread : threads) {
             thread.join();
         }
+        for (const Joiner& joiner : m_joiners) {
+            m_ledger.end(*joiner.received);
+        }
     }
 
     const std::vector<Joiner>& joiners() const { return m_joiners; }
@@ -856,7 +951,8 @@ private:
 
 TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
 {
-    const int n = rounds();
+    const int lossy = rounds() / 2;
+    const int n = rounds() - lossy;
     ReaderLedger ledger;
     Tally tally;
     auto peer = std::make_unique<PeerLife>(0);
@@ -871,7 +967,7 @@ TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
     // Checks all that the round received in the peer's present life.
     const auto check = [&](const std::string& shape, const Round& round) {
         std::vector<std::string> faults;
-        const std::map<std::string, long> matches = peer->matches();
+        const std::map<std::string, Match> matches = peer->matches();
         for (const Joiner& joiner : round.joiners()) {
             for (std::string& fault : tally.check(shape, joiner, *peer, matches, ledger)) {
                 faults.push_back(std::move(fault));
@@ -900,17 +996,34 @@ TEST(ClientStreams, AJoiningReaderMissesOnlyWhatTheWriterWroteBeforeItMatchedIt)
         Round round(ledger, 1, 1, true);
         finish("beside a follower", round);
     }
-    for (int r = 0; r < restarts(); ++r) {
+    const auto restart = [&](bool isLossy) {
         check(followerShape, follower);
         const long life = peer->life + 1;
         peer.reset();
-        peer = std::make_unique<PeerLife>(life);
-        ASSERT_TRUE(peer->waitUntilReady());
-        followerShape = "after the peer's restart";
+        peer = std::make_unique<PeerLife>(life, isLossy);
+        if (!peer->waitUntilReady()) {
+            return false;
+        }
+        followerShape = isLossy ? "after the peer's restart, under loss" : "after the peer's restart";
         receive(followerShape, follower);
+        return true;
+    };
+    for (int r = 0; r < std::max(1, restarts() - 1); ++r) {
+        ASSERT_TRUE(restart(false));
+    }
+    // The peer drops some of what it sends from here on: retransmits fill what a reader loses
+    // in transit, but a joiner's catch-up goes wrong more often.
+    ASSERT_TRUE(restart(true));
+    for (int r = 0; r < lossy; ++r) {
+        Round round(ledger, 1, 1, true);
+        finish("beside a follower, under loss", round);
     }
     check(followerShape, follower);
     follower.endAll();
+    for (int r = 0; r < lossy; ++r) {
+        Round round(ledger, kClientsAtOnce, kServicesAtOnce, true);
+        finish("several at once, under loss", round);
+    }
     tally.print();
     std::cout << faulty << " checks with a fault" << std::endl;
 }

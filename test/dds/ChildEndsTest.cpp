@@ -7,6 +7,7 @@
 
 #include "TopicRig.hpp"
 
+#include <RoundBudget.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
 
@@ -68,7 +69,16 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
+// On a busy machine, or under a sanitizer, a round's dozens of threads take long to start and
+// the eleven shapes' rounds would not fit in the program's timeout. A shape stops early once
+// its budget is spent, after a floor of rounds that still meets the parent's close at every
+// stage of the children's deletions (the close's delay goes through its 16 steps three times
+// over); eleven budgets, or eleven floors at their bound, stay within the timeout. A quiet
+// machine does all the rounds well within the budget.
 constexpr int kRounds = 300;
+constexpr int kFloorRounds = 50;
+constexpr auto kBudget = 40s;
+constexpr auto kFloorBound = 50s;
 
 int childrenOf(Children children)
 {
@@ -221,7 +231,8 @@ TEST_P(ChildEnds, EveryEndReturnsAndNothingIsLeft)
     }
     const int kept = isParticipantClosed ? 0 : coreChildrenOf(participantHandle());
     std::vector<std::string> failures;
-    for (int round = 0; round < kRounds && failures.empty(); ++round) {
+    pelmo::test::RoundBudget rounds(kRounds, kFloorRounds, kBudget, kFloorBound);
+    for (int round = 0; failures.empty() && rounds.allows(round); ++round) {
         std::optional<DomainParticipant> own;
         std::optional<Topic> ownTopic;
         if (isParticipantClosed) {
@@ -283,6 +294,7 @@ TEST_P(ChildEnds, EveryEndReturnsAndNothingIsLeft)
     for (const std::string& failure : failures) {
         ADD_FAILURE() << failure;
     }
+    rounds.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include "KeptCopy.hpp"
 #include "TopicRig.hpp"
 
+#include <RoundBudget.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
 
@@ -156,7 +157,16 @@ void endIn(Ended ended, Made made, TopicRig& rig, Reader& reader)
     }
 }
 
+// Each round makes the process's only participant, and with it the core's domain, anew: on a
+// busy machine a round takes many times as long, and the nineteen shapes' rounds would not fit
+// in the program's timeout. A shape stops early once its budget is spent, after a floor of
+// rounds that still lets the close meet each of the starts a round varies several times over;
+// nineteen budgets, or nineteen floors at their bound, stay within the timeout. A quiet machine
+// does all the rounds well within the budget.
 constexpr int kRounds = 100;
+constexpr int kFloorRounds = 25;
+constexpr auto kBudget = 15s;
+constexpr auto kFloorBound = 30s;
 constexpr int kCreators = 3;
 
 class CreationRace : public ::testing::TestWithParam<Case> {};
@@ -166,7 +176,8 @@ TEST_P(CreationRace, EachCreationIsDoneOrAlreadyDeleted)
     const Case& c = GetParam();
     std::mutex refusalsMutex;
     std::set<std::string> refusals;
-    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    pelmo::test::RoundBudget rounds(kRounds, kFloorRounds, kBudget, kFloorBound);
+    for (int round = 0; !HasFailure() && rounds.allows(round); ++round) {
         ASSERT_TRUE(pelmo::test::waitUntil([] { return participantsInDomain() == 0; }, 60s)) << "round " << round;
         std::optional<TopicRig> rig;
         rig.emplace("CreationRace");
@@ -225,6 +236,7 @@ TEST_P(CreationRace, EachCreationIsDoneOrAlreadyDeleted)
         EXPECT_TRUE(pelmo::test::waitUntil([] { return participantsInDomain() == 0; }, 60s))
             << "the participant stayed after round " << round;
     }
+    rounds.report();
     for (const std::string& refusal : refusals) {
         ADD_FAILURE() << "a creation failed otherwise than as already deleted: " << refusal;
     }

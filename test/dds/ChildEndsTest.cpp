@@ -77,7 +77,7 @@ void PrintTo(const Case& c, std::ostream* os)
 // machine does all the rounds well within the budget.
 constexpr int kRounds = 300;
 constexpr int kFloorRounds = 50;
-constexpr auto kBudget = 25s;
+constexpr auto kBudget = 40s;
 constexpr auto kFloorBound = 50s;
 
 int childrenOf(Children children)

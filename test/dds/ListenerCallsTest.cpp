@@ -1,6 +1,7 @@
 // Calls of the layer from inside its listener callbacks, run by a same-process call and by the
 // core's own threads: each either returns or is refused with DDS_RETCODE_ILLEGAL_OPERATION, and
-// none hangs. A last handle that goes inside a listener, or while a listener of its entity runs
+// none hangs. Every call into another domain is refused, and can be made once the callback has
+// returned. A last handle that goes inside a listener, or while a listener of its entity runs
 // on another thread, ends the entity elsewhere. A call that never returns ends the program at
 // once with a message, so that a hang fails within the test's time instead of holding CI.
 
@@ -17,6 +18,7 @@
 #include <pelmo/dds/pub/DataWriterListener.hpp>
 #include <pelmo/dds/sub/DataReader.hpp>
 #include <pelmo/dds/sub/DataReaderListener.hpp>
+#include <pelmo/dds/sub/cond/ReadCondition.hpp>
 #include <pelmo/idls/vendor/TestTopic.hpp>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,11 @@ uint32_t domain()
 {
     return static_cast<uint32_t>(pelmo::test::testDomain());
 }
+
+// The other domain of the calls into another one: that of the serialisation test program,
+// which makes no participant. Lower than this program's: while the rig stands, the default
+// domain is the other one.
+constexpr uint32_t kAnotherDomain = 12;
 
 }  // namespace
 
@@ -118,13 +125,32 @@ enum class Call {
     MakeWriterInAnotherParticipant,
     MakeReaderOfAnotherTopic,
     MakeWriterOfAnotherTopic,
-    MakeWriterInAnotherDomain,
     MakeTopic,
     MakeSubscriber,
     MakePublisher,
     MakeParticipant,
     DropOwnLastHandle,
+    // Calls into another domain.
+    MakeParticipantInAnotherDomain,
+    MakeParticipantOfTheDefaultDomain,
+    MakeTopicInAnotherDomain,
+    MakePublisherInAnotherDomain,
+    MakeSubscriberInAnotherDomain,
+    MakeWriterInAnotherDomain,
+    MakeReaderInAnotherDomain,
+    WriteInAnotherDomain,
+    LookUpInAnotherDomain,
+    TakeInAnotherDomain,
+    WriterStatusInAnotherDomain,
+    ReaderStatusInAnotherDomain,
+    ReadConditionInAnotherDomain,
+    InstanceHandleInAnotherDomain,
 };
+
+bool isInAnotherDomain(Call call)
+{
+    return call >= Call::MakeParticipantInAnotherDomain;
+}
 
 enum class Answer { Returns, Refused, Fails };
 
@@ -183,8 +209,6 @@ Answer expected(Event event, Call call)
     case Call::MakeWriterOfAnotherTopic:
         // The same for a writer's creation and its publisher.
         return event == Event::WriterMadeHere ? Answer::Refused : Answer::Returns;
-    case Call::MakeWriterInAnotherDomain:
-        return Answer::Returns;
     default:
         return Answer::Refused;
     }
@@ -229,12 +253,25 @@ const char* nameOf(Call call)
                                         "MakeWriterInAnotherParticipant",
                                         "MakeReaderOfAnotherTopic",
                                         "MakeWriterOfAnotherTopic",
-                                        "MakeWriterInAnotherDomain",
                                         "MakeTopic",
                                         "MakeSubscriber",
                                         "MakePublisher",
                                         "MakeParticipant",
-                                        "DropOwnLastHandle"};
+                                        "DropOwnLastHandle",
+                                        "MakeParticipantInAnotherDomain",
+                                        "MakeParticipantOfTheDefaultDomain",
+                                        "MakeTopicInAnotherDomain",
+                                        "MakePublisherInAnotherDomain",
+                                        "MakeSubscriberInAnotherDomain",
+                                        "MakeWriterInAnotherDomain",
+                                        "MakeReaderInAnotherDomain",
+                                        "WriteInAnotherDomain",
+                                        "LookUpInAnotherDomain",
+                                        "TakeInAnotherDomain",
+                                        "WriterStatusInAnotherDomain",
+                                        "ReaderStatusInAnotherDomain",
+                                        "ReadConditionInAnotherDomain",
+                                        "InstanceHandleInAnotherDomain"};
     return names[static_cast<int>(call)];
 }
 
@@ -309,7 +346,9 @@ struct Rig {
           anotherTopicWriter(publisher, anotherTopic, qos),
           closedReader(subscriber, topic, qos),
           topicOfAnotherParticipant(anotherParticipant, topicName, qos),
-          topicOfAnotherDomain(participantOfAnotherDomain, topicName, qos)
+          topicOfAnotherDomain(participantOfAnotherDomain, topicName, qos),
+          writerOfAnotherDomain(publisherOfAnotherDomain, topicOfAnotherDomain, qos),
+          readerOfAnotherDomain(subscriberOfAnotherDomain, topicOfAnotherDomain, qos)
     {
         closedReader.close();
     }
@@ -328,9 +367,12 @@ struct Rig {
     Writer anotherTopicWriter;
     Reader closedReader;
     dds::topic::Topic<TestTopic> topicOfAnotherParticipant;
-    // No program of the suite uses this domain.
-    dds::domain::DomainParticipant participantOfAnotherDomain{35};
+    dds::domain::DomainParticipant participantOfAnotherDomain{kAnotherDomain};
     dds::topic::Topic<TestTopic> topicOfAnotherDomain;
+    dds::pub::Publisher publisherOfAnotherDomain{participantOfAnotherDomain};
+    dds::sub::Subscriber subscriberOfAnotherDomain{participantOfAnotherDomain};
+    Writer writerOfAnotherDomain;
+    Reader readerOfAnotherDomain;
 };
 
 std::function<void()> callOf(Call call, Event event, Rig& rig)
@@ -379,8 +421,6 @@ std::function<void()> callOf(Call call, Event event, Rig& rig)
         return [&rig] { Reader(rig.subscriber, rig.anotherTopic, rig.qos); };
     case Call::MakeWriterOfAnotherTopic:
         return [&rig] { Writer(rig.publisher, rig.anotherTopic, rig.qos); };
-    case Call::MakeWriterInAnotherDomain:
-        return [&rig] { Writer(dds::pub::Publisher(rig.participantOfAnotherDomain), rig.topicOfAnotherDomain, rig.qos); };
     case Call::MakeTopic:
         return [&rig] { dds::topic::Topic<TestTopic>(rig.participant, "MadeInAListener", rig.qos); };
     case Call::MakeSubscriber:
@@ -392,6 +432,37 @@ std::function<void()> callOf(Call call, Event event, Rig& rig)
     case Call::DropOwnLastHandle:
         return isReaders(event) ? std::function<void()>([&rig] { rig.reader = Reader(dds::core::null); })
                                 : std::function<void()>([&rig] { rig.writer = Writer(dds::core::null); });
+    case Call::MakeParticipantInAnotherDomain:
+        return [] { dds::domain::DomainParticipant{kAnotherDomain}; };
+    case Call::MakeParticipantOfTheDefaultDomain:
+        // The lowest domain that has participants: the other one.
+        return [] { dds::domain::DomainParticipant{DDS_DOMAIN_DEFAULT}; };
+    case Call::MakeTopicInAnotherDomain:
+        return [&rig] { dds::topic::Topic<TestTopic>(rig.participantOfAnotherDomain, "MadeInAListener", rig.qos); };
+    case Call::MakePublisherInAnotherDomain:
+        return [&rig] { dds::pub::Publisher{rig.participantOfAnotherDomain}; };
+    case Call::MakeSubscriberInAnotherDomain:
+        return [&rig] { dds::sub::Subscriber{rig.participantOfAnotherDomain}; };
+    case Call::MakeWriterInAnotherDomain:
+        return [&rig] { Writer(rig.publisherOfAnotherDomain, rig.topicOfAnotherDomain, rig.qos); };
+    case Call::MakeReaderInAnotherDomain:
+        return [&rig] { Reader(rig.subscriberOfAnotherDomain, rig.topicOfAnotherDomain, rig.qos); };
+    case Call::WriteInAnotherDomain:
+        return [&rig, sample] { rig.writerOfAnotherDomain.write(sample); };
+    case Call::LookUpInAnotherDomain:
+        return [&rig, sample] { (void)rig.writerOfAnotherDomain.lookup_instance(sample); };
+    case Call::TakeInAnotherDomain:
+        return [&rig] { (void)rig.readerOfAnotherDomain.take(); };
+    case Call::WriterStatusInAnotherDomain:
+        return [&rig] { (void)rig.writerOfAnotherDomain.publication_matched_status(); };
+    case Call::ReaderStatusInAnotherDomain:
+        return [&rig] { (void)rig.readerOfAnotherDomain.subscription_matched_status(); };
+    case Call::ReadConditionInAnotherDomain:
+        return [&rig] {
+            dds::sub::cond::ReadCondition(rig.readerOfAnotherDomain, dds::sub::status::DataState::any());
+        };
+    case Call::InstanceHandleInAnotherDomain:
+        return [&rig] { (void)rig.participantOfAnotherDomain.instance_handle(); };
     }
     return {};
 }
@@ -411,7 +482,7 @@ std::vector<Case> everyCase()
     std::vector<Case> cases;
     for (Event event : {Event::WrittenHere, Event::WrittenByPeer, Event::ReaderMadeHere, Event::ReaderMadeByPeer,
                         Event::WriterMadeHere}) {
-        for (int call = 0; call <= static_cast<int>(Call::DropOwnLastHandle); ++call) {
+        for (int call = 0; call <= static_cast<int>(Call::InstanceHandleInAnotherDomain); ++call) {
             cases.push_back({event, static_cast<Call>(call)});
         }
     }
@@ -487,6 +558,12 @@ TEST_P(ACallInAListener, ReturnsOrIsRefusedAndNeverHangs)
             if (const auto closed = closedEntityOf(call, event, topicName)) {
                 EXPECT_NE(armed.text.find("close of the " + *closed + " "), std::string::npos) << armed.text;
             }
+            if (isInAnotherDomain(call)) {
+                EXPECT_NE(armed.text.find(" in domain " + std::to_string(kAnotherDomain) + " "), std::string::npos)
+                    << armed.text;
+                EXPECT_NE(armed.text.find(" of domain " + std::to_string(domain()) + ","), std::string::npos)
+                    << armed.text;
+            }
         }
         if (call == Call::DropOwnLastHandle) {
             // Deleted once the listener has returned, on another thread.
@@ -495,6 +572,9 @@ TEST_P(ACallInAListener, ReturnsOrIsRefusedAndNeverHangs)
         // Whatever was refused can be done now, outside the listener.
         if (call == Call::CloseOwn || call == Call::CloseParticipant) {
             rig.participant.close();
+        }
+        if (isInAnotherDomain(call)) {
+            EXPECT_NO_THROW(armed.call());
         }
     }
 }

@@ -2,7 +2,8 @@
 // DDS topic into the kit's modules does: a session, a client and its first send made there,
 // an endpoint invalidated there, and a client, a service and their session destroyed there.
 // Each returns, or throws an exception the callback catches, and what ended there is gone
-// once the callback has returned. An end let go there is what the kit allows: it logs nothing
+// once the callback has returned. A session, an endpoint or a send in another domain is
+// refused there, and can be made once the callback has returned. An end let go there is what the kit allows: it logs nothing
 // at warning level or above.
 
 #include "SessionEnd.hpp"
@@ -26,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +40,17 @@ using pelmo_intern::TestTopic;
 int domain()
 {
     return pelmo::test::testDomain();
+}
+
+// The other domain of the calls into another one: that of the configuration test program,
+// which makes no participant.
+constexpr int kAnotherDomain = 13;
+
+// Whether `error` is the layer's refusal of a call into the other domain inside the listener.
+bool isRefusalOfAnotherDomain(const std::string& error)
+{
+    return error.find(" in domain " + std::to_string(kAnotherDomain) + " inside a listener callback of domain " +
+                      std::to_string(domain())) != std::string::npos;
 }
 
 // Runs its action in the first data-available callback after it is armed.
@@ -182,6 +195,46 @@ TEST(TheKitInAListener, DestroysAClientAServiceAndTheirSession)
     // The session's participant leaves the domain once the callback has returned.
     EXPECT_TRUE(waitUntil([&] { return !watch.isAlive(sessionId); }));
     EXPECT_EQ(warnings.lines(), std::vector<std::string>());
+}
+
+// Each call into the other domain is refused inside the listener, logging nothing at warning
+// level or above, and leaves nothing behind: once the callback has returned, the same call
+// reaches the service.
+TEST(TheKitInAListener, RefusesASessionAnEndpointAndASendInAnotherDomain)
+{
+    CountingService program;
+    auto serviceSession = std::make_shared<Session>(kAnotherDomain);
+    auto service = M_HidCoordInput::Service::createCustom(serviceSession, "elsewhere", program);
+    auto clientSession = std::make_shared<Session>(kAnotherDomain);
+    M_HidCoordInput::IClient reports;
+    std::optional<M_HidCoordInput::Client> client =
+        M_HidCoordInput::Client::createCustom(clientSession, "elsewhere", reports);
+    ASSERT_TRUE(reaches(*client, program));
+    // Its topics and writers are made with its first send.
+    auto unsent = M_HidCoordInput::Client::createCustom(clientSession, "elsewhere", reports);
+    Bridge bridge;
+    const LogCapture warnings(pelmo::utils::log::Level::Warn);
+    std::shared_ptr<Session> session;
+    std::optional<M_HidCoordInput::Client> another;
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"a session", [&] { session = std::make_shared<Session>(kAnotherDomain); }},
+        {"a client", [&] { another = M_HidCoordInput::Client::createCustom(clientSession, "elsewhere", reports); }},
+        {"a send", [&] { (*client)->CmdIsCoordInputAlive(); }},
+        {"a first send", [&] { unsent->CmdIsCoordInputAlive(); }},
+    };
+    for (const auto& [what, call] : calls) {
+        std::string error;
+        EXPECT_FALSE(bridge.runInListener(call, error)) << what;
+        EXPECT_TRUE(isRefusalOfAnotherDomain(error)) << what << ": " << error;
+        EXPECT_NO_THROW(call()) << what;
+    }
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>());
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(another.has_value());
+    EXPECT_TRUE(reaches(*another, program));
+    EXPECT_TRUE(reaches(unsent, program));
+    auto third = M_HidCoordInput::Client::createCustom(session, "elsewhere", reports);
+    EXPECT_TRUE(reaches(third, program));
 }
 
 }  // namespace

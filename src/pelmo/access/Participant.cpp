@@ -1,5 +1,6 @@
 #include "pelmo/access/Participant.hpp"
 
+#include "pelmo/dds/detail/InListener.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 #include <cstdint>
@@ -19,6 +20,11 @@ dds::domain::DomainParticipant createParticipant(int domainId, const dds::domain
         return dds::domain::DomainParticipant(static_cast<uint32_t>(domainId), qos, nullptr,
                                               dds::core::status::StatusMask::none());
     } catch (const std::exception& e) {
+        if (dds::detail::isRefusalInListener(e)) {
+            // The program's to handle: it learns of it as the layer words it.
+            log::debug() << "creating dds-participant refused: " << e.what();
+            throw;
+        }
         text = std::string("unexpected exception caught while creating dds-participant: ") + e.what();
     } catch (...) {
         text = "unexpected exception caught while creating dds-participant.";

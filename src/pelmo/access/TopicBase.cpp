@@ -4,6 +4,7 @@
 #include "pelmo/access/ReaderBase.hpp"
 #include "pelmo/access/WriterBase.hpp"
 #include "pelmo/dds/core/Exception.hpp"
+#include "pelmo/dds/detail/InListener.hpp"
 #include "pelmo/utils/Logger.hpp"
 
 #include <stdexcept>
@@ -43,9 +44,11 @@ std::shared_ptr<dds::detail::TopicCore> TopicBase::createTopicCore(const dds::to
         return core;
     } catch (const std::exception& e) {
         const auto* refusal = dynamic_cast<const dds::core::Exception*>(&e);
-        if (refusal != nullptr && refusal->code() == DDS_RETCODE_ALREADY_DELETED) {
+        if ((refusal != nullptr && refusal->code() == DDS_RETCODE_ALREADY_DELETED) ||
+            dds::detail::isRefusalInListener(e)) {
             // The participant has begun to end: an end's refusal, which the caller turns into
-            // that end's own, not a fault.
+            // that end's own, not a fault. Or a creation that the layer refuses inside a
+            // listener callback, which the program learns of as it is.
             log::debug() << "construction Topic " << m_topicName << " refused: " << e.what();
             throw;
         }

@@ -81,6 +81,7 @@ std::shared_ptr<ConditionCore> ConditionCore::guard(Handler handler)
 std::shared_ptr<ConditionCore> ConditionCore::read(std::shared_ptr<ReaderCore> reader, uint32_t stateMask,
                                                    Handler handler)
 {
+    reader->refuseInAnotherDomain("dds_create_readcondition");
     dds_entity_t h = reader->check(
         dds_create_readcondition(reader->liveHandle("dds_create_readcondition"), stateMask), "dds_create_readcondition");
     return std::shared_ptr<ConditionCore>(new ConditionCore(h, std::move(reader), std::move(handler)));

@@ -47,18 +47,6 @@ constexpr ListenerScope::Of callbackOf()
 }
 
 template <typename Core>
-uint32_t domainOf(const Core& core)
-{
-    if constexpr (std::is_same_v<Core, ReaderCore>) {
-        return core.subscriber()->participant()->domainId();
-    } else if constexpr (std::is_same_v<Core, WriterCore>) {
-        return core.publisher()->participant()->domainId();
-    } else {
-        return core.participant()->domainId();
-    }
-}
-
-template <typename Core>
 const std::string* topicNameOf(const Core& core)
 {
     if constexpr (std::is_same_v<Core, TopicCore>) {
@@ -78,7 +66,7 @@ void forward(void* link, Call&& call) noexcept
         return;
     }
     // Before the hold on the core: where it is the last, the core is then deleted elsewhere.
-    const ListenerScope scope(of, core, topicNameOf(*core), domainOf(*core));
+    const ListenerScope scope(of, core, topicNameOf(*core), core->domainId());
     // The layer's hold, which keeps the core, not the entity open: empty while the core is
     // being destroyed (unmatches fire inside the deletion).
     auto self = core->weak_from_this().lock();
@@ -205,6 +193,7 @@ void throwAlreadyDeleted(const char* call)
 
 core::InstanceHandle EntityCore::instanceHandle() const
 {
+    refuseInAnotherDomain("dds_get_instance_handle");
     dds_instance_handle_t ih = 0;
     check(dds_get_instance_handle(liveHandle("dds_get_instance_handle"), &ih), "dds_get_instance_handle");
     return core::InstanceHandle(ih);
@@ -373,13 +362,37 @@ ParticipantCore::GlobalStateHold::~GlobalStateHold()
     }
 }
 
-ParticipantCore::ParticipantCore(uint32_t domainId, const core::Qos& qos) : domainId_(domainId)
+namespace {
+
+// The domain a participant of `domainId` is made in, where the calling thread runs a listener
+// callback: for the default, the core takes the lowest domain that has any, so the callback's
+// own unless a lower one has participants. Elsewhere the core chooses.
+uint32_t domainInListener(uint32_t domainId)
 {
+    if (domainId != DDS_DOMAIN_DEFAULT || !isInListener()) {
+        return domainId;
+    }
+    const uint32_t own = listenerDomain();
+    for (uint32_t lower = 0; lower < own; ++lower) {
+        if (dds_lookup_participant(lower, nullptr, 0) > 0) {
+            return lower;
+        }
+    }
+    return own;
+}
+
+}  // namespace
+
+ParticipantCore::ParticipantCore(uint32_t domainId, const core::Qos& qos)
+{
+    domainId = domainInListener(domainId);
+    detail::refuseInAnotherDomain("dds_create_participant", domainId);
+    setDomainId(domainId);
     adopt(dds_create_participant(domainId, qos.raw(), nullptr), "dds_create_participant");
     if (domainId == DDS_DOMAIN_DEFAULT) {
         dds_domainid_t actual = 0;
         if (dds_get_domainid(handle(), &actual) == DDS_RETCODE_OK) {
-            domainId_ = actual;
+            setDomainId(actual);
         }
     }
 }
@@ -476,6 +489,7 @@ TopicCore::~TopicCore()
 void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string& name, const core::Qos& qos,
                      core::status::StatusMask mask)
 {
+    refuseInAnotherDomain("dds_create_topic");
     name_ = name;
     typeName_ = descriptor->m_typename;
     descriptor_ = descriptor;
@@ -496,6 +510,7 @@ GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, co
       kind_(kind),
       participant_(participant, kind == Kind::Publisher ? "dds_create_publisher" : "dds_create_subscriber")
 {
+    refuseInAnotherDomain(kind == Kind::Publisher ? "dds_create_publisher" : "dds_create_subscriber");
     if (kind == Kind::Publisher) {
         adopt(dds_create_publisher(participant_->liveHandle("dds_create_publisher"), qos.raw(), nullptr),
               "dds_create_publisher");
@@ -552,7 +567,8 @@ void refuseCreationInListener(const char* call, bool isReader, const GroupCore& 
     if (!isInListener()) {
         return;
     }
-    detail::refuseCreationInListener(call, isReader, topic.name(), group.participant()->domainId());
+    group.refuseInAnotherDomain(call);
+    detail::refuseCreationInListener(call, isReader, topic.name(), group.domainId());
     for (const ActiveCreation* creation = t_activeCreations; creation != nullptr; creation = creation->outer) {
         if (creation->group == &group) {
             throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
@@ -634,7 +650,8 @@ void WriterCore::interrupt(const Interruption& interruption) noexcept
     std::memcpy(&guid, &interruption.guid, sizeof guid);
     guid = nn_hton_guid(guid);
     // As the core's own deletion does it: awake, so that the writer it looks up stays. A writer
-    // the core has deleted meanwhile is not found.
+    // the core has deleted meanwhile is not found. Only deletions interrupt, and none runs
+    // inside a listener callback, whose thread the core keeps awake for its own domain.
     thread_state* thread = lookup_thread_state();
     thread_state_awake(thread, interruption.domain);
     (void)ddsi_unblock_throttled_writer(interruption.domain, &guid);
@@ -871,6 +888,7 @@ void WriterCore::refuseInListener(const char* call, bool sends) const
     if (!isInListener()) {
         return;
     }
+    refuseInAnotherDomain(call);
     for (const ActiveWrite* write = t_activeWrites; write != nullptr; write = write->outer) {
         if (write->writer == this) {
             throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
@@ -885,7 +903,7 @@ void WriterCore::refuseInListener(const char* call, bool sends) const
                                   " inside a listener callback that the core runs holding this writer, which "
                                   "a write of another thread waits for with the writer locked");
     }
-    if (sends && isInListenerOfReaderOf(topic_->name(), publisher_->participant()->domainId())) {
+    if (sends && isInListenerOfReaderOf(topic_->name(), domainId())) {
         throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
                               std::string(call) + " inside a listener callback of a reader of topic " +
                                   topic_->name() + ", whose listener the sample would run again and wait for");
@@ -1089,6 +1107,7 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
 
 core::status::SubscriptionMatchedStatus ReaderCore::subscriptionMatchedStatus() const
 {
+    refuseInAnotherDomain("dds_get_subscription_matched_status");
     dds_subscription_matched_status_t s{};
     check(dds_get_subscription_matched_status(liveHandle("dds_get_subscription_matched_status"), &s),
           "dds_get_subscription_matched_status");

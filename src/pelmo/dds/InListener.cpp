@@ -281,6 +281,30 @@ void refuseInListener(const char* call)
     }
 }
 
+uint32_t listenerDomain() noexcept
+{
+    return t_scopes->domainId_;
+}
+
+void refuseInAnotherDomain(const char* call, uint32_t domainId)
+{
+    const ListenerScope* scope = t_scopes;
+    if (scope != nullptr && scope->domainId_ != domainId) {
+        throw core::Exception(DDS_RETCODE_ILLEGAL_OPERATION,
+                              std::string(call) + " in domain " + std::to_string(domainId) +
+                                  " inside a listener callback of domain " + std::to_string(scope->domainId_) +
+                                  ", where the core would leave the thread awake for domain " +
+                                  std::to_string(domainId) + " and domain " + std::to_string(scope->domainId_) +
+                                  " would no longer wait for it");
+    }
+}
+
+bool isRefusalInListener(const std::exception& error) noexcept
+{
+    const auto* refusal = dynamic_cast<const core::Exception*>(&error);
+    return refusal != nullptr && refusal->code() == DDS_RETCODE_ILLEGAL_OPERATION && isInListener();
+}
+
 void* openListenerLink(EntityCore* core)
 {
     return Links::instance().open(core);

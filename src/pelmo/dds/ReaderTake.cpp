@@ -229,6 +229,7 @@ std::exception_ptr ReaderCore::takePresent(TakeSink sink, void* target)
     // however few samples it finds. The thread's own zeroed samples cost only what is taken.
     // A take while the thread's buffers are in use (from inside a sink) or gone (at the
     // thread's end) gets buffers of its own.
+    refuseInAnotherDomain("dds_take");
     const dds_entity_t h = liveHandle("dds_take");
     GroupCore& subscriber = *subscriber_;
     ParticipantCore& participant = *subscriber.participant();

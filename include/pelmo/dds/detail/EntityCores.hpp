@@ -111,6 +111,11 @@ public:
     dds_return_t check(dds_return_t rc, const char* call) const;
     // Whether this entity, or one it stands on, has begun to end.
     bool hasEnded() const { return closed() || programHold_.expired() || standsOnAnEnd(); }
+    // The id of the entity's domain.
+    uint32_t domainId() const { return domainId_; }
+    // Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` inside a
+    // listener callback of an entity of another domain (see detail::refuseInAnotherDomain).
+    void refuseInAnotherDomain(const char* call) const { detail::refuseInAnotherDomain(call, domainId_); }
     core::InstanceHandle instanceHandle() const;
     // Deletes the C entity (and with it its C children) once the takes whose window the
     // deletion would cut have returned. Returns once the deletion has ended, also where
@@ -129,7 +134,12 @@ public:
 protected:
     // `parent` is the core whose deletion takes this entity with it; the derived core keeps
     // it alive.
-    explicit EntityCore(EntityCore* parent) : parent_(parent) { startEndsElsewhere(); }
+    explicit EntityCore(EntityCore* parent) : parent_(parent), domainId_(parent != nullptr ? parent->domainId_ : 0)
+    {
+        startEndsElsewhere();
+    }
+    // For a participant, once the core has chosen its domain.
+    void setDomainId(uint32_t domainId) { domainId_ = domainId; }
     // Throws dds::core::Exception when the handle is an error code (see check).
     void adopt(dds_entity_t handle, const char* call);
     // For destructors: close() without the check for a listener callback, which a core made
@@ -165,6 +175,7 @@ private:
 
     std::atomic<dds_entity_t> handle_{0};
     EntityCore* parent_ = nullptr;
+    uint32_t domainId_ = 0;
     // Set once by makeCore, before any other thread can reach the core.
     std::weak_ptr<void> programHold_;
     // From close() taking the handle until its dds_delete has returned; under the mutex that
@@ -274,7 +285,6 @@ class ParticipantCore : public EntityCore {
 public:
     ParticipantCore(uint32_t domainId, const core::Qos& qos);
     ~ParticipantCore() override;
-    uint32_t domainId() const { return domainId_; }
 
     // The writers of the participant, whose sends its deletion ends first (see deleteEntity):
     // from the start of a writer's creation until its core goes.
@@ -317,7 +327,6 @@ private:
     };
 
     GlobalStateHold globalState_;
-    uint32_t domainId_;
 };
 
 class TopicCore : public EntityCore, public std::enable_shared_from_this<TopicCore> {

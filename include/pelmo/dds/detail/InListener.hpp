@@ -21,6 +21,7 @@
 #include <dds/dds.h>
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace dds::detail {
@@ -36,7 +37,8 @@ public:
     // (of a writer of its topic), a writer's, a writer's that the core runs holding that
     // writer, or another entity's.
     enum class Of { Reader, DeliveringReader, Writer, HeldWriter, Other };
-    // `topicName` and `domainId` are those of the reader or writer, else unused.
+    // `domainId` is the entity's domain; `topicName` is the topic of the reader or writer, else
+    // unused.
     ListenerScope(Of of, const EntityCore* entity, const std::string* topicName, uint32_t domainId) noexcept;
     ~ListenerScope();
     ListenerScope(const ListenerScope&) = delete;
@@ -56,6 +58,8 @@ private:
     friend void refuseCreationInListener(const char* call, bool isReader, const std::string& topicName,
                                          uint32_t domainId);
     friend bool isInListenerHolding(const EntityCore* writer) noexcept;
+    friend uint32_t listenerDomain() noexcept;
+    friend void refuseInAnotherDomain(const char* call, uint32_t domainId);
 };
 
 // Whether the calling thread runs a listener callback of the layer.
@@ -77,6 +81,22 @@ bool isInListenerHolding(const EntityCore* writer) noexcept;
 // Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` and why, when the
 // calling thread runs a listener callback.
 void refuseInListener(const char* call);
+
+// The domain of the listener callback the calling thread runs; only inside one. Every callback
+// a thread runs at once is of one domain: the calls that would run one of another are refused.
+uint32_t listenerDomain() noexcept;
+
+// Throws dds::core::Exception (DDS_RETCODE_ILLEGAL_OPERATION) naming `call` and both domains
+// when the calling thread runs a listener callback of an entity of another domain than
+// `domainId`. The core keeps a thread awake for one domain at a time: its own threads for good,
+// a program's thread for the call that runs the callback. A call into another domain there would
+// wake the thread for that one and leave it so once it returns, and the callback's own domain
+// would then free what the thread still uses without waiting for it.
+void refuseInAnotherDomain(const char* call, uint32_t domainId);
+
+// Whether `error` is the layer's refusal of a call inside the listener callback that the calling
+// thread runs: the program's to handle, not a fault of what made the call.
+bool isRefusalInListener(const std::exception& error) noexcept;
 
 // The argument of an entity's C listener callbacks. Throws dds::core::Exception when no more
 // links can be made.

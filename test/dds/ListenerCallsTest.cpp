@@ -646,6 +646,27 @@ TEST(TheLastHandle, OfAWriterMayGoWhileItsListenerRuns)
     churn.participant.close();
 }
 
+// Where no lower domain has participants, the default domain inside a listener is the
+// callback's own: its participant is made there.
+TEST(TheDefaultDomain, InsideAListenerIsTheCallbacksOwnWhereNoLowerOneHasParticipants)
+{
+    Armed armed;
+    ReaderListener listener;
+    listener.armed = &armed;
+    uint32_t made = 0;
+    armed.call = [&made] { made = dds::domain::DomainParticipant(DDS_DOMAIN_DEFAULT).domain_id(); };
+    const dds::core::Qos qos = pelmo::test::kitEntityQos(false);
+    dds::domain::DomainParticipant participant(domain());
+    dds::topic::Topic<TestTopic> topic(participant, "DefaultDomain", qos);
+    Reader reader(dds::sub::Subscriber(participant), topic, qos, &listener);
+    Writer writer(dds::pub::Publisher(participant), topic, qos);
+    armed.isArmed = true;
+    writer.write(TestTopic(1, 1));
+    ASSERT_TRUE(armed.isDone.load());
+    EXPECT_STREQ(nameOf(armed.answer), nameOf(Answer::Returns)) << armed.text;
+    EXPECT_EQ(made, domain());
+}
+
 // A close whose deletion waits for a listener that runs on another thread, and a second close
 // of the same reader: neither returns before the listener has.
 struct HeldListener : dds::sub::DataReaderListener<TestTopic> {

@@ -338,14 +338,25 @@ TEST_F(DdsLayer, ValueOverItsBoundFailsTheWriteAndSendsNothing)
     struct Case {
         const char* what;
         Keyed value;
+        const char* text;
     };
     const Case over[] = {
-        {"string of 9 over string<8>", {1, "123456789", {}, {}, {}}},
-        {"2 elements over sequence<long, 1>", {2, "", {1, 2}, {}, {}}},
-        {"nested 2 elements over sequence<double, 1>", {3, "", {}, {{"p", {1.0, 2.0}}}, {}}},
+        {"string of 9 over string<8>", {1, "123456789", {}, {}, {}}, "string of 9 characters over its bound of 8"},
+        {"2 elements over sequence<long, 1>",
+         {2, "", {1, 2}, {}, {}},
+         "pelmo_test::Keyed: optional holds a sequence of 2 elements, over its bound of 1"},
+        {"nested 2 elements over sequence<double, 1>",
+         {3, "", {}, {{"p", {}}, {"q", {1.0, 2.0}}}, {}},
+         "pelmo_test::Keyed: properties[1].DoubleValue holds a sequence of 2 elements, over its bound of 1"},
     };
     for (const auto& c : over) {
-        EXPECT_THROW(writer.write(c.value), dds::core::Exception) << c.what;
+        try {
+            writer.write(c.value);
+            ADD_FAILURE() << c.what << " went out";
+        } catch (const dds::core::Exception& e) {
+            EXPECT_EQ(e.code(), DDS_RETCODE_BAD_PARAMETER) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << c.what << ": " << e.what();
+        }
         EXPECT_TRUE(writer.lookup_instance(Keyed{c.value.id, "", {}, {}, {}}).is_nil())
             << c.what << ": a failed write leaves no instance";
     }

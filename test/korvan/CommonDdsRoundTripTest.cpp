@@ -2,6 +2,7 @@
 // twin is nested and never a topic of its own, so each travels in a command of the test
 // module that carries it.
 
+#include "BoundRefusal.hpp"
 #include "CommonSamples.hpp"
 
 #include "korvan/convert/Common.hpp"
@@ -12,7 +13,6 @@
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
 
-#include <pelmo/dds/core/Exception.hpp>
 #include <pelmo/dds/domain/DomainParticipant.hpp>
 #include <pelmo/dds/pub/DataWriter.hpp>
 #include <pelmo/dds/sub/DataReader.hpp>
@@ -167,7 +167,8 @@ TEST_F(CommonOverDds, EnumerationWithoutEnumeratorArrivesAsValueZero)
 TEST_F(CommonOverDds, ValueBeyondABoundIsNotSent)
 {
     auto carriers = link<M_TestCarrier::CarrierType>();
-    EXPECT_THROW(carriers.send(kt::carrier(std::string(256, 'b'))), std::length_error);
+    EXPECT_EQ(kt::lengthErrorOf([&] { carriers.send(kt::carrier(std::string(256, 'b'))); }),
+              "VendorData::M_TestCarrier::CarrierType: Label of 256 characters exceeds its bound of 255");
     carriers.send(kt::carrier("after"));
     const auto arrived = carriers.receive(1);
     ASSERT_EQ(arrived.size(), 1u);
@@ -179,8 +180,10 @@ TEST_F(CommonOverDds, ValueBeyondABoundIsNotSent)
     twoTimes.Timestamp.push_back(TimeType(1, 1));
     PositionType twoUncertainties;
     twoUncertainties.Uncertainty = {UncertaintyType(), UncertaintyType()};
-    EXPECT_THROW(positions.send(twoTimes), dds::core::Exception);
-    EXPECT_THROW(positions.send(twoUncertainties), dds::core::Exception);
+    EXPECT_EQ(kt::lengthErrorOf([&] { positions.send(twoTimes); }),
+              kt::overBound("VendorData::M_Common::PositionType", "Timestamp", 2, 1));
+    EXPECT_EQ(kt::lengthErrorOf([&] { positions.send(twoUncertainties); }),
+              kt::overBound("VendorData::M_Common::PositionType", "Uncertainty", 2, 1));
     positions.send(PositionType());
     const auto received = positions.receive(1);
     ASSERT_EQ(received.size(), 1u);

@@ -1,3 +1,4 @@
+#include "BoundRefusal.hpp"
 #include "CommonSamples.hpp"
 #include "TypeObjects.hpp"
 
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace kt = korvan::test;
 namespace vc = VendorData::M_Common;
@@ -111,13 +113,31 @@ TEST(CSample, AValueRefilledFromAnotherSampleHoldsThatSampleAlone)
     }
 }
 
-TEST(CSample, StringBeyondItsBoundIsRefused)
+// A value over a bound of its type is refused before the C sample holds it, naming the type
+// that holds the member, the member and the bound, also deep inside another structure.
+TEST(CSample, ValuesBeyondTheirBoundsAreRefusedNamingTypeMemberAndBound)
 {
-    const auto value = rmodel2vendor(kt::carrier(std::string(256, 'x')));
-    dds::topic::SampleScratch scratch;
-    VendorData_M_TestCarrier_CarrierType sample{};
-    EXPECT_THROW(dds::topic::TopicTraits<VendorData::M_TestCarrier::CarrierType>::toC(value, sample, scratch),
-                 std::length_error);
+    const auto refusalOf = [](const auto& value) { return kt::lengthErrorOf([&] { throughSample(value); }); };
+    vc::ColourStyleType style;
+    style.ColourScheme({vc::ColourScheme::Type::HSL, vc::ColourScheme::Type::RGB});
+    auto deep = rmodel2vendor(kt::carrier("deep"));
+    deep.Position().Timestamp({vc::TimeType(1, 0), vc::TimeType(2, 0)});
+    struct Case {
+        const char* what;
+        std::string refusal;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a bounded string", refusalOf(rmodel2vendor(kt::carrier(std::string(256, 'x')))),
+         "VendorData::M_TestCarrier::CarrierType: Label of 256 characters exceeds its bound of 255"},
+        {"an optional of enumerations", refusalOf(style),
+         kt::overBound("VendorData::M_Common::ColourStyleType", "ColourScheme", 2, 1)},
+        {"an optional of a nested structure", refusalOf(deep),
+         kt::overBound("VendorData::M_Common::PositionType", "Timestamp", 2, 1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.refusal, c.expected) << c.what;
+    }
 }
 
 TEST(CSample, EnumerationWithoutEnumeratorIsWrittenAsValueZero)
@@ -126,12 +146,15 @@ TEST(CSample, EnumerationWithoutEnumeratorIsWrittenAsValueZero)
     property.AccessMode(static_cast<vc::PropertyAccessKind::Type>(9));
     EXPECT_EQ(throughSample(property).AccessMode(), vc::PropertyAccessKind::Type::Undefined);
 
-    vc::ColourStyleType style;
-    style.ColourScheme({vc::ColourScheme::Type::HSL, static_cast<vc::ColourScheme::Type>(7),
-                        static_cast<vc::ColourScheme::Type>(-1)});
-    EXPECT_EQ(throughSample(style).ColourScheme(),
-              (vc::ColourSchemeOptionalType{vc::ColourScheme::Type::HSL, vc::ColourScheme::Type::Black_White,
-                                            vc::ColourScheme::Type::Black_White}));
+    // also as the element of an optional
+    using Scheme = vc::ColourScheme::Type;
+    for (const auto& [sent, written] : {std::pair{Scheme::HSL, Scheme::HSL},
+                                        std::pair{static_cast<Scheme>(7), Scheme::Black_White},
+                                        std::pair{static_cast<Scheme>(-1), Scheme::Black_White}}) {
+        vc::ColourStyleType style;
+        style.ColourScheme({sent});
+        EXPECT_EQ(throughSample(style).ColourScheme(), vc::ColourSchemeOptionalType{written});
+    }
 }
 
 TEST(CSample, KeyOnlySampleStringsReadAsEmpty)

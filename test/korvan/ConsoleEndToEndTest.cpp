@@ -4,13 +4,12 @@
 // enumeration values arriving as the first enumerator, and login events keyed by the user
 // alone.
 
+#include "BoundRefusal.hpp"
 #include "ConsoleCases.hpp"
 
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
-
-#include <pelmo/dds/core/Exception.hpp>
 
 #include <dds/dds.h>
 #include <gtest/gtest.h>
@@ -146,7 +145,8 @@ TEST(ConsoleEvents, EventsReachTheClientsThereAreWithTheirValues)
 }
 
 // The module's own optionals, of enumerations and of structures alike, hold one element on the
-// wire: a sample with two cannot be sent, and the sender's caller gets the failure.
+// wire: a sample with two cannot be sent, and the sender's caller gets the refusal, naming the
+// type that holds the optional, the member and the bound.
 TEST(ConsoleSenders, AnOptionalOfTwoElementsIsNotSent)
 {
     using namespace M_Auth;
@@ -161,15 +161,22 @@ TEST(ConsoleSenders, AnOptionalOfTwoElementsIsNotSent)
     const LoginEventType twoReasons(AuthStateKind::Unauthenticated, {FailureReasonType(), FailureReasonType()});
     const AuthStatusType twoIdentities(AuthStateKind::Authenticated, {UserIdentityType("a", {}), UserIdentityType("b", {})});
 
-    const std::vector<std::function<void()>> sends = {
-        [&] { terminal->ConfigTerminalState(twoModes, false); },
-        [&] { dialogue->EventTextMessage("t", twoCategories); },
-        [&] { auth->EventLogin("u", twoReasons); },
-        [&] { auth->ReportAuthStatus("u", twoIdentities, false); },
+    struct Send {
+        std::function<void()> send;
+        std::string refusal;
     };
-    for (std::size_t i = 0; i < sends.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_THROW(sends[i](), dds::core::Exception);
+    const std::vector<Send> sends = {
+        {[&] { terminal->ConfigTerminalState(twoModes, false); },
+         korvan::test::overBound("VendorData::M_TerminalCtrl::TerminalRequiredStateType", "LightMode", 2, 1)},
+        {[&] { dialogue->EventTextMessage("t", twoCategories); },
+         korvan::test::overBound("VendorData::M_Dialogue::IClient::EventTextMessage", "MessageType", 2, 1)},
+        {[&] { auth->EventLogin("u", twoReasons); },
+         korvan::test::overBound("VendorData::M_Auth::LoginEventType", "FailureReason", 2, 1)},
+        {[&] { auth->ReportAuthStatus("u", twoIdentities, false); },
+         korvan::test::overBound("VendorData::M_Auth::AuthStatusType", "UserIdentity", 2, 1)},
+    };
+    for (const Send& s : sends) {
+        EXPECT_EQ(korvan::test::lengthErrorOf(s.send), s.refusal);
     }
     // The same writers still send what fits.
     EXPECT_NO_THROW(auth->ReportAuthStatus("u", AuthStatusType(), false));

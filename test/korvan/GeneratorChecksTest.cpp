@@ -21,6 +21,12 @@ struct Result {
     std::string output;
 };
 
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class Generator : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,6 +122,11 @@ TEST_F(Generator, RefusesDefinitionsThatBreakTheRules)
          "alias 'GridType': a vector of vectors of structures or enumerations needs a row alias of M_Bad"},
         {"the retired identity switch", "identity private\nservice\n  CmdGo()\n",
          "cannot read the line 'identity private'"},
+        {"a vector of optionals, one named through an alias",
+         "alias PickOptionalType vector double\nalias PickType PickOptionalType\nalias PicksType vector PickType\n",
+         "alias 'PicksType': the rows of a vector of bounded lists cannot be checked before a send"},
+        {"a matrix of bounded rows", "alias RowType vector double max 3\nalias GridType vector RowType\n",
+         "alias 'GridType': the rows of a vector of bounded lists cannot be checked before a send"},
     };
     for (const Case& c : cases) {
         define("M_Bad", c.body);
@@ -262,10 +273,7 @@ TEST_F(Generator, BaseModuleUsesTypesOfItsDerivedModule)
         {"M_Probe", "getMethodsAllIClient: ReportProbe\n"},
         {"M_Ranger", "getMethodsAllIService: CmdRange\ngetMethodsAllIClient: ReportProbe\n"},
     };
-    const auto read = [this](const std::string& path) {
-        std::ifstream in(dir_ / "out" / path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
+    const auto read = [this](const std::string& path) { return readText(dir_ / "out" / path); };
     for (const Order& order : orders) {
         const Result described = generate(order.first, "--describe");
         ASSERT_EQ(described.status, 0) << order.first << "\n" << described.output;
@@ -330,11 +338,7 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
     const fs::path out = dir_ / "out";
     const Result written = generate("M_Grid", "--output " + out.string());
     ASSERT_EQ(written.status, 0) << written.output;
-    const auto read = [](const fs::path& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string convert = read(out / "intern/korvan/convert/Grid.cpp");
+    const std::string convert = readText(out / "intern/korvan/convert/Grid.cpp");
     for (const char* expected :
          {"std::vector<::VendorData::M_Grid::RowType> rmodel2vendor(const std::vector<::M_Grid::RowType>& value)",
           "std::vector<::M_Grid::RowType> vendor2rmodel(const std::vector<::VendorData::M_Grid::RowType>& value)",
@@ -345,11 +349,62 @@ TEST_F(Generator, VectorOfRowsConvertsRowByRow)
           "into.Width = value.Width();"}) {
         EXPECT_NE(convert.find(expected), std::string::npos) << expected << "\n" << convert;
     }
-    const std::string idl = read(out / "extern/korvan/dds/vendor/GridTypes.idl");
+    const std::string idl = readText(out / "extern/korvan/dds/vendor/GridTypes.idl");
     for (const char* expected :
          {"typedef sequence<::VendorData::M_Grid::CellType> RowType;",
           "typedef sequence<::VendorData::M_Grid::RowType> MatrixType;"}) {
         EXPECT_NE(idl.find(expected), std::string::npos) << expected << "\n" << idl;
+    }
+}
+
+// The conversion to the C sample checks every bounded member before it puts it, in the value
+// twin that holds it and in the operation topic type: an optional, also of another module or
+// through an alias of it, a list of "max <n>" and a bounded string; no unbounded one.
+TEST_F(Generator, EveryBoundedMemberIsCheckedBeforeItIsPut)
+{
+    define("M_Bounds", "alias PickOptionalType  vector double\n"
+                       "alias PickType          PickOptionalType\n"
+                       "alias PageType          vector double max 3\n"
+                       "alias NameType          string 8\n"
+                       "alias NumberListType    vector double\n"
+                       "struct InnerType\n  Pick  PickType\n  Numbers  NumberListType\n"
+                       "struct OuterType\n  Inner  InnerType\n  Page  PageType\n  Name  NameType\n"
+                       "service\n"
+                       "  CmdSet(Pick: PickOptionalType, Outer: OuterType, Stamp: M_Common::TimeOptionalType, "
+                       "Numbers: NumberListType, Name: NameType)\n");
+    const fs::path out = dir_ / "out";
+    const Result written = generate("M_Bounds", "--output " + out.string());
+    ASSERT_EQ(written.status, 0) << written.output;
+    const auto checkThenPut = [](const char* call, const char* member, int bound, const char* type) {
+        return std::string("    ::korvan::csample::") + call + "(value." + member + "().size(), " +
+               std::to_string(bound) + ", \"VendorData::M_Bounds::" + type + "\", \"" + member + "\");\n" +
+               "    ::korvan::csample::put(value." + member + "(), sample." + member + ", scratch);\n";
+    };
+    struct File {
+        const char* path;
+        std::vector<std::string> checks;
+    };
+    const std::vector<File> files = {
+        {"extern/korvan/dds/vendor/BoundsTypesTraits.cpp",
+         {checkThenPut("checkLength", "Pick", 1, "InnerType"), checkThenPut("checkLength", "Page", 3, "OuterType"),
+          checkThenPut("checkTextLength", "Name", 8, "OuterType")}},
+        {"extern/korvan/dds/vendor/BoundsTraits.cpp",
+         {checkThenPut("checkLength", "Pick", 1, "IService::CmdSet"),
+          checkThenPut("checkLength", "Stamp", 1, "IService::CmdSet"),
+          checkThenPut("checkTextLength", "Name", 8, "IService::CmdSet")}},
+    };
+    for (const File& f : files) {
+        const std::string text = readText(out / f.path);
+        ASSERT_FALSE(text.empty()) << f.path;
+        std::size_t count = 0;
+        for (std::size_t at = text.find("::korvan::csample::check"); at != std::string::npos;
+             at = text.find("::korvan::csample::check", at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, f.checks.size()) << f.path << "\n" << text;
+        for (const auto& check : f.checks) {
+            EXPECT_NE(text.find(check), std::string::npos) << f.path << ": " << check << "\n" << text;
+        }
     }
 }
 

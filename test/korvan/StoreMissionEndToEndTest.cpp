@@ -2,9 +2,12 @@
 // position request is answered to the client that asked and each client's requests are an
 // instance of their own; keyed reports are withdrawn by their key alone, an object id or a
 // mission name; the object change event is an instance by its object id alone and a dispose of
-// it calls nothing; a ragged surface map arrives row by row as it was sent.
+// it calls nothing; a ragged surface map arrives row by row as it was sent; an optional of two
+// elements in a command, a report, a request or a response is refused at its caller and
+// reaches nothing, while the next call arrives.
 
 #include "AuxCase.hpp"
+#include "BoundRefusal.hpp"
 
 #include "korvan/api/MissionCtrl.hpp"
 #include "korvan/api/ObjectManager.hpp"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -169,6 +173,24 @@ struct StoreRecorder : M_ObjectManager::IClient, M_MissionCtrl::IClient {
     std::vector<M_MissionCtrl::MultiLevelSurfaceMapType> maps;
 };
 
+// The service side of the object store that prints the commands and requests it receives
+// and answers none, so that all its peer's client receives is what the test sent.
+struct StoreListener : M_ObjectManager::IService {
+    explicit StoreListener(Out& o) : out(o) {}
+
+    void RequestPosition(const std::string& PosId, const M_Common::PositionType&,
+                         const std::string& TargetCoordinateFrame) override
+    {
+        out.add(say("RequestPosition", PosId, TargetCoordinateFrame));
+    }
+    void CmdAddUpdatePoint(const std::string& KeyId, const M_ObjectManager::PointObjectType& Obj) override
+    {
+        out.add(say("CmdAddUpdatePoint", KeyId, Obj.Label));
+    }
+
+    Out& out;
+};
+
 // Both clients of one test program, on one service name.
 struct StoreClients {
     StoreClients(const SessionPtr& session, const std::string& serviceName, StoreRecorder& recorder)
@@ -252,6 +274,21 @@ PELMO_PEER_ROLE(storeRequester)
         client->RequestPosition(args.at(1), positionIn("hull"), "frame-" + args.at(1));
         pelmo::utils::system::msSleep(100);
     }
+}
+
+// Both sides of the object store under the service name args[0], printing what they receive:
+// commands and requests, reports and responses. Prints "ready" and stays until it is killed.
+PELMO_PEER_ROLE(storeBothSides)
+{
+    auto session = testSession();
+    Out out(Out::Kind::PeerOutput);
+    StoreListener listener(out);
+    StoreRecorder recorder(out);
+    auto service = M_ObjectManager::Service::createCustom(session, args.at(0), listener);
+    auto client = M_ObjectManager::Client::createCustom(session, args.at(0),
+                                                        static_cast<M_ObjectManager::IClient&>(recorder));
+    std::cout << "ready" << std::endl;
+    stayUntilKilled();
 }
 
 // The response is keyless and reaches every client; each asks under its own id and gets the
@@ -447,5 +484,115 @@ TEST(StoreEndToEnd, ChangeEventIsAnInstanceByObjectIdAndItsDisposeCallsNothing)
     EXPECT_EQ(eventLines.back(), second);
     for (std::size_t i = 0; i + 1 < eventLines.size(); ++i) {
         EXPECT_EQ(eventLines[i], first);
+    }
+}
+
+namespace {
+
+// The test's two senders of the object store: a client for commands and requests, a service
+// for reports and responses.
+struct StoreSenders {
+    StoreSenders(const SessionPtr& session, const std::string& serviceName)
+        : client(M_ObjectManager::Client::createWriteOnly(session, serviceName)),
+          service(M_ObjectManager::Service::createWriteOnly(session, serviceName)),
+          clientActor(actorOf(session, serviceName, false, "M_ObjectManager")),
+          serviceActor(actorOf(session, serviceName, true, "M_ObjectManager"))
+    {
+    }
+    M_ObjectManager::Client client;
+    M_ObjectManager::Service service;
+    pelmo::actors::SimpleActorPtr clientActor;
+    pelmo::actors::SimpleActorPtr serviceActor;
+};
+
+// One operation kind: a call whose sample holds an optional of two elements, deep inside a
+// parameter, what the caller is told, and a call that fits, as the peer prints it. The refused
+// call names another key or id, so that, were it sent, no reader could keep the later one alone.
+struct BoundCase {
+    const char* operation;
+    bool byService;                      // sent by the test's service, else by its client
+    std::function<bool(StoreSenders&)> readers;
+    std::function<void(StoreSenders&)> overBound;
+    std::string refusal;
+    std::function<void(StoreSenders&)> fits;
+    std::string arrived;
+};
+
+const std::vector<BoundCase>& boundCases()
+{
+    namespace v = VendorData::M_ObjectManager;
+    static const std::vector<BoundCase> cases = {
+        {"CmdAddUpdatePoint", false,
+         [](StoreSenders& s) { return korvan::test::waitForReader<v::IService::CmdAddUpdatePoint>(s.clientActor); },
+         [](StoreSenders& s) {
+             auto point = pointLabelled("two");
+             point.Classification = {M_Common::ObjectClassificationType(), M_Common::ObjectClassificationType()};
+             s.client->CmdAddUpdatePoint("two", point);
+         },
+         korvan::test::overBound("VendorData::M_ObjectManager::PointObjectType", "Classification", 2, 1),
+         [](StoreSenders& s) { s.client->CmdAddUpdatePoint("p", pointLabelled("fits")); },
+         say("CmdAddUpdatePoint", "p", "fits")},
+        {"ReportPoint", true,
+         [](StoreSenders& s) { return korvan::test::waitForReader<v::IClient::ReportPoint>(s.serviceActor); },
+         [](StoreSenders& s) {
+             auto point = pointLabelled("two");
+             point.ReportingUnit = {M_ObjectManager::ReportingUnitType(), M_ObjectManager::ReportingUnitType()};
+             s.service->ReportPoint("two", point, false);
+         },
+         korvan::test::overBound("VendorData::M_ObjectManager::PointObjectType", "ReportingUnit", 2, 1),
+         [](StoreSenders& s) { s.service->ReportPoint("p", pointLabelled("fits"), false); },
+         say("ReportPoint", "p", "fits", 2, "kept")},
+        {"RequestPosition", false,
+         [](StoreSenders& s) { return korvan::test::waitForReader<v::IService::RequestPosition>(s.clientActor); },
+         [](StoreSenders& s) {
+             auto position = positionIn("hull");
+             position.Cartesian.push_back(M_Common::CartesianPositionType());
+             s.client->RequestPosition("two", position, "two");
+         },
+         korvan::test::overBound("VendorData::M_Common::PositionType", "Cartesian", 2, 1),
+         [](StoreSenders& s) { s.client->RequestPosition("r", positionIn("hull"), "fits"); },
+         say("RequestPosition", "r", "fits")},
+        {"ResponsePosition", true,
+         [](StoreSenders& s) { return korvan::test::waitForReader<v::IClient::ResponsePosition>(s.serviceActor); },
+         [](StoreSenders& s) {
+             auto position = positionIn("two");
+             position.Timestamp = {M_Common::TimeType(1, 0), M_Common::TimeType(2, 0)};
+             s.service->ResponsePosition("two", position);
+         },
+         korvan::test::overBound("VendorData::M_Common::PositionType", "Timestamp", 2, 1),
+         [](StoreSenders& s) { s.service->ResponsePosition("r", positionIn("fits")); },
+         say("ResponsePosition", "r", "fits")},
+    };
+    return cases;
+}
+
+}  // namespace
+
+// The interface library checks every bound of a sample before the DDS layer sees it: the
+// caller gets the refusal with the type, member and bound named, the writer sends nothing, and
+// the next call on it arrives alone, on either side and for every kind of operation.
+TEST(StoreEndToEnd, AnOptionalOfTwoElementsIsRefusedToTheCallerAndTheNextCallArrivesAlone)
+{
+    const std::string serviceName = "storeBounds";
+    PeerProcess peer("storeBothSides", {serviceName});
+    ASSERT_TRUE(peer.waitForLine("ready")) << ::testing::PrintToString(peer.lines());
+    StoreSenders senders(testSession(), serviceName);
+    ASSERT_TRUE(senders.clientActor && senders.serviceActor);
+
+    for (const BoundCase& c : boundCases()) {
+        SCOPED_TRACE(c.operation);
+        ASSERT_TRUE(c.readers(senders));
+        EXPECT_EQ(korvan::test::lengthErrorOf([&] { c.overBound(senders); }), c.refusal);
+        c.fits(senders);
+        const auto& sender = c.byService ? senders.serviceActor : senders.clientActor;
+        const std::string arrived = delivered(c.arrived, sender->actorId());
+        // One writer delivers in order: once the call that fits is here, a sent refusal would be too.
+        ASSERT_TRUE(peer.waitForLine(arrived)) << arrived << "\n" << ::testing::PrintToString(peer.lines());
+        const auto lines = peer.lines();
+        const std::string operation = c.operation + std::string(" ");
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(operation, 0) == 0; }),
+                  1)
+            << ::testing::PrintToString(lines);
     }
 }

@@ -3,6 +3,7 @@
 // parameters, encryption data that must arrive whole), the withdrawal of keyed reports, a
 // removal taken after its data in both observer forms, and a command the wire cannot hold.
 
+#include "BoundRefusal.hpp"
 #include "ModuleCase.hpp"
 
 #include "korvan/api/RecordingCtrl.hpp"
@@ -12,7 +13,6 @@
 #include "korvan/dds/vendor/ReplayCtrlTraits.hpp"
 #include "korvan/dds/vendor/VideoObjectExportTraits.hpp"
 
-#include "pelmo/dds/core/Exception.hpp"
 #include "pelmo/utils/callback/Wrapper.hpp"
 
 #include "EndpointPeer.hpp"
@@ -489,8 +489,9 @@ TEST(VideoObjectExportEndToEnd, RemovalGivesDefaultsToObjectsAndTheReceivedValue
     EXPECT_EQ(removals(mapLines.all()), 1) << ::testing::PrintToString(mapLines.all());
 }
 
-// A stop time of two elements exceeds the wire's bound of one: the caller gets the write's
-// error and the service nothing, while the next command of one element arrives.
+// A stop time of two elements exceeds the wire's bound of one: the caller gets the refusal,
+// with the member and the bound named, and the service nothing, while the next command of
+// one element arrives.
 TEST(ReplayCtrlEndToEnd, StopTimeOfTwoElementsIsRefusedToTheCallerAndReachesNothing)
 {
     const std::string name = "replayStopTime";
@@ -504,9 +505,11 @@ TEST(ReplayCtrlEndToEnd, StopTimeOfTwoElementsIsRefusedToTheCallerAndReachesNoth
 
     using namespace M_ReplayCtrl;
     const M_Common::TimeOptionalType two = {M_Common::TimeType(1, 0), M_Common::TimeType(2, 0)};
-    EXPECT_THROW(client->CmdStartReplay(ReplayCtrl::replays(), M_Common::TimeType(), two, ReplayLoopMode::No_Loop,
-                                        ReplayStartMode::Play),
-                 dds::core::Exception);
+    EXPECT_EQ(korvan::test::lengthErrorOf([&] {
+                  client->CmdStartReplay(ReplayCtrl::replays(), M_Common::TimeType(), two, ReplayLoopMode::No_Loop,
+                                         ReplayStartMode::Play);
+              }),
+              korvan::test::overBound("VendorData::M_ReplayCtrl::IService::CmdStartReplay", "StopTime", 2, 1));
     client->CmdStartReplay({}, M_Common::TimeType(), {}, ReplayLoopMode::No_Loop, ReplayStartMode::Play);
 
     const std::string good = delivered(

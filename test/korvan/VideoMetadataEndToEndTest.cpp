@@ -3,6 +3,7 @@
 // the write at its caller, and a client that overrides one event leaves the others on their
 // default bodies.
 
+#include "BoundRefusal.hpp"
 #include "EndpointPeer.hpp"
 #include "FullMetadata.hpp"
 
@@ -15,8 +16,6 @@
 #include <PeerProcess.hpp>
 #include <TestEnv.hpp>
 #include <WaitUntil.hpp>
-
-#include <pelmo/dds/core/Exception.hpp>
 
 #include <gtest/gtest.h>
 
@@ -235,8 +234,9 @@ TEST(VideoMetadataEndToEnd, OverridingOnlyVmtiLeavesTheOtherEventsOnTheirDefault
     EXPECT_FALSE(log.contains("M_VideoMetadata::IClient::EventVmtiLS. Forgot"));
 }
 
-// The wire holds an optional to one element: the write fails at the caller and nothing is
-// published, while the service, made with nothing to observe, still sends.
+// The wire holds an optional to one element: the write fails at the caller, naming the
+// structure that holds it, and nothing is published, while the service, made with nothing to
+// observe, still sends.
 TEST(VideoMetadataEndToEnd, OptionalOfTwoElementsFailsTheWriteAtTheCaller)
 {
     PeerProcess peer("vmtiReader", {"vmBound"});
@@ -252,10 +252,12 @@ TEST(VideoMetadataEndToEnd, OptionalOfTwoElementsFailsTheWriteAtTheCaller)
     vm::VmtiLS deep = FullMetadata().vmtiLS();
     deep.VmtiSystemNameDescription = {"deep"};
     deep.VTargetSeries[1].VTrackerLs[0].Velocity.push_back(vm::VelocityTruncationPack());
-    EXPECT_THROW(service->EventVmtiLS(deep), dds::core::Exception);
+    EXPECT_EQ(korvan::test::lengthErrorOf([&] { service->EventVmtiLS(deep); }),
+              korvan::test::overBound("VendorData::M_VideoMetadata::VTrackerLS", "Velocity", 2, 1));
     vm::VmtiLS top;
     top.VmtiSystemNameDescription = {"top", "second"};
-    EXPECT_THROW(service->EventVmtiLS(top), dds::core::Exception);
+    EXPECT_EQ(korvan::test::lengthErrorOf([&] { service->EventVmtiLS(top); }),
+              korvan::test::overBound("VendorData::M_VideoMetadata::VmtiLS", "VmtiSystemNameDescription", 2, 1));
 
     vm::VmtiLS after;
     after.VmtiSystemNameDescription = {"after"};

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Modules, VideoTrackerEndToEnd, ::testing::ValuesIn(vide
                              return info.param->module();
                          });
 
-// A name of 255 bytes travels whole; one byte more is refused at the call with the bound
-// named, and nothing of it reaches the tracker.
+// A name of 255 bytes travels whole; one byte more is refused at the call with the operation,
+// the parameter and the bound named, and nothing of it reaches the tracker.
 TEST(VideoTrackerParameterSet, NameAtItsBoundTravelsAndOneByteMoreIsRefused)
 {
     const std::string name = "vtParameterSet";
@@ -85,7 +85,8 @@ TEST(VideoTrackerParameterSet, NameAtItsBoundTravelsAndOneByteMoreIsRefused)
         client->CmdLoadParameterSet(tooLong);
         ADD_FAILURE() << "a name of 256 bytes was sent";
     } catch (const std::length_error& error) {
-        EXPECT_NE(std::string(error.what()).find("255"), std::string::npos) << error.what();
+        EXPECT_STREQ(error.what(), "VendorData::M_VideoTrackerCommon::IService::CmdLoadParameterSet: ParameterSetName "
+                                   "of 256 characters exceeds its bound of 255");
     }
     // Bytes beyond ASCII count as bytes.
     const std::string atBound = std::string(253, 'p') + "\xc3\xa9";

@@ -1,6 +1,7 @@
 // The wide-area scan control module between two processes on loopback: a peer runs the
 // service (or, for the factory interface, its deprecated form), the test program the client.
 
+#include "BoundRefusal.hpp"
 #include "WasPeer.hpp"
 
 #include "korvan/api/WideAreaScanCtrl.hpp"
@@ -258,7 +259,8 @@ TEST_F(WasEndToEnd, TwoServicesOfOneNameOwnTwoStatusInstances)
     EXPECT_FALSE(recorder.lines.has(removed + b + " op ReportWasStatus"));
 }
 
-// A sample over a bound of its topic type fails the call and nothing reaches the service.
+// A sample over a bound of its topic type fails the call with the member and bound named, and
+// nothing reaches the service.
 TEST_F(WasEndToEnd, BoundViolationFailsTheCallAndSendsNothing)
 {
     PeerProcess peer("wasService", {"e2eBound"});
@@ -270,7 +272,8 @@ TEST_F(WasEndToEnd, BoundViolationFailsTheCallAndSendsNothing)
 
     WasParamsType params;
     params.OriginAzimuth = {1.0, 2.0};
-    EXPECT_ANY_THROW(client->CmdEnableWideAreaScan(params));
+    EXPECT_EQ(korvan::test::lengthErrorOf([&] { client->CmdEnableWideAreaScan(params); }),
+              korvan::test::overBound("VendorData::M_WideAreaScanCtrl::WasParamsType", "OriginAzimuth", 2, 1));
     client->CmdDisableWideAreaScan();
     EXPECT_TRUE(peer.waitForLine("CmdDisableWideAreaScan from " + actor->actorId() + " op CmdDisableWideAreaScan"));
     for (const auto& line : peer.lines()) {

@@ -5,8 +5,8 @@ vendor/<Module>TypesTraits.hpp and .cpp for the value twins, vendor/<Module>Trai
 Per structure a toC/fromC pair (member by member through korvan::csample) and the
 dds::topic::TopicTraits specialisation the DDS layer looks for; per enumeration a toC/fromC
 pair that writes a number without enumerator as the enumerator of value 0, because the DDS
-core refuses to write such a number. A list bounded by "max <n>" is checked first, so that one
-over its bound is refused with the topic type, member and bound named.
+core refuses to write such a number. Every bounded list and string is checked first, so that
+one over its bound is refused with the topic type, member and bound named.
 """
 
 import code
@@ -61,8 +61,8 @@ def _struct_definitions(structs):
         scratch = " scratch" if s.members else ""
         lines += [f"void toC(const {s.name}& value, {c_name(s)}& sample, {SCRATCH}&{scratch})", "{"]
         for m in s.members:
-            if m.length_bound is not None:
-                lines += [f"    ::korvan::csample::checkLength(value.{m.name}().size(), {m.length_bound}, "
+            if m.length_check:
+                lines += [f"    ::korvan::csample::{m.length_check}(value.{m.name}().size(), {m.length_bound}, "
                           f'"{type_name(s)}", "{m.name}");']
             lines += [f"    ::korvan::csample::put(value.{m.name}(), sample.{m.name}, scratch);"]
         if not s.members:

@@ -1,8 +1,9 @@
 """The typed model of a module, built from its definition, with every rule derived once.
 
 Emitters only format what this model decides: type spellings, which members a conversion
-sends through another overload, which vector overloads exist, operation kinds, keys,
-durability and topic names, and the method lists with inherited operations first.
+sends through another overload and which it checks against a bound, which vector overloads
+exist, operation kinds, keys, durability and topic names, and the method lists with inherited
+operations first.
 """
 
 import os
@@ -64,11 +65,7 @@ class BoundedString(Type):
 @dataclass(eq=False)
 class Vector(Type):
     element: Type
-    bound: Optional[int]          # None: unbounded
-    # A bound written as "max <n>": a list that a program fills from its data, so one over
-    # the bound is refused with a message that names it before the DDS core sees the sample.
-    # An optional's bound of one is left to the core.
-    checked: bool = False
+    bound: Optional[int]          # None: unbounded; "max <n>", or one for an optional
 
 
 @dataclass(eq=False)
@@ -121,7 +118,10 @@ class Member:
     secret: bool
     # derived
     converted: bool = False       # True: through another conversion overload, else copied
-    length_bound: Optional[int] = None   # the checked bound of a "max <n>" list
+    # The bound that the conversion to the C sample checks, and the support call that checks
+    # it, where the member is a bounded list or string; see bound_check.
+    length_bound: Optional[int] = None
+    length_check: str = ""
 
 
 @dataclass(eq=False)
@@ -150,10 +150,29 @@ def is_by_value(t):
     return isinstance(r, Enum) or (isinstance(r, Primitive) and not r.is_string)
 
 
-def checked_bound(t):
-    """The bound that the conversion to the C sample checks: that of a "max <n>" list."""
+def bound_check(t):
+    """The support call and the bound that the conversion to the C sample checks a member of
+    type t with, or None: every bounded list, an optional's bound of one included, and every
+    bounded string, behind any alias. Cyclone must never see a list over its bound, as its
+    serialiser frees the list's buffer and then, in a mutable type, writes into it; and a
+    refusal here names the topic type, the member and the bound. A list of bounded lists,
+    whose rows no member check reaches, is refused where its alias is declared."""
     r = t.resolved()
-    return r.bound if isinstance(r, Vector) and r.checked else None
+    if isinstance(r, Vector) and r.bound is not None:
+        return "checkLength", r.bound
+    if isinstance(r, BoundedString):
+        return "checkTextLength", r.bound
+    return None
+
+
+def converted_member(name, t, secret=False):
+    """A member of a structure or an operation topic type, with what its conversion to the C
+    sample derives from its type."""
+    member = Member(name, t, secret, converted=needs_conversion(t))
+    check = bound_check(t)
+    if check is not None:
+        member.length_check, member.length_bound = check
+    return member
 
 
 def needs_conversion(t):
@@ -435,20 +454,22 @@ class _ModuleBuilder:
         words = decl.target.split()
         if words[0] == "vector":
             bound = 1 if decl.name.endswith(OPTIONAL_SUFFIX) else None
-            checked = len(words) == 4 and words[2] == "max" and words[3].isdigit()
-            if checked:
+            if len(words) == 4 and words[2] == "max" and words[3].isdigit():
                 bound = int(words[3])
             elif len(words) != 2:
                 self.fail(decl.where, f"alias '{decl.name}': expected 'vector <type> [max <n>]'")
             element = self._type(words[1], decl.where, f"alias '{decl.name}'")
             inner = element.resolved()
+            if isinstance(inner, Vector) and inner.bound is not None:
+                self.fail(decl.where, f"alias '{decl.name}': the rows of a vector of bounded lists cannot be "
+                                      f"checked before a send; its element must be an unbounded list")
             # a matrix converts row by row through the overload of its row alias, which idlc
             # also needs to name the inner sequence; so the row must be an alias of this module
             if isinstance(inner, Vector) and needs_conversion(inner) and \
                     not (is_row_alias(element) and element.module is self.m):
                 self.fail(decl.where, f"alias '{decl.name}': a vector of vectors of structures or "
                                       f"enumerations needs a row alias of {self.m.name} as its element")
-            return Vector(element, bound, checked)
+            return Vector(element, bound)
         if words[0] == "string" and len(words) == 2:
             if not words[1].isdigit() or int(words[1]) == 0:
                 self.fail(decl.where, f"alias '{decl.name}': a string bound must be a positive number")
@@ -473,10 +494,7 @@ class _ModuleBuilder:
                 self.fail(md.where, f"{item}: the default is always {default_text(t)}, not {md.default}")
             if md.secret and not _is_byte_vector(t):
                 self.fail(md.where, f"{item}: only byte sequences can be secret")
-            member = Member(md.name, t, md.secret)
-            member.converted = needs_conversion(t)
-            member.length_bound = checked_bound(t)
-            s.members.append(member)
+            s.members.append(converted_member(md.name, t, md.secret))
         return s
 
     def _type(self, text, where, item):
@@ -541,10 +559,7 @@ class _ModuleBuilder:
         op.topic_struct = Struct(self.m, op.name, [Member(SENDING_ACTOR, Primitive("string"), False)], scope=side)
         op.record = Struct(self.m, op.name)
         for p in op.sample_parameters:
-            member = Member(p.name, p.type, False)
-            member.converted = needs_conversion(p.type)
-            member.length_bound = checked_bound(p.type)
-            op.topic_struct.members.append(member)
+            op.topic_struct.members.append(converted_member(p.name, p.type))
         for p in parameters:
             op.record.members.append(Member(p.name, p.type, False))
         (self.m.service if side == "IService" else self.m.client).append(op)

@@ -17,10 +17,28 @@
 // toC/fromC, found by argument-dependent lookup in the twin's namespace.
 namespace korvan::csample {
 
-// Throws std::length_error naming the topic type, the member and the bound when a list holds
-// more than `bound` elements. The DDS core would refuse such a sample as well, but with a
-// return code that names nothing.
-void checkLength(std::size_t length, std::size_t bound, const char* typeName, const char* member);
+// Throw std::length_error naming the topic type, the member and the bound when a list holds
+// more than `bound` elements, or a bounded string more than `bound` characters. The generated
+// toC calls them for every bounded member before it puts it, so that the DDS core never sees
+// such a sample: Cyclone's serialiser frees the buffer of a list over its bound and then, in
+// a mutable type, writes into it.
+// Inline, so that a member within its bound costs a compare; the refusal is made out of line.
+[[noreturn]] void throwOverBound(std::size_t length, std::size_t bound, const char* typeName, const char* member,
+                                 const char* unit);
+
+inline void checkLength(std::size_t length, std::size_t bound, const char* typeName, const char* member)
+{
+    if (length > bound) {
+        throwOverBound(length, bound, typeName, member, "elements");
+    }
+}
+
+inline void checkTextLength(std::size_t length, std::size_t bound, const char* typeName, const char* member)
+{
+    if (length > bound) {
+        throwOverBound(length, bound, typeName, member, "characters");
+    }
+}
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -59,6 +77,8 @@ void put(const T& value, C& sample, dds::topic::SampleScratch& scratch)
     if constexpr (std::is_arithmetic_v<T>) {
         sample = value;
     } else if constexpr (std::is_same_v<T, std::string> && std::is_array_v<C>) {
+        // the member's own check names it; this one keeps the copy within the array wherever
+        // no member check runs, as for the strings of a list
         constexpr std::size_t bound = std::extent_v<C> - 1;
         if (value.size() > bound) {
             throw std::length_error("a string of " + std::to_string(value.size()) +

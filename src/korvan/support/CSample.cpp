@@ -2,12 +2,10 @@
 
 namespace korvan::csample {
 
-void checkLength(std::size_t length, std::size_t bound, const char* typeName, const char* member)
+void throwOverBound(std::size_t length, std::size_t bound, const char* typeName, const char* member, const char* unit)
 {
-    if (length > bound) {
-        throw std::length_error(std::string(typeName) + ": " + member + " of " + std::to_string(length) +
-                                " elements exceeds its bound of " + std::to_string(bound));
-    }
+    throw std::length_error(std::string(typeName) + ": " + member + " of " + std::to_string(length) + " " + unit +
+                            " exceeds its bound of " + std::to_string(bound));
 }
 
 }  // namespace korvan::csample

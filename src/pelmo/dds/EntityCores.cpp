@@ -1,6 +1,10 @@
 #include <pelmo/dds/detail/EntityCores.hpp>
 
+#include "SampleChecks.hpp"
+#include "SampleRefusals.hpp"
 #include "TopicSertype.hpp"
+
+#include <pelmo/dds/detail/ReaderTurns.hpp>
 
 #include <dds/ddsc/dds_loan_api.h>
 #include <dds/ddsi/ddsi_entity.h>
@@ -452,6 +456,9 @@ void ParticipantCore::deleteEntity(dds_entity_t handle) noexcept
     // The creations that had begun have ended (the end waited for their windows): every writer
     // the participant has is known here.
     interruptSendsIn(nullptr);
+    // Only once the sends are interrupted: a creation's callback may send in a writer of this
+    // participant.
+    const ReaderTurns::Deletion turn(domainId());
     std::vector<dds_entity_t> children(16);
     dds_return_t n = dds_get_children(handle, children.data(), children.size());
     if (n > static_cast<dds_return_t>(children.size())) {
@@ -493,6 +500,7 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
     name_ = name;
     typeName_ = descriptor->m_typename;
     descriptor_ = descriptor;
+    sampleChecks_ = SampleChecks::of(*descriptor);
     ListenerPtr l = makeListener(openListenerLink(listener_ != nullptr));
     if (l && mask.has(DDS_INCONSISTENT_TOPIC_STATUS)) {
         dds_lset_inconsistent_topic(l.get(), onInconsistentTopic);
@@ -503,6 +511,13 @@ void TopicCore::open(const dds_topic_descriptor_t* descriptor, const std::string
     const dds_entity_t participant = participant_->liveHandle("dds_create_topic");
     adopt(dds_create_topic(participant, descriptor, name.c_str(), qos.raw(), l.get()), "dds_create_topic");
     sertype_ = findTopicSertype(participant, *descriptor, name.c_str(), qos.raw());
+}
+
+void TopicCore::refuseUnserialisableSample(const void* sample) const
+{
+    if (sampleChecks_->refuses(sample)) {
+        throwRefusal(*descriptor_, sample);
+    }
 }
 
 GroupCore::GroupCore(Kind kind, std::shared_ptr<ParticipantCore> participant, const core::Qos& qos)
@@ -530,7 +545,10 @@ void GroupCore::deleteEntity(dds_entity_t handle) noexcept
     if (kind_ == Kind::Publisher) {
         ParticipantCore& participant = *participant_;
         (void)participant.whileStanding([&] { participant.interruptSendsIn(this); });
+        EntityCore::deleteEntity(handle);
+        return;
     }
+    const ReaderTurns::Deletion turn(domainId());
     EntityCore::deleteEntity(handle);
 }
 
@@ -757,6 +775,7 @@ __attribute__((no_sanitize("thread"))) void markSample(ddsi_serdata* data, uint3
 // deletions wait for; those deletions interrupt it first (see interruptionDue).
 dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what) const
 {
+    topic_->refuseUnserialisable(sample);
     // The window keeps the sertype and the domain's memory, which the sample is made in and,
     // where the core refuses it, goes back to: a send that sees no end begun is waited for.
     const TakeWindows::Open window(sends_);
@@ -992,6 +1011,7 @@ core::InstanceHandle WriterCore::lookupInstance(const void* sample, std::string&
     // may wait for a listener callback. A registration twice over, by two lookups at once, only
     // gives the same handle twice.
     dds_instance_handle_t ih = DDS_HANDLE_NIL;
+    topic_->refuseUnserialisable(sample);
     check(dds_register_instance(h, &ih, sample), "dds_register_instance");
     std::lock_guard<std::mutex> lock(heldMutex_);
     auto held = held_.find(key);
@@ -1066,6 +1086,12 @@ ReaderCore::~ReaderCore()
     end();
 }
 
+void ReaderCore::deleteEntity(dds_entity_t handle) noexcept
+{
+    const ReaderTurns::Deletion turn(domainId());
+    EntityCore::deleteEntity(handle);
+}
+
 void ReaderCore::releaseProgramHolds() noexcept
 {
     topic_.releaseProgramHold();
@@ -1100,6 +1126,7 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     const CreationScope creation(*subscriber_);
+    const ReaderTurns::Creation turn(domainId(), isInListener());
     adopt(dds_create_reader(subscriber_->liveHandle("dds_create_reader"), topic_->liveHandle("dds_create_reader"),
                             qos.raw(), l.get()),
           "dds_create_reader");

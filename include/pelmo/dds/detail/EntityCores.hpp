@@ -43,6 +43,7 @@ namespace dds::detail {
 
 class ParticipantCore;
 class GroupCore;
+class SampleChecks;
 class TopicCore;
 class WriterCore;
 class ReaderCore;
@@ -312,7 +313,8 @@ private:
     // The domain goes with its last participant, and with it the memory a send's sample is
     // made in. So the deletion first interrupts every send of its writers that waits in the
     // core, then deletes what the participant holds but its topics, and lets each writer's
-    // sends end and its sertype go.
+    // sends end and its sertype go. It deletes readers, never beside a reader's creation in the
+    // domain (see ReaderTurns.hpp).
     void deleteEntity(dds_entity_t handle) noexcept override;
 
     std::mutex writersMutex_;
@@ -348,9 +350,20 @@ public:
     // It stays while the topic's C entity, or a reader or writer of it, does: a writer takes it
     // while its own C entity is certain to stand (see WriterCore::open).
     const ddsi_sertype* sertype() const { return sertype_; }
+    // Throws dds::core::Exception (DDS_RETCODE_BAD_PARAMETER), naming the type, the member and
+    // the bound or the value, where the core's serialiser would refuse the C sample: it must
+    // never see one (see SampleRefusals.hpp). Looks only at the samples of a type that has
+    // something to refuse.
+    void refuseUnserialisable(const void* sample) const
+    {
+        if (sampleChecks_ != nullptr) {
+            refuseUnserialisableSample(sample);
+        }
+    }
 
 private:
     std::string describe() const override { return "topic " + name_; }
+    void refuseUnserialisableSample(const void* sample) const;
     void releaseProgramHolds() noexcept override { participant_.releaseProgramHold(); }
 
     CoreRef<ParticipantCore> participant_;
@@ -359,6 +372,8 @@ private:
     std::string name_;
     std::string typeName_;
     const ddsi_sertype* sertype_ = nullptr;
+    // Null for a type the serialiser refuses nothing of.
+    std::unique_ptr<const SampleChecks> sampleChecks_;
 };
 
 // Publisher or subscriber: only a partition-carrying parent of writers or readers.
@@ -373,7 +388,8 @@ private:
     std::string describe() const override { return kind_ == Kind::Publisher ? "publisher" : "subscriber"; }
     void releaseProgramHolds() noexcept override { participant_.releaseProgramHold(); }
     // A publisher's deletion deletes its writers, which waits for their sends in the core: it
-    // interrupts those first.
+    // interrupts those first. A subscriber's deletes its readers, never beside a reader's
+    // creation in the domain (see ReaderTurns.hpp).
     void deleteEntity(dds_entity_t handle) noexcept override;
 
     Kind kind_;
@@ -545,6 +561,8 @@ public:
     ReaderListenerSink* listener() const { return listener_; }
 
 private:
+    // Never beside a reader's creation in the domain (see ReaderTurns.hpp).
+    void deleteEntity(dds_entity_t handle) noexcept override;
     std::string describe() const override { return "reader of topic " + topic_->name(); }
     bool standsOnAnEnd() const override { return EntityCore::standsOnAnEnd() || topic_->hasEnded(); }
     void releaseProgramHolds() noexcept override;

@@ -776,6 +776,11 @@ __attribute__((no_sanitize("thread"))) void markSample(ddsi_serdata* data, uint3
 dds_return_t WriterCore::send(dds_entity_t writer, const void* sample, Send what) const
 {
     topic_->refuseUnserialisable(sample);
+    return sendChecked(writer, sample, what);
+}
+
+dds_return_t WriterCore::sendChecked(dds_entity_t writer, const void* sample, Send what) const
+{
     // The window keeps the sertype and the domain's memory, which the sample is made in and,
     // where the core refuses it, goes back to: a send that sees no end begun is waited for.
     const TakeWindows::Open window(sends_);
@@ -830,7 +835,9 @@ dds_return_t WriterCore::sendByHandle(dds_entity_t writer, dds_instance_handle_t
     void* key = dds_alloc(descriptor->m_size);
     dds_return_t rc = dds_instance_get_key(writer, instance, key);
     if (rc == DDS_RETCODE_OK) {
-        rc = send(writer, key, what);
+        // The key was checked when its instance was written or registered; the rest of the
+        // sample is zero, which the serialiser takes everywhere.
+        rc = sendChecked(writer, key, what);
     } else if (rc == DDS_RETCODE_BAD_PARAMETER) {
         // An instance the core does not know, as its own calls by handle say it.
         rc = DDS_RETCODE_PRECONDITION_NOT_MET;
@@ -986,8 +993,10 @@ bool WriterCore::removeSample(const void* sample, std::string& key)
     // By the key, not by the handle: the core finds a handle by searching every key of the
     // process, a key by its hash.
     WriteScope scope(*this);
-    check(send(h, sample, Send::Dispose), "dds_dispose");
-    check(send(h, sample, Send::Unregister), "dds_unregister_instance");
+    // One check for both sends of the same sample.
+    topic_->refuseUnserialisable(sample);
+    check(sendChecked(h, sample, Send::Dispose), "dds_dispose");
+    check(sendChecked(h, sample, Send::Unregister), "dds_unregister_instance");
     forget(key);
     return true;
 }

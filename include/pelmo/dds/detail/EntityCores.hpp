@@ -494,8 +494,11 @@ private:
     bool isAutodisposing_ = true;
 
     enum class Send { Write, Dispose, Unregister };
-    // One write, dispose or unregistration of a C sample: the core's return code.
+    // One write, dispose or unregistration of a C sample: the core's return code. Throws for
+    // a sample that the serialiser would refuse.
     dds_return_t send(dds_entity_t writer, const void* sample, Send what) const;
+    // The same for a sample that has passed that check already.
+    dds_return_t sendChecked(dds_entity_t writer, const void* sample, Send what) const;
     // The same by the instance handle, for a dispose or an unregistration.
     dds_return_t sendByHandle(dds_entity_t writer, dds_instance_handle_t instance, Send what) const;
     void writeSample(dds_entity_t writer, const void* sample, std::string& key);

@@ -3,14 +3,17 @@
 // the publisher or subscriber it made them in) run beside the other threads' creations of that
 // topic, some beside a peer process that makes and ends writers of it. Cyclone frees a deleted
 // reader on its own thread, and a writer that had left its index by then, this process's or a
-// peer's, kept the freed reader, which a new reader's match then read. So the program is held to
-// Cyclone built with AddressSanitizer too; on Debian's library a wrong read shows only as a
-// crash or as a reader of the churned topic that misses what a writer sends to it.
+// peer's, keeps the freed reader in its list of readers, which it has marked invalid: a new
+// reader's match reads only the freed reader's type there, to order that list, and no delivery
+// uses it. So the program is held to Cyclone built with AddressSanitizer too (on a build that
+// does not make that one read); on Debian's library a wrong read shows only as a crash or as a
+// reader of the churned topic that misses what a writer sends to it.
 
 #include "TopicRig.hpp"
 
 #include <PeerProcess.hpp>
 #include <RoundBudget.hpp>
+#include <ThreadFailures.hpp>
 #include <WaitUntil.hpp>
 
 #include <pelmo/dds/domain/DomainParticipant.hpp>
@@ -30,10 +33,8 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,7 @@ using Topic = dds::topic::Topic<TestTopic>;
 using dds::pub::Publisher;
 using dds::sub::Subscriber;
 using pelmo::test::TopicRig;
+using pelmo::test::ThreadFailures;
 using namespace std::chrono_literals;
 
 const char* const kTopic = "EndpointChurn";
@@ -102,30 +104,11 @@ PELMO_PEER_ROLE(writerChurn)
     return 0;
 }
 
-class Failures {
-public:
-    void add(const std::string& what)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        failures_.insert(what);
-    }
-    void report() const
-    {
-        for (const std::string& failure : failures_) {
-            ADD_FAILURE() << failure;
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::set<std::string> failures_;
-};
-
 // Makes a reader of the churned topic inside each publication-matched callback of the writer it
 // listens to, and lets it go there: the callback runs inside the creation of a reader of that
-// writer's topic on another thread, whose turn the one made here must not wait behind.
+// writer's topic on another thread, beside the churn's creations and ends.
 struct ReadersInCallbacks : dds::pub::DataWriterListener<TestTopic> {
-    ReadersInCallbacks(const Subscriber& subscriber, const Topic& topic, Failures& failures)
+    ReadersInCallbacks(const Subscriber& subscriber, const Topic& topic, ThreadFailures& failures)
         : subscriber(subscriber), topic(topic), failures(failures)
     {
     }
@@ -145,7 +128,7 @@ struct ReadersInCallbacks : dds::pub::DataWriterListener<TestTopic> {
 
     Subscriber subscriber;
     Topic topic;
-    Failures& failures;
+    ThreadFailures& failures;
     std::atomic<long> made{0};
 };
 
@@ -154,7 +137,7 @@ class EndpointChurn : public ::testing::TestWithParam<Case> {};
 TEST_P(EndpointChurn, EveryReaderMatchesTheWritersThatStay)
 {
     const Case& c = GetParam();
-    Failures failures;
+    ThreadFailures failures;
     pelmo::test::RoundBudget rounds(kRounds, kFloorRounds, kBudget, kFloorBound);
     std::vector<std::unique_ptr<TopicRig>> rigs;
     for (int p = 0; p < c.participants; ++p) {

@@ -4,8 +4,6 @@
 #include "SampleRefusals.hpp"
 #include "TopicSertype.hpp"
 
-#include <pelmo/dds/detail/ReaderTurns.hpp>
-
 #include <dds/ddsc/dds_loan_api.h>
 #include <dds/ddsi/ddsi_entity.h>
 #include <dds/ddsi/ddsi_endpoint.h>
@@ -456,9 +454,6 @@ void ParticipantCore::deleteEntity(dds_entity_t handle) noexcept
     // The creations that had begun have ended (the end waited for their windows): every writer
     // the participant has is known here.
     interruptSendsIn(nullptr);
-    // Only once the sends are interrupted: a creation's callback may send in a writer of this
-    // participant.
-    const ReaderTurns::Deletion turn(domainId());
     std::vector<dds_entity_t> children(16);
     dds_return_t n = dds_get_children(handle, children.data(), children.size());
     if (n > static_cast<dds_return_t>(children.size())) {
@@ -545,10 +540,7 @@ void GroupCore::deleteEntity(dds_entity_t handle) noexcept
     if (kind_ == Kind::Publisher) {
         ParticipantCore& participant = *participant_;
         (void)participant.whileStanding([&] { participant.interruptSendsIn(this); });
-        EntityCore::deleteEntity(handle);
-        return;
     }
-    const ReaderTurns::Deletion turn(domainId());
     EntityCore::deleteEntity(handle);
 }
 
@@ -1095,12 +1087,6 @@ ReaderCore::~ReaderCore()
     end();
 }
 
-void ReaderCore::deleteEntity(dds_entity_t handle) noexcept
-{
-    const ReaderTurns::Deletion turn(domainId());
-    EntityCore::deleteEntity(handle);
-}
-
 void ReaderCore::releaseProgramHolds() noexcept
 {
     topic_.releaseProgramHold();
@@ -1135,7 +1121,6 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
         }
     }
     const CreationScope creation(*subscriber_);
-    const ReaderTurns::Creation turn(domainId(), isInListener());
     adopt(dds_create_reader(subscriber_->liveHandle("dds_create_reader"), topic_->liveHandle("dds_create_reader"),
                             qos.raw(), l.get()),
           "dds_create_reader");

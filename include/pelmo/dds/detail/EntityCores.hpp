@@ -313,8 +313,7 @@ private:
     // The domain goes with its last participant, and with it the memory a send's sample is
     // made in. So the deletion first interrupts every send of its writers that waits in the
     // core, then deletes what the participant holds but its topics, and lets each writer's
-    // sends end and its sertype go. It deletes readers, never beside a reader's creation in the
-    // domain (see ReaderTurns.hpp).
+    // sends end and its sertype go.
     void deleteEntity(dds_entity_t handle) noexcept override;
 
     std::mutex writersMutex_;
@@ -388,8 +387,7 @@ private:
     std::string describe() const override { return kind_ == Kind::Publisher ? "publisher" : "subscriber"; }
     void releaseProgramHolds() noexcept override { participant_.releaseProgramHold(); }
     // A publisher's deletion deletes its writers, which waits for their sends in the core: it
-    // interrupts those first. A subscriber's deletes its readers, never beside a reader's
-    // creation in the domain (see ReaderTurns.hpp).
+    // interrupts those first.
     void deleteEntity(dds_entity_t handle) noexcept override;
 
     Kind kind_;
@@ -564,8 +562,6 @@ public:
     ReaderListenerSink* listener() const { return listener_; }
 
 private:
-    // Never beside a reader's creation in the domain (see ReaderTurns.hpp).
-    void deleteEntity(dds_entity_t handle) noexcept override;
     std::string describe() const override { return "reader of topic " + topic_->name(); }
     bool standsOnAnEnd() const override { return EntityCore::standsOnAnEnd() || topic_->hasEnded(); }
     void releaseProgramHolds() noexcept override;

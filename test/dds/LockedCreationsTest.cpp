@@ -196,7 +196,7 @@ struct FeedListener : dds::sub::DataReaderListener<TestTopic> {
 };
 
 // What a thread makes of the churned topic while it holds the mutex; its end comes once the
-// mutex is free again.
+// mutex is free again, also for what a creation that threw had made before.
 struct Made {
     std::optional<Subscriber> subscriber;
     std::optional<Topic> topic;
@@ -220,9 +220,8 @@ struct Made {
     }
 };
 
-Made makeOfChurn(Station& station, int cycle)
+void makeOfChurn(Station& station, int cycle, Made& made)
 {
-    Made made;
     switch (cycle % 4) {
     case 0:
         made.reader.emplace(station.subscriber, station.churn, station.qos);
@@ -240,7 +239,6 @@ Made makeOfChurn(Station& station, int cycle)
         made.reader.emplace(station.subscriber, *made.topic, station.qos);
         break;
     }
-    return made;
 }
 
 struct Case {
@@ -312,7 +310,7 @@ TEST_P(LockedCreations, NoCreationWaitsForTheCallbacksOfTheDomain)
             Made made;
             {
                 std::lock_guard<std::mutex> lock(listener.state);
-                made = makeOfChurn(stationOf(t, i), i + t);
+                makeOfChurn(stationOf(t, i), i + t, made);
             }
             // Half of them by close(), half by the last handles.
             if (i % 8 < 4) {

@@ -43,6 +43,11 @@ public:
 
     // Whether the calling thread is inside this reader's delivery, in one of its callbacks.
     bool isDeliveringOnThisThread() const;
+    // Whether the reader still owes the program samples: it holds some, or a delivery of a
+    // take is running. False for a reader that delivers nothing any more. From any thread;
+    // once its writers are gone and it says false, every removal they left has reached the
+    // program. Throws dds::core::Exception once the DDS reader has been deleted.
+    bool hasUndelivered() const;
     // Keeps the reader until its delivery in progress has returned: closed from inside its
     // own callback, it must not end under the delivery that called it.
     void releaseAfterDelivery(std::shared_ptr<ReaderBase> self);
@@ -66,6 +71,10 @@ private:
     std::atomic<bool> m_shutdownRequest{false};
     // Set while the read condition is detached or being detached.
     std::atomic<bool> m_isUnloaded{false};
+    // The deliveries begun, above the low half, and those running, in it: raised as a
+    // delivery begins, before its take, and the running ones lowered as it ends, for
+    // hasUndelivered() on other threads. A delivery may run inside another's callback.
+    std::atomic<uint64_t> m_deliveries{0};
     ErasedCallback m_funcWrite;
     ErasedCallback m_funcDispose;
     std::shared_ptr<dds::detail::ReaderCore> m_reader;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -40,6 +42,16 @@ public:
     void unloadReaders();
     // ReaderBase::endDeliveries() of every reader.
     void endDeliveries();
+
+    // What the readers still owe the program of what their writers sent.
+    struct Backlog {
+        // The topics of the readers that still have a matched writer.
+        std::vector<std::string> matchedTopics;
+        // Whether a reader holds samples, or is delivering some (ReaderBase::hasUndelivered).
+        bool isUndelivered = false;
+    };
+    // Throws what ReaderBase::hasUndelivered throws.
+    Backlog backlog();
 
     TopicPool& topicPool() { return m_topicPool; }
 

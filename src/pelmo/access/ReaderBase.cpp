@@ -20,6 +20,10 @@ namespace {
 // The reader whose delivery the calling thread is in, if any.
 thread_local const ReaderBase* t_delivering = nullptr;
 
+// ReaderBase::m_deliveries: one delivery begun, and one running.
+constexpr uint64_t deliveryBegun = uint64_t{1} << 32;
+constexpr uint64_t deliveriesRunning = deliveryBegun - 1;
+
 }  // namespace
 
 ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
@@ -102,6 +106,20 @@ bool ReaderBase::isDeliveringOnThisThread() const
     return t_delivering == this;
 }
 
+bool ReaderBase::hasUndelivered() const
+{
+    if (m_shutdownRequest || m_isUnloaded || m_readCondition.is_nil()) {
+        return false;
+    }
+    // A delivery counts itself before its take empties the cache: the cache seen empty
+    // between two equal counts with none running was empty with nothing of it in delivery.
+    const uint64_t before = m_deliveries.load();
+    if ((before & deliveriesRunning) != 0 || m_readCondition.trigger_value()) {
+        return true;
+    }
+    return m_deliveries.load() != before;
+}
+
 void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
 {
     m_releaseAfterDelivery = std::move(self);
@@ -114,10 +132,15 @@ void ReaderBase::handle()
     // of it is used after this object's destruction.
     class Delivering {
     public:
-        explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering) { t_delivering = &reader; }
+        explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering)
+        {
+            t_delivering = &reader;
+            m_reader.m_deliveries.fetch_add(deliveryBegun + 1);
+        }
         ~Delivering()
         {
             t_delivering = m_outer;
+            m_reader.m_deliveries.fetch_sub(1);
             std::shared_ptr<ReaderBase> closed = std::move(m_reader.m_releaseAfterDelivery);
         }
         Delivering(const Delivering&) = delete;

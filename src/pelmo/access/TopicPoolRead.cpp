@@ -97,6 +97,30 @@ void TopicPoolRead::unloadReaders()
     }
 }
 
+TopicPoolRead::Backlog TopicPoolRead::backlog()
+{
+    std::vector<std::shared_ptr<ReaderBase>> readers;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        readers = m_topicPool.readers();
+    }
+    // The matches first: a writer's end reaches its reader's cache before its reader counts
+    // it unmatched, so what a reader seen unmatched holds is in its cache by now.
+    Backlog backlog;
+    for (const auto& reader : readers) {
+        if (reader->connectState().isConnected()) {
+            backlog.matchedTopics.push_back(reader->connectState().name());
+        }
+    }
+    for (const auto& reader : readers) {
+        if (reader->hasUndelivered()) {
+            backlog.isUndelivered = true;
+            break;
+        }
+    }
+    return backlog;
+}
+
 void TopicPoolRead::endDeliveries()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -1,6 +1,7 @@
 #include "pelmo/actors/MultiplexActorThread.hpp"
 
 #include "pelmo/utils/Logger.hpp"
+#include "pelmo/utils/string.hpp"
 #include "pelmo/utils/system.hpp"
 
 #include <chrono>
@@ -56,6 +57,7 @@ void MultiplexActorThread::shutdown()
 void MultiplexActorThread::endActors()
 {
     PELMO_TRACE();
+    m_leftActors.clear();
     while (!m_actors.empty()) {
         endActor(std::prev(m_actors.end()));
     }
@@ -66,6 +68,7 @@ std::vector<SimpleActorPtr>::iterator MultiplexActorThread::endActor(std::vector
     if (!*actor) {
         return m_actors.erase(actor);
     }
+    m_leftActors.erase(actor->get());
     (*actor)->shutdown();
     const base::EndSignal::End end = (*actor)->end();
     // The session's hold goes with the list's, not at its next cleanup, which a session that
@@ -84,31 +87,40 @@ void MultiplexActorThread::run()
     while (!stopCommanded()) {
         const auto now = std::chrono::steady_clock::now();
         if (now - mark > refreshPeriod) {
-            refresh();
+            guarded("refresh", [this] { refresh(); });
             mark = now;
+        } else if (!m_leftActors.empty()) {
+            // Between refreshes too: a left actor ends within a pass of its readers' last delivery.
+            guarded("end of a left actor", [this] { endLeftActors(); });
         }
         utils::system::msSleep(10);
     }
 }
 
+// A failure here must not leave the thread, which would end the process: a peer's
+// announcement is not to decide whether a monitoring program lives.
+template <typename Step>
+void MultiplexActorThread::guarded(const char* what, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        log::error() << "MultiplexActor " << what << " failed: " << e.what();
+    } catch (...) {
+        log::error() << "MultiplexActor " << what << " failed: Unknown";
+    }
+}
+
 void MultiplexActorThread::refresh()
 {
-    // A failure here must not leave the thread, which would end the process: a peer's
-    // announcement is not to decide whether a monitoring program lives.
-    try {
-        const SessionImplPtr session = m_sessionImpl.lock();
-        if (!session || session->isShutdownRequested()) {
-            return;
-        }
-        const std::vector<ActorInfo> current =
-            m_isService ? session->findRunningClients(m_module) : session->findRunningServices(m_module);
-        removeOldActors(current);
-        addNewActors(current, session);
-    } catch (const std::exception& e) {
-        log::error() << "MultiplexActor refresh failed: " << e.what();
-    } catch (...) {
-        log::error() << "MultiplexActor refresh failed: Unknown";
+    const SessionImplPtr session = m_sessionImpl.lock();
+    if (!session || session->isShutdownRequested()) {
+        return;
     }
+    const std::vector<ActorInfo> current =
+        m_isService ? session->findRunningClients(m_module) : session->findRunningServices(m_module);
+    removeOldActors(current);
+    addNewActors(current, session);
 }
 
 void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current)
@@ -118,8 +130,34 @@ void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current
     for (const ActorInfo& entry : current) {
         running.insert(seenFromTheOtherSide(entry));
     }
-    for (auto actor = m_actors.begin(); actor != m_actors.end();) {
-        if (running.count((*actor)->identity()) > 0) {
+    const auto bound = std::chrono::steady_clock::now() + leftWritersBound;
+    for (const SimpleActorPtr& actor : m_actors) {
+        const auto left = m_leftActors.find(actor.get());
+        if (running.count(actor->identity()) > 0) {
+            if (left != m_leftActors.end()) {
+                log::debug() << "MultiplexActor: a peer uses " << actor->config() << " again; its actor stays";
+                m_leftActors.erase(left);
+            }
+        } else if (left == m_leftActors.end()) {
+            log::debug() << "MultiplexActor: no running peer uses " << actor->config()
+                         << " any more; its actor ends once its readers have delivered what their writers left";
+            m_leftActors.emplace(actor.get(), bound);
+        }
+    }
+    endLeftActors();
+}
+
+void MultiplexActorThread::endLeftActors()
+{
+    const SessionImplPtr session = m_sessionImpl.lock();
+    // A session that shuts down ends every actor at once, through the multiplex actor.
+    if (!session || session->isShutdownRequested()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (auto actor = m_actors.begin(); actor != m_actors.end() && !m_leftActors.empty();) {
+        const auto left = m_leftActors.find(actor->get());
+        if (left == m_leftActors.end() || !isDoneWith(**actor, left->second, now)) {
             ++actor;
             continue;
         }
@@ -127,6 +165,32 @@ void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current
         actor = endActor(actor);
         log::debug() << "Remove actor DONE";
     }
+}
+
+bool MultiplexActorThread::isDoneWith(SimpleActor& actor, std::chrono::steady_clock::time_point bound,
+                                      std::chrono::steady_clock::time_point now) const
+{
+    if (actor.isDeliveryEnded()) {
+        return true;
+    }
+    access::TopicPoolRead::Backlog backlog;
+    try {
+        backlog = actor.topicPoolRead().backlog();
+    } catch (const std::exception& e) {
+        log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
+        return true;
+    }
+    if (backlog.matchedTopics.empty()) {
+        return !backlog.isUndelivered;
+    }
+    if (now < bound) {
+        return false;
+    }
+    log::warn() << "MultiplexActor: " << leftWritersBound.count() << " s after no running peer used "
+                << actor.config() << ", writers still match its readers of "
+                << utils::string::join(backlog.matchedTopics, ", ")
+                << "; the actor ends, and what they send no longer reaches the program";
+    return true;
 }
 
 void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, const SessionImplPtr& session)

@@ -9,6 +9,7 @@
 #include "WaitUntil.hpp"
 
 #include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/actors/ReleaseElsewhere.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionFactory.hpp"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -161,6 +163,37 @@ TEST_F(MultiplexActorTest, ReadOnlyActorsShareTheCallbackObjectsAndDeleteThemOnc
     M_Probe::releaseActor(std::move(multiplex));
     EXPECT_EQ(deletions, 1);
     M_Probe::releaseActor(std::move(serviceB));
+}
+
+TEST_F(MultiplexActorTest, AWriterThatOutlivesItsAnnouncementHoldsTheActorOnlyToTheBound)
+{
+    LogCapture log(Level::Debug);
+    pelmo::test::ProbeRecorder monitored;
+    const auto ends = deliveriesEnd();
+    MultiplexActorPtr multiplex = M_Probe::createClientMultiplex(monitorImpl, monitored);
+    pelmo::test::CommandRecorder commands;
+    SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxOutlived", commands);
+    service->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
+    ASSERT_TRUE(waitUntil([&] { return monitored.hasReport("mxOutlived", 1, false); }));
+
+    // The announcement goes, the report's writer stays.
+    pelmo_intern::ActorInfo announcement;
+    announcement.actorId(service->actorId());
+    impl->disposeActorInfo(announcement);
+
+    ASSERT_TRUE(log.waitFor("no running peer uses"));
+    const auto bound = pelmo::actors::MultiplexActorThread::leftWritersBound;
+    ASSERT_TRUE(log.waitFor("writers still match its readers of", bound + std::chrono::seconds(30)));
+    const auto lines = log.lines();
+    const auto warning = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("writers still match its readers of") != std::string::npos;
+    });
+    EXPECT_NE(warning->find("\"mxOutlived\")"), std::string::npos) << *warning;
+    EXPECT_NE(warning->find("ReportChannel"), std::string::npos) << *warning;
+    EXPECT_TRUE(log.waitFor("Remove actor DONE"));
+    EXPECT_EQ(log.count("Remove actor: "), 1u);
+    M_Probe::releaseActor(std::move(service));
+    M_Probe::releaseActor(std::move(multiplex));
 }
 
 TEST_F(MultiplexActorTest, EndsWithItsSessionAndThenCannotLeaveIt)

@@ -12,7 +12,7 @@ using pelmo::actors::SimpleActorPtr;
 
 std::vector<std::string> getMethodsAllIService()
 {
-    return {"CmdSetMode", "RequestEcho"};
+    return {"CmdSetMode", "ConfigGain", "RequestEcho"};
 }
 
 std::vector<std::string> getMethodsAllIClient()

@@ -28,6 +28,11 @@ void IService::CmdSetMode(const ModeType&)
     warnDefault("M_Probe::IService::CmdSetMode");
 }
 
+void IService::ConfigGain(int32_t, double, bool)
+{
+    warnDefault("M_Probe::IService::ConfigGain");
+}
+
 void IService::RequestEcho(const std::string&)
 {
     warnDefault("M_Probe::IService::RequestEcho");

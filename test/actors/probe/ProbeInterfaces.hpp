@@ -29,6 +29,7 @@ class IService {
 public:
     virtual ~IService() = default;
     virtual void CmdSetMode(const ModeType& Mode);
+    virtual void ConfigGain(int32_t KeyChannel, double Gain, bool IsRemoved);
     virtual void RequestEcho(const std::string& Text);
 };
 

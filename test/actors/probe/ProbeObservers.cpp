@@ -24,6 +24,7 @@ using pelmo::utils::callback::Wrapper;
 using pelmo_intern_reader::vendor2rmodel;
 
 using CmdSetModeCallback = Wrapper<IService, const ModeType&>;
+using ConfigGainCallback = Wrapper<IService, int32_t, double, bool>;
 using RequestEchoCallback = Wrapper<IService, const std::string&>;
 using ReportChannelCallback = Wrapper<IClient, int32_t, const ChannelType&, bool>;
 using ResponseEchoCallback = Wrapper<IClient, const std::string&>;
@@ -158,6 +159,11 @@ void ObserverIService::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, co
     readIfListed<CmdSetMode>(topicPoolRead, methods, "CmdSetMode", m_actor, [userCallback](const CmdSetMode& sample) {
         userCallback->CmdSetMode(vendor2rmodel(sample.Mode()));
     });
+    readIfListed<ConfigGain>(
+        topicPoolRead, methods, "ConfigGain", m_actor,
+        [userCallback](const ConfigGain& sample) { userCallback->ConfigGain(sample.KeyChannel(), sample.Gain(), false); },
+        // A removal carries its key members only.
+        [userCallback](const ConfigGain& sample) { userCallback->ConfigGain(sample.KeyChannel(), 0.0, true); });
     readIfListed<RequestEcho>(topicPoolRead, methods, "RequestEcho", m_actor,
                               [userCallback](const RequestEcho& sample) { userCallback->RequestEcho(sample.Text()); });
     topicPoolRead.hasReaders();
@@ -173,6 +179,14 @@ void ObserverIService::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, co
     readIfListed<CmdSetMode>(topicPoolRead, methods, "CmdSetMode", m_actor, [callbacks](const CmdSetMode& sample) {
         callEach<CmdSetModeCallback>(callbacks, "CmdSetMode", vendor2rmodel(sample.Mode()));
     });
+    readIfListed<ConfigGain>(
+        topicPoolRead, methods, "ConfigGain", m_actor,
+        [callbacks](const ConfigGain& sample) {
+            callEach<ConfigGainCallback>(callbacks, "ConfigGain", sample.KeyChannel(), sample.Gain(), false);
+        },
+        [callbacks](const ConfigGain& sample) {
+            callEach<ConfigGainCallback>(callbacks, "ConfigGain", sample.KeyChannel(), sample.Gain(), true);
+        });
     readIfListed<RequestEcho>(topicPoolRead, methods, "RequestEcho", m_actor, [callbacks](const RequestEcho& sample) {
         callEach<RequestEchoCallback>(callbacks, "RequestEcho", sample.Text());
     });

@@ -21,6 +21,17 @@ void SenderIService::CmdSetMode(const ModeType& Mode)
                            VendorData::M_Probe::IService::CmdSetMode(m_actor.actorId(), rmodel2vendor(Mode)));
 }
 
+void SenderIService::ConfigGain(int32_t KeyChannel, double Gain, bool IsRemoved)
+{
+    PELMO_TRACE();
+    const VendorData::M_Probe::IService::ConfigGain sample(m_actor.actorId(), KeyChannel, Gain);
+    if (IsRemoved) {
+        m_topicPoolWrite.dispose(sample);
+    } else {
+        m_topicPoolWrite.writeUnconnectedOk(m_configGainWriter, sample);
+    }
+}
+
 void SenderIService::RequestEcho(const std::string& Text)
 {
     PELMO_TRACE();

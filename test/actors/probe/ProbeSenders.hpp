@@ -11,7 +11,8 @@ class SimpleActor;
 
 namespace M_Probe {
 
-// The client side's sender: every command or request becomes one sample.
+// The client side's sender: every command, configuration or request becomes one sample; a
+// configuration with IsRemoved true removes its instance.
 class SenderIService : public IService, public pelmo::actors::ISender {
 public:
     using TypeUser = IService;
@@ -19,6 +20,7 @@ public:
     SenderIService(pelmo::actors::SimpleActor& actor, pelmo::access::TopicPoolWrite& topicPoolWrite);
 
     void CmdSetMode(const ModeType& Mode) override;
+    void ConfigGain(int32_t KeyChannel, double Gain, bool IsRemoved) override;
     void RequestEcho(const std::string& Text) override;
 
     std::string module() override { return "Probe"; }
@@ -29,6 +31,7 @@ private:
     pelmo::access::TopicPoolWrite& m_topicPoolWrite;
     // where the sends of each operation find their writer, filled by its first send
     pelmo::access::WriterSlot m_cmdSetModeWriter;
+    pelmo::access::WriterSlot m_configGainWriter;
     pelmo::access::WriterSlot m_requestEchoWriter;
 };
 

@@ -21,6 +21,12 @@ std::ostream& operator<<(std::ostream& os, const CmdSetMode& value)
     return os << "[pelmo_sending_actor: " << value.pelmo_sending_actor() << ", Mode: " << value.Mode() << "]";
 }
 
+std::ostream& operator<<(std::ostream& os, const ConfigGain& value)
+{
+    return os << "[pelmo_sending_actor: " << value.pelmo_sending_actor() << ", KeyChannel: " << value.KeyChannel()
+              << ", Gain: " << value.Gain() << "]";
+}
+
 std::ostream& operator<<(std::ostream& os, const RequestEcho& value)
 {
     return os << "[pelmo_sending_actor: " << value.pelmo_sending_actor() << ", Text: " << value.Text() << "]";
@@ -74,6 +80,18 @@ void TopicTraits<IService::CmdSetMode>::fromC(const CType& sample, IService::Cmd
 {
     value = IService::CmdSetMode(copyOut(sample.pelmo_sending_actor),
                                  ModeType(sample.Mode.Level, copyOut(sample.Mode.Label)));
+}
+
+void TopicTraits<IService::ConfigGain>::toC(const IService::ConfigGain& value, CType& sample, SampleScratch&)
+{
+    sample.pelmo_sending_actor = borrow(value.pelmo_sending_actor());
+    sample.KeyChannel = value.KeyChannel();
+    sample.Gain = value.Gain();
+}
+
+void TopicTraits<IService::ConfigGain>::fromC(const CType& sample, IService::ConfigGain& value)
+{
+    value = IService::ConfigGain(copyOut(sample.pelmo_sending_actor), sample.KeyChannel, sample.Gain);
 }
 
 void TopicTraits<IService::RequestEcho>::toC(const IService::RequestEcho& value, CType& sample, SampleScratch&)

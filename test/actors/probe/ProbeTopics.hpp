@@ -87,6 +87,37 @@ private:
     ModeType Mode_;
 };
 
+class ConfigGain {
+public:
+    ConfigGain() = default;
+    explicit ConfigGain(const std::string& pelmo_sending_actor, int32_t KeyChannel, double Gain)
+        : pelmo_sending_actor_(pelmo_sending_actor), KeyChannel_(KeyChannel), Gain_(Gain)
+    {
+    }
+
+    const std::string& pelmo_sending_actor() const { return pelmo_sending_actor_; }
+    std::string& pelmo_sending_actor() { return pelmo_sending_actor_; }
+    void pelmo_sending_actor(const std::string& value) { pelmo_sending_actor_ = value; }
+    int32_t KeyChannel() const { return KeyChannel_; }
+    int32_t& KeyChannel() { return KeyChannel_; }
+    void KeyChannel(int32_t value) { KeyChannel_ = value; }
+    double Gain() const { return Gain_; }
+    double& Gain() { return Gain_; }
+    void Gain(double value) { Gain_ = value; }
+
+    bool operator==(const ConfigGain& other) const
+    {
+        return pelmo_sending_actor_ == other.pelmo_sending_actor_ && KeyChannel_ == other.KeyChannel_ &&
+               Gain_ == other.Gain_;
+    }
+    bool operator!=(const ConfigGain& other) const { return !(*this == other); }
+
+private:
+    std::string pelmo_sending_actor_;
+    int32_t KeyChannel_{};
+    double Gain_{};
+};
+
 class RequestEcho {
 public:
     RequestEcho() = default;
@@ -114,6 +145,7 @@ private:
 };
 
 std::ostream& operator<<(std::ostream& os, const CmdSetMode& value);
+std::ostream& operator<<(std::ostream& os, const ConfigGain& value);
 std::ostream& operator<<(std::ostream& os, const RequestEcho& value);
 
 }  // namespace VendorData::M_Probe::IService
@@ -196,6 +228,8 @@ namespace dds::topic {
 
 PELMO_PROBE_TOPIC_TRAITS(VendorData::M_Probe::IService::CmdSetMode, VendorData_M_Probe_IService_CmdSetMode,
                          "VendorData::M_Probe::IService::CmdSetMode")
+PELMO_PROBE_TOPIC_TRAITS(VendorData::M_Probe::IService::ConfigGain, VendorData_M_Probe_IService_ConfigGain,
+                         "VendorData::M_Probe::IService::ConfigGain")
 PELMO_PROBE_TOPIC_TRAITS(VendorData::M_Probe::IService::RequestEcho, VendorData_M_Probe_IService_RequestEcho,
                          "VendorData::M_Probe::IService::RequestEcho")
 PELMO_PROBE_TOPIC_TRAITS(VendorData::M_Probe::IClient::ReportChannel, VendorData_M_Probe_IClient_ReportChannel,

@@ -1,0 +1,407 @@
+// A multiplex actor whose followed peer, another process, leaves: what the peer had shown the
+// program alive reaches it removed before the peer's actor ends. Each case forces the order
+// that lost those removals: the peer ends while the monitor's dispatcher waits in a program
+// callback of the peer's own reader, so that the registry's removal runs first at the next
+// pass, and the first of the removals then waits in the program until the multiplex thread
+// has seen the peer gone.
+
+#include "EndsFirst.hpp"
+#include "LogCapture.hpp"
+#include "PeerProcess.hpp"
+#include "ProbeEndpoints.hpp"
+#include "ProbeRecorder.hpp"
+#include "TestEnv.hpp"
+#include "WaitUntil.hpp"
+
+#include "pelmo/actors/CallbackInfo.hpp"
+#include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/utils/system.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+
+namespace {
+
+using pelmo::actors::MultiplexActorPtr;
+using pelmo::actors::SessionImpl;
+using pelmo::actors::SimpleActorPtr;
+using pelmo::test::PeerProcess;
+using pelmo::test::waitUntil;
+namespace probe = VendorData::M_Probe;
+
+// The keys every peer shows alive, as reports of a service or configurations of a client.
+constexpr int32_t shownKeys[] = {1, 2, 9};
+// The key whose data the program holds the dispatcher in, and the one a withdrawing peer
+// removes itself before it ends.
+constexpr int32_t heldKey = 9;
+constexpr int32_t withdrawnKey = 2;
+
+volatile std::sig_atomic_t g_isStartAsked = 0;
+volatile std::sig_atomic_t g_isEndAsked = 0;
+
+extern "C" void askStart(int)
+{
+    g_isStartAsked = 1;
+}
+
+extern "C" void askEnd(int)
+{
+    g_isEndAsked = 1;
+}
+
+void onSignal(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void waitForSignal(const volatile std::sig_atomic_t& isAsked)
+{
+    while (isAsked == 0) {
+        pelmo::utils::system::msSleep(10);
+    }
+}
+
+}  // namespace
+
+// A probe peer (args: "service" or "client", service name, "now" or "onStart", "keep" or
+// "withdraw"): its session writes "session" once it is up; at once, or once SIGUSR1 asks, it
+// makes the actor, shows keys 1, 2 and 9 alive and writes "ready <actor id>". SIGTERM ends
+// it cleanly, without removing what it showed, but for key 2 when asked to withdraw it first.
+PELMO_PEER_ROLE(leavingPeer)
+{
+    onSignal(SIGUSR1, askStart);
+    onSignal(SIGTERM, askEnd);
+    const bool isService = args.at(0) == "service";
+    const std::string& serviceName = args.at(1);
+    // Before the session, which delivers into them until it has ended.
+    pelmo::test::ProbeRecorder replies;
+    pelmo::test::CommandRecorder commands;
+    pelmo::actors::Session session(pelmo::test::testDomain());
+    const auto impl = SessionImpl::getSessionImpl(session);
+    std::cout << "session" << std::endl;
+    if (args.at(2) != "now") {
+        waitForSignal(g_isStartAsked);
+    }
+    const SimpleActorPtr actor = isService ? M_Probe::createServiceActor(impl, serviceName, commands)
+                                           : M_Probe::createClientActor(impl, serviceName, replies);
+    const auto show = [&](int32_t key, bool isRemoved) {
+        if (isService) {
+            actor->sender<M_Probe::SenderIClient>()->ReportChannel(key, M_Probe::ChannelType{1.0 * key, true},
+                                                                   isRemoved);
+        } else {
+            actor->sender<M_Probe::SenderIService>()->ConfigGain(key, 1.0 * key, isRemoved);
+        }
+    };
+    for (const int32_t key : shownKeys) {
+        show(key, false);
+    }
+    std::cout << "ready " << actor->actorId() << std::endl;
+    waitForSignal(g_isEndAsked);
+    if (args.at(3) == "withdraw") {
+        show(withdrawnKey, true);
+    }
+    return 0;
+}
+
+namespace {
+
+// What reaches the program from the followed peers, in order.
+struct Delivery {
+    std::string serviceName;
+    std::string sendingActor;
+    int32_t key;
+    bool isRemoved;
+};
+
+// A point in the program's handling where the first delivery that meets it waits until the
+// test opens it, a minute at most; every later one passes.
+class Gate {
+public:
+    explicit Gate(std::function<bool(const Delivery&)> meets) : m_meets(std::move(meets)) {}
+
+    void pass(const Delivery& delivery)
+    {
+        if (!m_meets(delivery) || m_isReached.exchange(true)) {
+            return;
+        }
+        waitUntil([this] { return m_isOpen.load(); }, std::chrono::seconds(60));
+    }
+    bool isReached() const { return m_isReached; }
+    void open() { m_isOpen = true; }
+
+private:
+    const std::function<bool(const Delivery&)> m_meets;
+    std::atomic<bool> m_isReached{false};
+    std::atomic<bool> m_isOpen{false};
+};
+
+// The program behind both sides' multiplexed endpoints: records what reaches it, and holds
+// the dispatcher at its gates.
+class FollowingProgram : public M_Probe::IClient, public M_Probe::IService {
+public:
+    explicit FollowingProgram(std::string serviceName) : m_serviceName(std::move(serviceName)) {}
+
+    void ReportChannel(int32_t KeyChannel, const M_Probe::ChannelType&, bool IsRemoved) override
+    {
+        receive(KeyChannel, IsRemoved);
+    }
+    void ConfigGain(int32_t KeyChannel, double, bool IsRemoved) override { receive(KeyChannel, IsRemoved); }
+
+    std::vector<Delivery> deliveries() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_deliveries;
+    }
+    void openAll()
+    {
+        data.open();
+        removal.open();
+    }
+
+    // The data of the held key, and the first removal, on the followed name.
+    Gate data{[this](const Delivery& d) { return isFollowed(d) && !d.isRemoved && d.key == heldKey; }};
+    Gate removal{[this](const Delivery& d) { return isFollowed(d) && d.isRemoved; }};
+
+private:
+    bool isFollowed(const Delivery& delivery) const { return delivery.serviceName == m_serviceName; }
+
+    void receive(int32_t key, bool isRemoved)
+    {
+        const pelmo::actors::CallbackInfo info = pelmo::actors::CallbackInfo::current();
+        const Delivery delivery{info.serviceName, info.sendingActor, key, isRemoved};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_deliveries.push_back(delivery);
+        }
+        data.pass(delivery);
+        removal.pass(delivery);
+    }
+
+    const std::string m_serviceName;
+    mutable std::mutex m_mutex;
+    std::vector<Delivery> m_deliveries;
+};
+
+enum class Side { Client, Service };
+enum class End { Killed, Clean, WithdrawsFirst };
+
+struct LeaveCase {
+    // The multiplex actor's side: a client follows services, a service follows clients.
+    Side side;
+    End end;
+    // Whether another peer takes the name up while the removals are on their way.
+    bool isTakenUpAgain;
+    const char* name;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The removals that `sendingActor` owes the program: every key it showed alive must end
+// removed, once after its last data. Returns what is off, empty when nothing is.
+std::string offRemovals(const std::vector<Delivery>& deliveries, const std::string& sendingActor)
+{
+    std::string off;
+    for (const int32_t key : shownKeys) {
+        bool isShown = false;
+        int removalsAfterData = 0;
+        for (const Delivery& d : deliveries) {
+            if (d.sendingActor != sendingActor || d.key != key) {
+                continue;
+            }
+            if (d.isRemoved) {
+                ++removalsAfterData;
+            } else {
+                isShown = true;
+                removalsAfterData = 0;
+            }
+        }
+        if (!isShown) {
+            off += " key " + std::to_string(key) + " never shown alive;";
+        } else if (removalsAfterData != 1) {
+            off += " key " + std::to_string(key) + " removed " + std::to_string(removalsAfterData) + " times;";
+        }
+    }
+    return off;
+}
+
+class MultiplexLeavingPeer : public ::testing::TestWithParam<LeaveCase> {
+protected:
+    static std::string readyActor(PeerProcess& peer)
+    {
+        std::string actor;
+        waitUntil(
+            [&] {
+                for (const auto& line : peer.lines()) {
+                    if (line.rfind("ready ", 0) == 0) {
+                        actor = line.substr(6);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::seconds(60));
+        return actor;
+    }
+
+    // Whether the monitor's actor on the name has a writer of the followed operation matched.
+    bool isFollowedWriterMatched(const std::shared_ptr<SessionImpl>& monitorImpl) const
+    {
+        const SimpleActorPtr actor = monitorImpl->findActor(name, isServiceSide(), M_Probe::moduleName);
+        if (!actor) {
+            return false;
+        }
+        return isServiceSide() ? pelmo::test::isReaderConnected<probe::IService::ConfigGain>(*actor)
+                               : pelmo::test::isReaderConnected<probe::IClient::ReportChannel>(*actor);
+    }
+
+    // Whether the registry of the test's other session lists a peer on the name.
+    bool isListed() const
+    {
+        return !(isServiceSide() ? witnessImpl->findRunningClients(name, M_Probe::moduleName)
+                                 : witnessImpl->findRunningServices(name, M_Probe::moduleName))
+                    .empty();
+    }
+
+    // The lines with `text` about the followed name, which a configuration's text form gives
+    // as `"name")` and an entry's as `: name, `.
+    std::size_t countLines(const pelmo::test::LogCapture& log, const std::string& text) const
+    {
+        const std::string asConfiguration = "\"" + name + "\")";
+        const std::string asEntry = ": " + name + ", ";
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos &&
+                   (line.find(asConfiguration) != std::string::npos || line.find(asEntry) != std::string::npos);
+        });
+    }
+    bool hasLine(const pelmo::test::LogCapture& log, const std::string& text) const
+    {
+        return countLines(log, text) > 0;
+    }
+
+    bool isServiceSide() const { return GetParam().side == Side::Service; }
+    std::vector<std::string> peerArgs(const char* start) const
+    {
+        return {isServiceSide() ? "client" : "service", name, start,
+                GetParam().end == End::WithdrawsFirst ? "withdraw" : "keep"};
+    }
+
+    const std::string name = std::string("mxLeave") + GetParam().name;
+    // Sees the peers come and go on a dispatcher of its own, which the program never holds.
+    std::shared_ptr<pelmo::actors::Session> witness =
+        std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> witnessImpl = SessionImpl::getSessionImpl(*witness);
+};
+
+TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
+{
+    const LeaveCase& leave = GetParam();
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    // Up before the monitor session, for the second peer's discovery to be done when it starts.
+    std::unique_ptr<PeerProcess> second;
+    if (leave.isTakenUpAgain) {
+        second = std::make_unique<PeerProcess>("leavingPeer", peerArgs("onStart"));
+        ASSERT_TRUE(second->waitForLine("session", std::chrono::seconds(60)));
+    }
+    // Before the monitor session, which delivers into it until it has ended.
+    FollowingProgram program(name);
+    auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+    MultiplexActorPtr multiplex = isServiceSide() ? M_Probe::createServiceMultiplex(monitorImpl, program)
+                                                  : M_Probe::createClientMultiplex(monitorImpl, program);
+    // On every way out the gates open before the monitor session ends, which waits for them.
+    const pelmo::test::EndsFirst ends([&] {
+        program.openAll();
+        M_Probe::releaseActor(std::move(multiplex));
+        monitorImpl.reset();
+        monitor.reset();
+    });
+
+    PeerProcess first("leavingPeer", peerArgs("now"));
+    const std::string firstActor = readyActor(first);
+    ASSERT_FALSE(firstActor.empty());
+    ASSERT_TRUE(waitUntil([&] { return program.data.isReached(); }, std::chrono::seconds(60)));
+
+    // The peer ends while the dispatcher is held by its own reader's delivery: at the next
+    // pass the registry's reader, which ran before it, runs first.
+    if (leave.end == End::Killed) {
+        first.kill();
+    } else {
+        ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
+        ASSERT_EQ(first.waitForExit(std::chrono::seconds(60)), 0);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !isListed() && !isFollowedWriterMatched(monitorImpl); },
+                          std::chrono::seconds(60)))
+        << "the peer's end never reached the monitor";
+    program.data.open();
+
+    // The first removal holds the rest until the multiplex thread has seen the peer gone.
+    ASSERT_TRUE(waitUntil([&] { return program.removal.isReached(); }, std::chrono::seconds(60)));
+    EXPECT_TRUE(waitUntil([&] { return hasLine(log, "no running peer uses") || hasLine(log, "Remove actor: "); },
+                          std::chrono::seconds(30)));
+    std::string secondActor;
+    if (leave.isTakenUpAgain) {
+        ASSERT_EQ(::kill(second->pid(), SIGUSR1), 0);
+        secondActor = readyActor(*second);
+        ASSERT_FALSE(secondActor.empty());
+        ASSERT_TRUE(waitUntil([&] { return isListed() && isFollowedWriterMatched(monitorImpl); },
+                              std::chrono::seconds(60)));
+    }
+    program.removal.open();
+
+    if (!leave.isTakenUpAgain) {
+        ASSERT_TRUE(waitUntil([&] { return hasLine(log, "Remove actor: "); }, std::chrono::seconds(30)));
+        EXPECT_EQ(offRemovals(program.deliveries(), firstActor), "");
+        EXPECT_TRUE(log.waitFor("Remove actor DONE"));
+        EXPECT_EQ(countLines(log, "Remove actor: "), 1u);
+        return;
+    }
+    // Taken up again before the end: the actor stays and follows the new peer.
+    ASSERT_TRUE(waitUntil([&] { return hasLine(log, "again; its actor stays"); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto deliveries = program.deliveries();
+            return std::count_if(deliveries.begin(), deliveries.end(), [&](const Delivery& d) {
+                       return d.sendingActor == secondActor && !d.isRemoved;
+                   }) == static_cast<long>(std::size(shownKeys));
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(offRemovals(program.deliveries(), firstActor), "");
+    EXPECT_EQ(countLines(log, "Remove actor: "), 0u);
+    EXPECT_EQ(countLines(log, "Found new actor:"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, MultiplexLeavingPeer,
+    ::testing::Values(LeaveCase{Side::Client, End::Killed, false, "ServiceKilled"},
+                      LeaveCase{Side::Client, End::Clean, false, "ServiceEndsCleanly"},
+                      LeaveCase{Side::Client, End::WithdrawsFirst, false, "ServiceWithdrawsSomeAndEnds"},
+                      LeaveCase{Side::Service, End::Killed, false, "ClientKilled"},
+                      LeaveCase{Side::Service, End::Clean, false, "ClientEndsCleanly"},
+                      LeaveCase{Side::Service, End::WithdrawsFirst, false, "ClientWithdrawsSomeAndEnds"},
+                      LeaveCase{Side::Client, End::Killed, true, "ServiceKilledAndBack"},
+                      LeaveCase{Side::Service, End::Clean, true, "ClientEndsAndIsBack"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "pelmo/actors/MonitorSession.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/utils/callback/Wrapper.hpp"
 #include "pelmo/utils/system.hpp"
 
 #include <gtest/gtest.h>
@@ -202,11 +203,14 @@ private:
 
 enum class Side { Client, Service };
 enum class End { Killed, Clean, WithdrawsFirst };
+// What the program hands the endpoint: its object, or a callback map of the report.
+enum class Form { Object, CallbackMap };
 
 struct LeaveCase {
     // The multiplex actor's side: a client follows services, a service follows clients.
     Side side;
     End end;
+    Form form;
     // Whether another peer takes the name up while the removals are on their way.
     bool isTakenUpAgain;
     const char* name;
@@ -301,6 +305,25 @@ protected:
     }
 
     bool isServiceSide() const { return GetParam().side == Side::Service; }
+
+    MultiplexActorPtr follow(const std::shared_ptr<SessionImpl>& monitorImpl, FollowingProgram& program) const
+    {
+        if (isServiceSide()) {
+            return M_Probe::createServiceMultiplex(monitorImpl, program);
+        }
+        if (GetParam().form == Form::Object) {
+            return M_Probe::createClientMultiplex(monitorImpl, program);
+        }
+        using ReportCallback =
+            pelmo::utils::callback::Wrapper<M_Probe::IClient, int32_t, const M_Probe::ChannelType&, bool>;
+        return M_Probe::createClientMultiplex(
+            monitorImpl,
+            pelmo::actors::CallbackMap{
+                {"ReportChannel", {new ReportCallback([&program](int32_t key, const M_Probe::ChannelType& channel,
+                                                                 bool isRemoved) {
+                     program.ReportChannel(key, channel, isRemoved);
+                 })}}});
+    }
     std::vector<std::string> peerArgs(const char* start) const
     {
         return {isServiceSide() ? "client" : "service", name, start,
@@ -328,8 +351,7 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
     FollowingProgram program(name);
     auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
-    MultiplexActorPtr multiplex = isServiceSide() ? M_Probe::createServiceMultiplex(monitorImpl, program)
-                                                  : M_Probe::createClientMultiplex(monitorImpl, program);
+    MultiplexActorPtr multiplex = follow(monitorImpl, program);
     // On every way out the gates open before the monitor session ends, which waits for them.
     const pelmo::test::EndsFirst ends([&] {
         program.openAll();
@@ -394,14 +416,16 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Peers, MultiplexLeavingPeer,
-    ::testing::Values(LeaveCase{Side::Client, End::Killed, false, "ServiceKilled"},
-                      LeaveCase{Side::Client, End::Clean, false, "ServiceEndsCleanly"},
-                      LeaveCase{Side::Client, End::WithdrawsFirst, false, "ServiceWithdrawsSomeAndEnds"},
-                      LeaveCase{Side::Service, End::Killed, false, "ClientKilled"},
-                      LeaveCase{Side::Service, End::Clean, false, "ClientEndsCleanly"},
-                      LeaveCase{Side::Service, End::WithdrawsFirst, false, "ClientWithdrawsSomeAndEnds"},
-                      LeaveCase{Side::Client, End::Killed, true, "ServiceKilledAndBack"},
-                      LeaveCase{Side::Service, End::Clean, true, "ClientEndsAndIsBack"}),
+    ::testing::Values(
+        LeaveCase{Side::Client, End::Killed, Form::Object, false, "ServiceKilled"},
+        LeaveCase{Side::Client, End::Killed, Form::CallbackMap, false, "ServiceKilledBesideACallbackMap"},
+        LeaveCase{Side::Client, End::Clean, Form::Object, false, "ServiceEndsCleanly"},
+        LeaveCase{Side::Client, End::WithdrawsFirst, Form::Object, false, "ServiceWithdrawsSomeAndEnds"},
+        LeaveCase{Side::Service, End::Killed, Form::Object, false, "ClientKilled"},
+        LeaveCase{Side::Service, End::Clean, Form::Object, false, "ClientEndsCleanly"},
+        LeaveCase{Side::Service, End::WithdrawsFirst, Form::Object, false, "ClientWithdrawsSomeAndEnds"},
+        LeaveCase{Side::Client, End::Killed, Form::Object, true, "ServiceKilledAndBack"},
+        LeaveCase{Side::Service, End::Clean, Form::Object, true, "ClientEndsAndIsBack"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

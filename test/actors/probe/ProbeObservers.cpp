@@ -161,7 +161,9 @@ void ObserverIService::subscribe(pelmo::access::TopicPoolRead& topicPoolRead, co
     });
     readIfListed<ConfigGain>(
         topicPoolRead, methods, "ConfigGain", m_actor,
-        [userCallback](const ConfigGain& sample) { userCallback->ConfigGain(sample.KeyChannel(), sample.Gain(), false); },
+        [userCallback](const ConfigGain& sample) {
+            userCallback->ConfigGain(sample.KeyChannel(), sample.Gain(), false);
+        },
         // A removal carries its key members only.
         [userCallback](const ConfigGain& sample) { userCallback->ConfigGain(sample.KeyChannel(), 0.0, true); });
     readIfListed<RequestEcho>(topicPoolRead, methods, "RequestEcho", m_actor,

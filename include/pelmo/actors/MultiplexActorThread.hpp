@@ -63,7 +63,7 @@ private:
     // The held actors that no running peer uses any more, each with the time at which writers
     // still matched to its readers no longer hold it. Only this thread touches it, and
     // endActors() once the thread has ended.
-    std::unordered_map<const SimpleActor*, std::chrono::steady_clock::time_point> m_leftActors;
+    std::unordered_map<SimpleActor*, std::chrono::steady_clock::time_point> m_leftActors;
 };
 
 }  // namespace pelmo::actors

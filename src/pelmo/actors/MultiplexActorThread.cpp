@@ -4,6 +4,7 @@
 #include "pelmo/utils/string.hpp"
 #include "pelmo/utils/system.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <iterator>
@@ -154,13 +155,21 @@ void MultiplexActorThread::endLeftActors()
     if (!session || session->isShutdownRequested()) {
         return;
     }
+    // A pass looks at the left actors alone; the list is walked only for those that end.
     const auto now = std::chrono::steady_clock::now();
-    for (auto actor = m_actors.begin(); actor != m_actors.end() && !m_leftActors.empty();) {
-        const auto left = m_leftActors.find(actor->get());
-        if (left == m_leftActors.end() || !isDoneWith(**actor, left->second, now)) {
+    std::vector<const SimpleActor*> done;
+    for (const auto& [actor, bound] : m_leftActors) {
+        if (isDoneWith(*actor, bound, now)) {
+            done.push_back(actor);
+        }
+    }
+    for (auto actor = m_actors.begin(); actor != m_actors.end() && !done.empty();) {
+        const auto isDone = std::find(done.begin(), done.end(), actor->get());
+        if (isDone == done.end()) {
             ++actor;
             continue;
         }
+        done.erase(isDone);
         log::info() << "Remove actor: " << (*actor)->config();
         actor = endActor(actor);
         log::debug() << "Remove actor DONE";

@@ -120,11 +120,13 @@ protected:
         m_started = true;
     }
 
+    // `keepsHanded`: its readers keep what they handed alive, for TopicPoolRead::endWithRemovals().
     pelmo::access::TopicPoolRead& readPool(const std::string& partition = "P1",
-                                           pelmo::access::ITopicStrategyPtr names = rmodelNames())
+                                           pelmo::access::ITopicStrategyPtr names = rmodelNames(),
+                                           bool keepsHanded = false)
     {
-        m_readPools.push_back(
-            std::make_unique<pelmo::access::TopicPoolRead>(m_participant, qosIn(partition), names, m_dispatcher));
+        m_readPools.push_back(std::make_unique<pelmo::access::TopicPoolRead>(m_participant, qosIn(partition), names,
+                                                                             m_dispatcher, keepsHanded));
         return *m_readPools.back();
     }
 

@@ -140,6 +140,21 @@ protected:
     std::shared_ptr<CountingCleanup> m_cleanup = std::make_shared<CountingCleanup>();
     std::shared_ptr<Dispatcher> m_dispatcher = std::make_shared<Dispatcher>("pelmo.dsptest", m_cleanup);
     std::vector<std::unique_ptr<RecordingReader>> m_readers;
+    // What posted tasks record, in order.
+    void record(int value)
+    {
+        std::lock_guard<std::mutex> lock(m_orderMutex);
+        m_order.push_back(value);
+    }
+    std::vector<int> order()
+    {
+        std::lock_guard<std::mutex> lock(m_orderMutex);
+        return m_order;
+    }
+
+private:
+    std::mutex m_orderMutex;
+    std::vector<int> m_order;
 };
 
 // A request arriving between the dispatcher's cleanup call and its next wait is the one
@@ -297,6 +312,57 @@ TEST_F(DispatcherTest, FailedDetachReachesTheCaller)
     const int before = m_cleanup->calls;
     m_dispatcher->requestCleanup();
     EXPECT_TRUE(waitUntil([&] { return m_cleanup->calls > before; }));
+}
+
+// A posted task runs on the dispatcher thread, never beside a handler: one posted while a
+// handler holds the dispatcher waits for it, and tasks run in the order posted, a throwing
+// one logged, one posted by a task or a handler at the next pass.
+TEST_F(DispatcherTest, PostedTasksRunInOrderOnTheDispatcherBetweenHandlers)
+{
+    RecordingReader& held = reader("held");
+    std::atomic<bool> isHolding{false};
+    std::atomic<bool> isReleased{false};
+    std::atomic<bool> isHandlerRunning{false};
+    held.onValue = [&](int value) {
+        isHandlerRunning = true;
+        if (value == 1) {
+            isHolding = true;
+            waitUntil([&] { return isReleased.load(); }, std::chrono::seconds(30));
+        }
+        if (value == 2) {
+            m_dispatcher->post([&] { record(-2); });
+        }
+        isHandlerRunning = false;
+    };
+    m_dispatcher->addReadCondition(held.condition());
+    m_dispatcher->start();
+    held.write(1);
+    ASSERT_TRUE(waitUntil([&] { return isHolding.load(); }));
+
+    pelmo::test::LogCapture capture;
+    std::atomic<bool> isBesideAHandler{false};
+    std::atomic<bool> isOnAnotherThread{false};
+    for (int task = 0; task < 3; ++task) {
+        m_dispatcher->post([&, task] {
+            isBesideAHandler = isBesideAHandler || isHandlerRunning;
+            isOnAnotherThread = isOnAnotherThread || !m_dispatcher->isDispatcherThread();
+            record(task);
+            if (task == 1) {
+                m_dispatcher->post([&] { record(10); });
+                throw std::runtime_error("task failed");
+            }
+        });
+    }
+    EXPECT_TRUE(order().empty());
+    isReleased = true;
+    ASSERT_TRUE(waitUntil([&] { return order().size() == 4; }));
+    held.write(2);
+    ASSERT_TRUE(waitUntil([&] { return order().size() == 5; }));
+
+    EXPECT_EQ(order(), (std::vector<int>{0, 1, 2, 10, -2}));
+    EXPECT_FALSE(isBesideAHandler);
+    EXPECT_FALSE(isOnAnotherThread);
+    EXPECT_EQ(countAt(capture, Level::Error, "Dispatcher: a posted task failed:  task failed "), 1);
 }
 
 TEST(DispatcherDeathTest, CleanupThatThrowsEndsTheProcess)

@@ -420,6 +420,85 @@ TEST_F(TopicPoolTest, AKeyWrittenOftenIsRemovedByOneRemovalAndLiveAgainAfterAWri
     EXPECT_EQ(m_log.count(Level::Error, {"Tried to remove object \""}), 1u);
 }
 
+// The last delivery of a pool whose writers are no longer followed: what its readers hold is
+// delivered, then a removal, key only, of each instance handed alive and not removed, in the
+// order handed; nothing after. A pool that keeps nothing adds no removal.
+TEST_F(TopicPoolTest, AnEndWithRemovalsRemovesWhatWasHandedAliveOnceAndThenDeliversNothing)
+{
+    Received kept;
+    Received plain;
+    const auto ends = deliveriesEnd();
+    startDispatcher();
+    auto& keeping = readPool("P1", rmodelNames(), true);
+    keeping.createTopicRead<ReportState>(kept.data<ReportState>(), kept.removedWithValue<ReportState>());
+    auto& notKeeping = readPool();
+    notKeeping.createTopicRead<ReportState>(plain.data<ReportState>(), plain.removed<ReportState>());
+    auto& pool = writePool();
+    auto writer = pool.writer<ReportState>();
+    ASSERT_TRUE(waitUntil([&] { return writer->connectState().isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return readerOf<ReportState>(keeping)->connectState().isConnected() &&
+               readerOf<ReportState>(notKeeping)->connectState().isConnected();
+    }));
+
+    for (int32_t id = 1; id <= 3; ++id) {
+        pool.write(ReportState{id, 10 * id});
+    }
+    ASSERT_TRUE(kept.waitForSize(3));
+    pool.dispose(ReportState{2, 0});
+    ASSERT_TRUE(kept.waitFor("removed 2 0"));
+    pool.write(ReportState{3, 31});
+    ASSERT_TRUE(kept.waitFor("data 3 31"));
+    // Many come and most go again: the removals of the rest keep the order they were handed in.
+    for (int32_t id = 100; id < 150; ++id) {
+        pool.write(ReportState{id, id});
+    }
+    for (int32_t id = 100; id < 145; ++id) {
+        pool.dispose(ReportState{id, 0});
+    }
+    // A removal that came in one take with its data carries that data.
+    ASSERT_TRUE(waitUntil([&] {
+        const Events events = kept.events();
+        return std::any_of(events.begin(), events.end(),
+                           [](const std::string& e) { return e.rfind("removed 144 ", 0) == 0; });
+    }));
+    ASSERT_TRUE(plain.waitFor("removed 144"));
+    const std::size_t keptBefore = kept.size();
+    const std::size_t plainBefore = plain.size();
+
+    std::atomic<bool> isEnded{false};
+    m_dispatcher->post([&] {
+        // Delivered locally at once: held by the readers when their end begins.
+        pool.write(ReportState{5, 50});
+        keeping.endWithRemovals();
+        notKeeping.endWithRemovals();
+        isEnded = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return isEnded.load(); }));
+    Events ended{"data 5 50", "removed 1 0", "removed 3 0"};
+    for (int32_t id = 145; id < 150; ++id) {
+        ended.push_back("removed " + std::to_string(id) + " 0");
+    }
+    ended.push_back("removed 5 0");
+    const Events keptEvents = kept.events();
+    EXPECT_EQ(Events(keptEvents.begin() + static_cast<std::ptrdiff_t>(keptBefore), keptEvents.end()), ended);
+    EXPECT_EQ(Events(keptEvents.begin(), keptEvents.begin() + 5),
+              (Events{"data 1 10", "data 2 20", "data 3 30", "removed 2 0", "data 3 31"}));
+    const Events plainEvents = plain.events();
+    EXPECT_EQ(Events(plainEvents.begin() + static_cast<std::ptrdiff_t>(plainBefore), plainEvents.end()),
+              Events{"data 5 50"});
+
+    // Nothing more reaches the program from either, whatever their writers send.
+    Received witness;
+    readPool().createTopicRead<ReportState>(witness.data<ReportState>(), witness.removed<ReportState>());
+    ASSERT_TRUE(witness.waitFor("data 5 50"));
+    pool.dispose(ReportState{1, 0});
+    pool.write(ReportState{6, 60});
+    ASSERT_TRUE(witness.waitFor("data 6 60"));
+    EXPECT_EQ(kept.events(), keptEvents);
+    EXPECT_EQ(plain.events(), plainEvents);
+}
+
 // The writer registers nothing with the core: a key it wrote however often and then removed,
 // which no one else holds, is freed by the core, so that no count of writes of one key can
 // exhaust the core's count of references on its instance.

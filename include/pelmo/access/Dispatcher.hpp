@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,12 @@ public:
     // any reader to receive.
     void requestCleanup();
 
+    // Runs `task` on the dispatcher thread between two passes, after the tasks posted before
+    // it, with no handler running; what it throws is logged. Returns at once, from any thread,
+    // the dispatcher's own and listener callbacks included. A task still waiting when the
+    // dispatcher stops is released without having run.
+    void post(std::function<void()> task);
+
     // Whether the calling thread is this dispatcher's, which runs every handler and cleanup
     // of its readers: a wait for the dispatcher from here would never end.
     bool isDispatcherThread() const;
@@ -60,6 +67,7 @@ private:
                        void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&));
     // On the dispatcher thread, under m_addRemoveMutex.
     void attachPending();
+    void runPosted();
 
     std::shared_ptr<ConfigLoaderDds> m_configLoaderDds;
     std::shared_ptr<ICleanup> m_cleanup;
@@ -76,6 +84,9 @@ private:
     std::vector<dds::sub::cond::ReadCondition> m_pendingAttaches;
     // Set with the first of them, so that a pass with none takes no lock for them.
     std::atomic<bool> m_hasPendingAttaches{false};
+    // The posted tasks, for the next pass; under m_triggerMutex, flagged as the additions are.
+    std::vector<std::function<void()>> m_posted;
+    std::atomic<bool> m_hasPosted{false};
     std::atomic<std::thread::id> m_threadId{};
 };
 

@@ -25,8 +25,12 @@ public:
 
     // The key-only value of the instance of the C sample, valid until the next call.
     const void* of(const void* sample, dds_instance_handle_t instance);
+    // The same as a value of its own, which the caller releases with the type's deleteValue.
+    void* newOf(const void* sample);
 
 private:
+    void convert(const void* sample, void* value);
+
     const dds::topic::TypeSupport& m_type;
     dds::detail::InstanceKey m_key;
     struct Free {

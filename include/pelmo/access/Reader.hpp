@@ -27,8 +27,9 @@ public:
     struct Erased {};
     Reader(Erased, DispatcherPtr dispatcher, std::shared_ptr<Topic<T>> topic,
            const dds::sub::qos::DataReaderQos& dataReaderQos, const dds::sub::qos::SubscriberQos& subQos,
-           ErasedCallback funcWrite, ErasedCallback funcDispose)
-        : ReaderBase(std::move(dispatcher), *topic, dataReaderQos, subQos, std::move(funcWrite), std::move(funcDispose))
+           ErasedCallback funcWrite, ErasedCallback funcDispose, bool keepsHanded)
+        : ReaderBase(std::move(dispatcher), *topic, dataReaderQos, subQos, std::move(funcWrite), std::move(funcDispose),
+                     keepsHanded)
     {
     }
 

@@ -2,7 +2,9 @@
 
 #include "pelmo/access/ConnectState.hpp"
 #include "pelmo/access/Dispatcher.hpp"
+#include "pelmo/access/HandedInstances.hpp"
 #include "pelmo/access/InstanceLives.hpp"
+#include "pelmo/access/ParticipantKey.hpp"
 #include "pelmo/dds/core/Qos.hpp"
 #include "pelmo/dds/detail/EntityCores.hpp"
 #include "pelmo/dds/sub/SampleInfo.hpp"
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -52,15 +55,38 @@ public:
     // own callback, it must not end under the delivery that called it.
     void releaseAfterDelivery(std::shared_ptr<ReaderBase> self);
 
+    // The last delivery of a reader whose writers will not be followed any more, on the
+    // dispatcher thread: delivers what the reader holds, hands the program a removal of every
+    // instance it handed alive and has not removed since (a reader made to keep them), and
+    // ends its deliveries. A reader whose deliveries have ended delivers nothing. What the
+    // DDS reader refuses is logged; the removals come all the same.
+    void endWithRemovals();
+    // Whether a writer matched to the reader belongs to none of `participants`. Throws
+    // dds::core::Exception once the DDS reader has been deleted.
+    bool isMatchedOutside(const std::vector<ParticipantKey>& participants) const;
+    // The writer of the sample this thread's delivery hands the program: its instance handle,
+    // DDS_HANDLE_NIL outside a delivery and for a removal the reader adds itself; and the key
+    // of its participant, all zero where the core does not know that writer (any more).
+    static dds_instance_handle_t deliveredSampleWriter();
+    static ParticipantKey participantOfDeliveredSampleWriter();
+
 protected:
+    // `keepsHanded`: the reader keeps the instances it handed alive for endWithRemovals(); one
+    // that delivers no removals keeps none.
     ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
-               const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose);
+               const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose,
+               bool keepsHanded = false);
 
 private:
+    // The scope of one delivery on the dispatcher thread; see handle().
+    class Delivering;
+
     void handle();
     // Converts and delivers the samples of one take, in order, until the reader is unloaded.
     void deliverTake(void* const* samples, const dds_sample_info_t* infos, int32_t count, bool isCut);
     void deliverOne(const void* value, bool isData);
+    // deliverOne of a removal of `instance`, which the reader no longer counts as handed.
+    void deliverRemoval(const void* value, dds_instance_handle_t instance);
 
     const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
@@ -91,6 +117,11 @@ private:
     // The last sample of a take cut short inside a life it reported no longer alive, for that
     // life's removal when the next take shows it ended at the cut; made at the first such take.
     void* m_cutLast = nullptr;
+    dds_instance_handle_t m_cutInstance = DDS_HANDLE_NIL;
+    // Kept only when asked for, by a reader that delivers removals.
+    std::unique_ptr<HandedInstances> m_handed;
+    // The info of the sample being delivered, while it is; null for a removal the reader adds.
+    const dds_sample_info_t* m_deliveredInfo = nullptr;
 };
 
 }  // namespace pelmo::access

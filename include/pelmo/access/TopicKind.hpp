@@ -24,7 +24,7 @@ struct TopicKind {
     using ReaderMaker = std::shared_ptr<ReaderBase> (*)(DispatcherPtr dispatcher,
                                                         const std::shared_ptr<TopicBase>& topic, QosPattern& pattern,
                                                         ReaderBase::ErasedCallback funcWrite,
-                                                        ReaderBase::ErasedCallback funcDispose);
+                                                        ReaderBase::ErasedCallback funcDispose, bool keepsHanded);
     using WriterMaker = std::shared_ptr<WriterBase> (*)(const std::shared_ptr<TopicBase>& topic, QosPattern& pattern);
 
     const dds::topic::TypeSupport* type;
@@ -46,12 +46,12 @@ struct TopicKindOf {
     // The callbacks take a `const T*` as `const void*`.
     static std::shared_ptr<ReaderBase> makeReader(DispatcherPtr dispatcher, const std::shared_ptr<TopicBase>& topic,
                                                   QosPattern& pattern, ReaderBase::ErasedCallback funcWrite,
-                                                  ReaderBase::ErasedCallback funcDispose)
+                                                  ReaderBase::ErasedCallback funcDispose, bool keepsHanded)
     {
         return std::make_shared<Reader<T>>(typename Reader<T>::Erased{}, std::move(dispatcher),
                                            std::static_pointer_cast<Topic<T>>(topic),
                                            pattern.qosRead(), pattern.qosSub(), std::move(funcWrite),
-                                           std::move(funcDispose));
+                                           std::move(funcDispose), keepsHanded);
     }
 
     static std::shared_ptr<WriterBase> makeWriter(const std::shared_ptr<TopicBase>& topic, QosPattern& pattern)

@@ -19,8 +19,9 @@ namespace pelmo::access {
 // The readers of one endpoint, delivered on the session's dispatcher thread.
 class TopicPoolRead {
 public:
+    // `keepsHanded`: its readers keep what they handed the program alive, for endWithRemovals().
     TopicPoolRead(Participant& participant, const IQosStrategyPtr& qosStrategy,
-                  const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher);
+                  const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher, bool keepsHanded = false);
     TopicPoolRead(const TopicPoolRead&) = delete;
     TopicPoolRead& operator=(const TopicPoolRead&) = delete;
     ~TopicPoolRead();
@@ -52,13 +53,22 @@ public:
     };
     // Throws what ReaderBase::hasUndelivered throws.
     Backlog backlog();
+    // ReaderBase::endWithRemovals() of every reader, on the dispatcher thread.
+    void endWithRemovals();
+    // Whether a writer matched to one of the readers belongs to none of `participants`; throws
+    // what ReaderBase::isMatchedOutside throws.
+    bool isMatchedOutside(const std::vector<ParticipantKey>& participants);
 
     TopicPool& topicPool() { return m_topicPool; }
 
 private:
+    // A copy of the reader list, to be used outside the mutex.
+    std::vector<std::shared_ptr<ReaderBase>> readersNow();
+
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;
     DispatcherPtr m_dispatcher;
+    const bool m_keepsHanded;
 };
 
 }  // namespace pelmo::access

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pelmo/access/ParticipantKey.hpp"
 #include "pelmo/actors/ActorConfiguration.hpp"
 #include "pelmo/actors/ActorInfo.hpp"
 #include "pelmo/actors/ILocalServices.hpp"
@@ -31,13 +32,18 @@ public:
     // Enters a new actor or replaces the entry of a known actor id in place, whatever its
     // sequence number: the later arrival wins. A second service of one configuration is
     // a warning, or, when this session announced one of them, fatal: std::logic_error after
-    // a pause of 2 seconds. The entry is stored with domainId in any case.
-    void updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId);
+    // a pause of 2 seconds. The entry is stored with domainId in any case, and with the
+    // participant that announced it where that is known.
+    void updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId,
+                         const access::ParticipantKey& participant = {});
     // Erases every entry of the record's actor id; keeps the client name of a client (or a
     // key-only notice) for clientActorId2clientName.
     void removeActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId);
 
     std::vector<ActorInfo> findActorInfo(const std::string& module, bool isService, int domain);
+    // The same with the participant of each entry, all zero where it is not known.
+    std::vector<ActorInfo> findActorInfo(const std::string& module, bool isService, int domain,
+                                         std::vector<access::ParticipantKey>& participants);
     // Refuses a service name holding "*" (std::logic_error).
     std::vector<ActorInfo> findActorInfo(const std::string& module, bool isService, int domain,
                                          const std::string& serviceName);
@@ -67,7 +73,8 @@ private:
     using KindsOfModule = std::map<std::pair<bool, uint8_t>, Kind>;
 
     std::vector<ActorInfo> findMatching(const std::string& module, bool isService, int domain,
-                                        const std::string* serviceName);
+                                        const std::string* serviceName,
+                                        std::vector<access::ParticipantKey>* participants = nullptr);
     // The arrival numbers of the entries that match, in registry order; nullptr for none.
     const std::vector<uint64_t>* arrivalsOf(const std::string& module, bool isService, int domain,
                                             const std::string* serviceName) const;
@@ -93,6 +100,7 @@ private:
     struct Arrived {
         uint64_t arrival;
         std::string clientName;
+        access::ParticipantKey participant;
     };
     std::unordered_map<std::string, Arrived> m_byActorId;
     std::unordered_map<std::string, KindsOfModule> m_kindsByModule;

@@ -4,12 +4,16 @@
 #include "pelmo/access/IQosStrategy.hpp"
 #include "pelmo/access/ITopicStrategy.hpp"
 #include "pelmo/access/Participant.hpp"
+#include "pelmo/access/ParticipantKey.hpp"
 #include "pelmo/access/TopicPoolRead.hpp"
 #include "pelmo/actors/ActorInfoDb.hpp"
 #include "pelmo/idls/vendor/ActorInfo.hpp"
 
+#include <dds/dds.h>
+
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace pelmo::actors {
 
@@ -32,6 +36,8 @@ public:
     // The reader's callbacks; every entry carries the participant's domain.
     void onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo);
     void onDispose_actorInfo(const pelmo_intern::ActorInfo& actorInfo);
+    // The participant of the writer of the announcement being delivered, all zero if unknown.
+    access::ParticipantKey announcingParticipant();
 
 private:
     ActorInfoDb& m_db;
@@ -40,6 +46,9 @@ private:
     std::unique_ptr<access::TopicPoolRead> m_topicPoolRead;
     std::mutex m_closeMutex;
     int m_domainId = -1;
+    // The participants of the announcing writers looked up so far, on the dispatcher thread:
+    // the core finds one by walking the reader's matches. Emptied when it grows past a bound.
+    std::unordered_map<dds_instance_handle_t, access::ParticipantKey> m_participants;
 };
 
 }  // namespace pelmo::actors

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "pelmo/access/ParticipantKey.hpp"
 #include "pelmo/actors/ActorInfo.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/base/Thread.hpp"
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace pelmo::actors {
+
+class LeftActorEnd;
 
 // The thread "pelmo.monhdl" of a multiplex actor: once a second it brings the owner's
 // read-only actors in step with the running peers of the opposite side in the registry,
@@ -21,8 +25,16 @@ namespace pelmo::actors {
 // matches them any more and they hold nothing undelivered. Cyclone drops a leaving peer's
 // writers one by one, and the registry's reader and the actor's readers wait for the same
 // dispatcher in an order of its own, so an actor ended at the refresh that first misses
-// its peers would take undelivered removals with it. A writer that outlives its actor's
-// announcement holds the actor at most `leftWritersBound`.
+// its peers would take undelivered removals with it. A writer of the left peers that
+// outlives their announcements holds the actor at most `leftWritersBound`; a writer of
+// another participant is a peer back under the name, whose announcement has not been
+// served yet, and keeps the actor as a listed one does.
+//
+// The end itself is decided and made on the session's dispatcher thread, between two of its
+// passes (LeftActorEnd): there the registry, the readers' matches and their caches are seen
+// as the program has been handed them, and the program gets what the readers still hold and
+// a removal of every instance they handed it alive, then nothing more of the actor. This
+// thread only posts the end and reaps it later: it waits for no program callback.
 class MultiplexActorThread : public base::Thread {
 public:
     static constexpr std::chrono::seconds leftWritersBound{5};
@@ -37,6 +49,16 @@ public:
     void endActors();
 
 private:
+    // A held actor that no running peer uses any more.
+    struct Left {
+        // When writers of the left peers still matched to its readers no longer hold it.
+        std::chrono::steady_clock::time_point bound;
+        // The participants of the peers last listed for it.
+        std::vector<access::ParticipantKey> peers;
+        // The end posted to the dispatcher, until it has been reaped.
+        std::shared_ptr<LeftActorEnd> end;
+    };
+
     void run() override;
     void refresh();
     // Runs `step`, logging what it throws, named `what`: no failure is to end the thread.
@@ -44,13 +66,18 @@ private:
     void guarded(const char* what, Step&& step);
     // Marks the actors that no running peer uses any more as left, and those used again as
     // followed; ends the left ones that owe the program nothing.
-    void removeOldActors(const std::vector<ActorInfo>& current);
-    void addNewActors(const std::vector<ActorInfo>& current, const SessionImplPtr& session);
-    // Ends the left actors whose readers owe the program nothing, or whose peers' writers
-    // have outlived their announcements past the bound, in list order.
-    void endLeftActors();
-    bool isDoneWith(SimpleActor& actor, std::chrono::steady_clock::time_point bound,
-                    std::chrono::steady_clock::time_point now) const;
+    // The participants of the running peers on each configuration.
+    using RunningPeers = std::unordered_map<ActorIdentity, std::vector<access::ParticipantKey>, ActorIdentityHash>;
+
+    void removeOldActors(const RunningPeers& running);
+    void addNewActors(const std::vector<ActorInfo>& current, const RunningPeers& running,
+                      const SessionImplPtr& session);
+    // Reaps the ends the dispatcher has made or refused, and posts one for each left actor that
+    // seems to owe the program nothing any more, or whose bound has passed.
+    // `isRefresh`: at a refresh, not on a pass between two.
+    void endLeftActors(bool isRefresh);
+    bool isEndDue(SimpleActor& actor, const Left& left, std::chrono::steady_clock::time_point now,
+                  bool isRefresh) const;
     // Shuts the actor down, takes it out of the list and out of its session and waits for its
     // end; the last holder beside them is a call in progress, which returns.
     std::vector<SimpleActorPtr>::iterator endActor(std::vector<SimpleActorPtr>::iterator actor);
@@ -60,10 +87,10 @@ private:
     std::vector<SimpleActorPtr>& m_actors;
     std::string m_module;
     bool m_isService;
-    // The held actors that no running peer uses any more, each with the time at which writers
-    // still matched to its readers no longer hold it. Only this thread touches it, and
-    // endActors() once the thread has ended.
-    std::unordered_map<SimpleActor*, std::chrono::steady_clock::time_point> m_leftActors;
+    // Only this thread touches these, and endActors() once the thread has ended.
+    std::unordered_map<SimpleActor*, Left> m_leftActors;
+    // The participants of the peers each held actor follows, as the registry last listed them.
+    std::unordered_map<SimpleActor*, std::vector<access::ParticipantKey>> m_peers;
 };
 
 }  // namespace pelmo::actors

@@ -95,6 +95,10 @@ public:
     std::vector<ActorInfo> findRunningServices(const std::string& serviceName, const std::string& module);
     std::vector<ActorInfo> findRunningClients(const std::string& module);
     std::vector<ActorInfo> findRunningClients(const std::string& serviceName, const std::string& module);
+    // The running services (`isService`) or clients of a module, with the participant that
+    // announced each, all zero where it is not known.
+    std::vector<ActorInfo> findRunningPeers(const std::string& module, bool isService,
+                                            std::vector<access::ParticipantKey>& participants);
     std::string clientActorId2clientName(const std::string& clientActorId);
     void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
     // See ActorInfoDb::changes.

@@ -140,6 +140,39 @@ void Dispatcher::attachPending()
     }
 }
 
+void Dispatcher::post(std::function<void()> task)
+{
+    std::lock_guard<std::mutex> lock(m_triggerMutex);
+    m_posted.push_back(std::move(task));
+    m_hasPosted.store(true, std::memory_order_release);
+    raiseTrigger();
+}
+
+void Dispatcher::runPosted()
+{
+    // As for the additions: the flag is set before the trigger that wakes this thread.
+    if (!m_hasPosted.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(m_triggerMutex);
+        posted.swap(m_posted);
+        m_hasPosted.store(false, std::memory_order_relaxed);
+    }
+    for (auto& task : posted) {
+        try {
+            task();
+        } catch (const std::exception& e) {
+            log::error() << "Dispatcher: a posted task failed: " << e.what();
+        } catch (...) {
+            log::error() << "Dispatcher: a posted task failed: Unknown";
+        }
+        // Released here, on this thread, before the next one runs.
+        task = nullptr;
+    }
+}
+
 void Dispatcher::changeWaitset(const char* operation, const char* what,
                                const dds::sub::cond::ReadCondition& readCondition,
                                void (dds::core::cond::WaitSet::*change)(const dds::core::cond::Condition&))
@@ -177,6 +210,7 @@ void Dispatcher::run()
             std::lock_guard<std::recursive_mutex> lock(m_addRemoveMutex);
             try {
                 attachPending();
+                runPosted();
                 m_waitset.dispatch(dds::core::Duration::infinite());
             } catch (...) {
                 clearWakeUp();

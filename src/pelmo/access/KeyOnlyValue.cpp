@@ -35,12 +35,34 @@ const void* KeyOnlyValue::of(const void* sample, dds_instance_handle_t instance)
         return m_value;
     }
     m_instance = DDS_HANDLE_NIL;
-    m_key.copy(sample, m_sample.get());
-    m_type.fromC(m_sample.get(), m_value);
-    // The key's strings are the taken sample's: none stays behind once it is freed.
-    std::memset(m_sample.get(), 0, m_size);
+    convert(sample, m_value);
     m_instance = instance;
     return m_value;
+}
+
+void* KeyOnlyValue::newOf(const void* sample)
+{
+    void* value = m_type.newValue();
+    try {
+        convert(sample, value);
+    } catch (...) {
+        m_type.deleteValue(value);
+        throw;
+    }
+    return value;
+}
+
+void KeyOnlyValue::convert(const void* sample, void* value)
+{
+    m_key.copy(sample, m_sample.get());
+    // The key's strings are the taken sample's: none stays behind once it is freed.
+    try {
+        m_type.fromC(m_sample.get(), value);
+    } catch (...) {
+        std::memset(m_sample.get(), 0, m_size);
+        throw;
+    }
+    std::memset(m_sample.get(), 0, m_size);
 }
 
 }  // namespace pelmo::access

@@ -8,8 +8,10 @@
 #include "pelmo/dds/sub/status/DataState.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace pelmo::access {
 
@@ -24,11 +26,15 @@ thread_local const ReaderBase* t_delivering = nullptr;
 constexpr uint64_t deliveryBegun = uint64_t{1} << 32;
 constexpr uint64_t deliveriesRunning = deliveryBegun - 1;
 
+// The takes endWithRemovals() makes at most: a writer that sends faster than the program takes
+// must not keep the dispatcher in its last delivery.
+constexpr int lastTakes = 16;
+
 }  // namespace
 
 ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
                        const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite,
-                       ErasedCallback funcDispose)
+                       ErasedCallback funcDispose, bool keepsHanded)
     : m_type(topic.typeSupport()),
       m_topicListener(topic.listener()),
       m_dispatcher(std::move(dispatcher)),
@@ -40,6 +46,9 @@ ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::su
     PELMO_TRACE();
     if (m_funcDispose) {
         m_keyOnly = std::make_unique<KeyOnlyValue>(m_type);
+        if (keepsHanded) {
+            m_handed = std::make_unique<HandedInstances>(m_type);
+        }
     }
     dds::sub::Subscriber subscriber(topic.domainParticipant(), subQos, nullptr, dds::core::status::StatusMask::none());
     m_reader = dds::detail::makeCore<dds::detail::ReaderCore>(subscriber.core(), topic.topicCore(), m_listener.get());
@@ -125,32 +134,88 @@ void ReaderBase::releaseAfterDelivery(std::shared_ptr<ReaderBase> self)
     m_releaseAfterDelivery = std::move(self);
 }
 
+// Ends the delivery on every way out; the reader may be released right there, so nothing
+// of it is used after this object's destruction.
+class ReaderBase::Delivering {
+public:
+    explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering)
+    {
+        t_delivering = &reader;
+        m_reader.m_deliveries.fetch_add(deliveryBegun + 1);
+    }
+    ~Delivering()
+    {
+        t_delivering = m_outer;
+        m_reader.m_deliveries.fetch_sub(1);
+        std::shared_ptr<ReaderBase> closed = std::move(m_reader.m_releaseAfterDelivery);
+    }
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+
+private:
+    ReaderBase& m_reader;
+    const ReaderBase* m_outer;
+};
+
+void ReaderBase::endWithRemovals()
+{
+    PELMO_TRACE() << m_type.typeName;
+    if (m_shutdownRequest) {
+        return;
+    }
+    if (!m_isUnloaded && !m_readCondition.is_nil()) {
+        try {
+            for (int take = 0; take < lastTakes && m_readCondition.trigger_value() && !m_shutdownRequest; ++take) {
+                handle();
+            }
+        } catch (const std::exception& e) {
+            log::error() << "Reader: the last take of " << m_type.typeName << " failed: " << e.what();
+        }
+    }
+    if (m_handed) {
+        const Delivering delivering(*this);
+        // A life a take was cut in, reported no longer alive, has no more samples to come.
+        if (m_cutInstance != DDS_HANDLE_NIL && m_lives.leavesCutLife() && m_cutLast != nullptr) {
+            deliverRemoval(m_cutLast, m_cutInstance);
+        }
+        m_handed->removeAll([this](const void* value) { deliverOne(value, false); });
+    }
+    endDeliveries();
+}
+
+bool ReaderBase::isMatchedOutside(const std::vector<ParticipantKey>& participants) const
+{
+    for (const dds_instance_handle_t writer : m_reader->matchedPublications()) {
+        const ParticipantKey key = m_reader->participantOfPublication(writer);
+        // A writer that left meanwhile is no peer that stays.
+        if (isKnown(key) && std::find(participants.begin(), participants.end(), key) == participants.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+dds_instance_handle_t ReaderBase::deliveredSampleWriter()
+{
+    if (t_delivering == nullptr || t_delivering->m_deliveredInfo == nullptr) {
+        return DDS_HANDLE_NIL;
+    }
+    return t_delivering->m_deliveredInfo->publication_handle;
+}
+
+ParticipantKey ReaderBase::participantOfDeliveredSampleWriter()
+{
+    const dds_instance_handle_t writer = deliveredSampleWriter();
+    if (writer == DDS_HANDLE_NIL) {
+        return {};
+    }
+    return t_delivering->m_reader->participantOfPublication(writer);
+}
+
 void ReaderBase::handle()
 {
     PELMO_TRACE() << m_type.typeName;
-    // Ends the delivery on every way out; the reader may be released right there, so nothing
-    // of it is used after this object's destruction.
-    class Delivering {
-    public:
-        explicit Delivering(ReaderBase& reader) : m_reader(reader), m_outer(t_delivering)
-        {
-            t_delivering = &reader;
-            m_reader.m_deliveries.fetch_add(deliveryBegun + 1);
-        }
-        ~Delivering()
-        {
-            t_delivering = m_outer;
-            m_reader.m_deliveries.fetch_sub(1);
-            std::shared_ptr<ReaderBase> closed = std::move(m_reader.m_releaseAfterDelivery);
-        }
-        Delivering(const Delivering&) = delete;
-        Delivering& operator=(const Delivering&) = delete;
-
-    private:
-        ReaderBase& m_reader;
-        const ReaderBase* m_outer;
-    };
-    Delivering delivering(*this);
+    const Delivering delivering(*this);
     if (m_value == nullptr) {
         m_value = m_type.newValue();
     }
@@ -180,15 +245,22 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
     if (m_funcDispose) {
         marks = m_lives.mark(infos, count, isCut);
         if (m_lives.removesCutLifeFirst() && m_cutLast != nullptr) {
-            deliverOne(m_cutLast, false);
+            deliverRemoval(m_cutLast, m_cutInstance);
         }
+        m_cutInstance = DDS_HANDLE_NIL;
         if (m_lives.leavesCutLife()) {
             if (m_cutLast == nullptr) {
                 m_cutLast = m_type.newValue();
             }
             m_type.fromC(samples[count - 1], m_cutLast);
+            m_cutInstance = infos[count - 1].instance_handle;
         }
     }
+    // Cleared on every way out: the infos are the take's.
+    struct Delivered {
+        const dds_sample_info_t*& info;
+        ~Delivered() { info = nullptr; }
+    } const delivered{m_deliveredInfo};
     for (int32_t i = 0; i < count; ++i) {
         if (m_shutdownRequest) {
             return;
@@ -197,18 +269,36 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
         PELMO_TRACE() << "Sample alive:" << (info.instance_state == DDS_IST_ALIVE);
         PELMO_TRACE() << "Sample disposed:" << (info.instance_state == DDS_IST_NOT_ALIVE_DISPOSED);
         PELMO_TRACE() << "Sample no_writers:" << (info.instance_state == DDS_IST_NOT_ALIVE_NO_WRITERS);
+        m_deliveredInfo = &info;
         m_type.fromC(samples[i], m_value);
         const uint8_t mark = marks != nullptr ? marks[i] : uint8_t{Lives::None};
+        const dds_instance_handle_t instance = info.instance_handle;
         if ((mark & Lives::RemovalBefore) != 0) {
-            deliverOne(m_keyOnly->of(samples[i], info.instance_handle), false);
+            deliverRemoval(m_keyOnly->of(samples[i], instance), instance);
         }
-        deliverOne(m_value, info.valid_data);
+        if (!info.valid_data) {
+            deliverRemoval(m_value, instance);
+            continue;
+        }
+        if (m_handed && !m_shutdownRequest) {
+            // Counted before the callback: one that throws has had the data all the same.
+            m_handed->handed(instance, samples[i], *m_keyOnly);
+        }
+        deliverOne(m_value, true);
         if ((mark & Lives::RemovalAfter) != 0) {
-            deliverOne(m_keyOnly->of(samples[i], info.instance_handle), false);
+            deliverRemoval(m_keyOnly->of(samples[i], instance), instance);
         } else if ((mark & Lives::RemovalAfterWithData) != 0) {
-            deliverOne(m_value, false);
+            deliverRemoval(m_value, instance);
         }
     }
+}
+
+void ReaderBase::deliverRemoval(const void* value, dds_instance_handle_t instance)
+{
+    if (m_handed) {
+        m_handed->removed(instance);
+    }
+    deliverOne(value, false);
 }
 
 void ReaderBase::deliverOne(const void* value, bool isData)

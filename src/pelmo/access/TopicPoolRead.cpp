@@ -22,8 +22,10 @@ void destroyReaders(TopicPool& pool, std::recursive_mutex& mutex)
 }  // namespace
 
 TopicPoolRead::TopicPoolRead(Participant& participant, const IQosStrategyPtr& qosStrategy,
-                             const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher)
-    : m_topicPool(participant.domainParticipantWeak(), qosStrategy, topicStrategy), m_dispatcher(std::move(dispatcher))
+                             const ITopicStrategyPtr& topicStrategy, DispatcherPtr dispatcher, bool keepsHanded)
+    : m_topicPool(participant.domainParticipantWeak(), qosStrategy, topicStrategy),
+      m_dispatcher(std::move(dispatcher)),
+      m_keepsHanded(keepsHanded)
 {
     PELMO_TRACE();
 }
@@ -60,7 +62,7 @@ void TopicPoolRead::createTopicRead(const TopicKind& kind, ReaderBase::ErasedCal
     // Made outside the pool's mutex: attaching to the dispatcher waits for a delivery in
     // progress, whose callback may use this pool. Should another thread have put a reader on
     // the topic meanwhile, this one ends after the lock below is released.
-    auto reader = kind.makeReader(m_dispatcher, topic, pattern, std::move(func), std::move(funcDispose));
+    auto reader = kind.makeReader(m_dispatcher, topic, pattern, std::move(func), std::move(funcDispose), m_keepsHanded);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, caller, "Reader", topicName)) {
         topic->setReaderBase(std::move(reader));
@@ -83,11 +85,7 @@ void TopicPoolRead::closeReaders()
 
 void TopicPoolRead::unloadReaders()
 {
-    std::vector<std::shared_ptr<ReaderBase>> readers;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        readers = m_topicPool.readers();
-    }
+    const std::vector<std::shared_ptr<ReaderBase>> readers = readersNow();
     // All first: an unload that is refused leaves none of them delivering.
     for (const auto& reader : readers) {
         reader->endDeliveries();
@@ -99,11 +97,7 @@ void TopicPoolRead::unloadReaders()
 
 TopicPoolRead::Backlog TopicPoolRead::backlog()
 {
-    std::vector<std::shared_ptr<ReaderBase>> readers;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        readers = m_topicPool.readers();
-    }
+    const std::vector<std::shared_ptr<ReaderBase>> readers = readersNow();
     // The matches first: a writer's end reaches its reader's cache before its reader counts
     // it unmatched, so what a reader seen unmatched holds is in its cache by now.
     Backlog backlog;
@@ -119,6 +113,32 @@ TopicPoolRead::Backlog TopicPoolRead::backlog()
         }
     }
     return backlog;
+}
+
+void TopicPoolRead::endWithRemovals()
+{
+    const std::vector<std::shared_ptr<ReaderBase>> readers = readersNow();
+    // Outside the mutex: the removals reach the program, which may use this pool.
+    for (const auto& reader : readers) {
+        reader->endWithRemovals();
+    }
+}
+
+bool TopicPoolRead::isMatchedOutside(const std::vector<ParticipantKey>& participants)
+{
+    const std::vector<std::shared_ptr<ReaderBase>> readers = readersNow();
+    for (const auto& reader : readers) {
+        if (reader->isMatchedOutside(participants)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<ReaderBase>> TopicPoolRead::readersNow()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_topicPool.readers();
 }
 
 void TopicPoolRead::endDeliveries()

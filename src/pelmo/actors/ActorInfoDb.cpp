@@ -49,7 +49,8 @@ ActorInfoDb::~ActorInfoDb()
     PELMO_TRACE();
 }
 
-void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId)
+void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainId,
+                                  const access::ParticipantKey& participant)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     actorInfo.domain(static_cast<uint8_t>(domainId));
@@ -70,6 +71,9 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
         }
         entry = std::move(actorInfo);
         known->second.clientName = entry.clientName();
+        if (access::isKnown(participant)) {
+            known->second.participant = participant;
+        }
         if (isMoved) {
             index(entry, arrival);
         }
@@ -79,7 +83,7 @@ void ActorInfoDb::updateActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
         m_actorInfos.push_back(std::move(actorInfo));
         const pelmo_intern::ActorInfo& entry = m_actorInfos.back();
         m_arrivals.push_back(arrival);
-        m_byActorId.emplace(entry.actorId(), Arrived{arrival, entry.clientName()});
+        m_byActorId.emplace(entry.actorId(), Arrived{arrival, entry.clientName(), participant});
         index(entry, arrival);
         m_changes.fetch_add(1, std::memory_order_release);
         const ActorConfiguration config = actorInfoToActorConfiguration(entry);
@@ -126,14 +130,22 @@ void ActorInfoDb::removeActorInfo(pelmo_intern::ActorInfo actorInfo, int domainI
 }
 
 std::vector<ActorInfo> ActorInfoDb::findMatching(const std::string& module, bool isService,
-                                                 int domain, const std::string* serviceName)
+                                                 int domain, const std::string* serviceName,
+                                                 std::vector<access::ParticipantKey>* participants)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::vector<ActorInfo> result;
+    if (participants != nullptr) {
+        participants->clear();
+    }
     if (const std::vector<uint64_t>* arrivals = arrivalsOf(module, isService, domain, serviceName)) {
         result.reserve(arrivals->size());
         for (const uint64_t arrival : *arrivals) {
-            result.push_back(actorInfoToActorInfo(m_actorInfos[positionOf(arrival)]));
+            const pelmo_intern::ActorInfo& entry = m_actorInfos[positionOf(arrival)];
+            result.push_back(actorInfoToActorInfo(entry));
+            if (participants != nullptr) {
+                participants->push_back(m_byActorId.at(entry.actorId()).participant);
+            }
         }
     }
     utils::log::trace() << "returning " << result.size() << " elements";
@@ -211,6 +223,12 @@ std::vector<ActorInfo> ActorInfoDb::findActorInfo(const std::string& module, boo
                                                   int domain)
 {
     return findMatching(module, isService, domain, nullptr);
+}
+
+std::vector<ActorInfo> ActorInfoDb::findActorInfo(const std::string& module, bool isService, int domain,
+                                                  std::vector<access::ParticipantKey>& participants)
+{
+    return findMatching(module, isService, domain, nullptr, &participants);
 }
 
 std::vector<ActorInfo> ActorInfoDb::findActorInfo(const std::string& module, bool isService,

@@ -10,6 +10,14 @@
 
 namespace pelmo::actors {
 
+namespace {
+
+// Far more announcing sessions than a station runs: the bound only keeps the gone ones from
+// piling up.
+constexpr std::size_t maxKnownWriters = 4096;
+
+}  // namespace
+
 ActorInfoDbCaretaker::ActorInfoDbCaretaker(ActorInfoDb& db)
     : m_db(db),
       m_qosStrategy(std::make_shared<access::QosStrategyRm>(std::vector<std::string>{""}, false)),
@@ -49,7 +57,28 @@ void ActorInfoDbCaretaker::close()
 void ActorInfoDbCaretaker::onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo)
 {
     PELMO_TRACE();
-    m_db.updateActorInfo(actorInfo, m_domainId);
+    m_db.updateActorInfo(actorInfo, m_domainId, announcingParticipant());
+}
+
+access::ParticipantKey ActorInfoDbCaretaker::announcingParticipant()
+{
+    const dds_instance_handle_t writer = access::ReaderBase::deliveredSampleWriter();
+    if (writer == DDS_HANDLE_NIL) {
+        return {};
+    }
+    const auto known = m_participants.find(writer);
+    if (known != m_participants.end()) {
+        return known->second;
+    }
+    const access::ParticipantKey participant = access::ReaderBase::participantOfDeliveredSampleWriter();
+    if (!access::isKnown(participant)) {
+        return participant;
+    }
+    if (m_participants.size() >= maxKnownWriters) {
+        m_participants.clear();
+    }
+    m_participants.emplace(writer, participant);
+    return participant;
 }
 
 void ActorInfoDbCaretaker::onDispose_actorInfo(const pelmo_intern::ActorInfo& actorInfo)

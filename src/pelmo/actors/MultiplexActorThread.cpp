@@ -1,7 +1,7 @@
 #include "pelmo/actors/MultiplexActorThread.hpp"
 
+#include "pelmo/actors/LeftActorEnd.hpp"
 #include "pelmo/utils/Logger.hpp"
-#include "pelmo/utils/string.hpp"
 #include "pelmo/utils/system.hpp"
 
 #include <algorithm>
@@ -58,7 +58,16 @@ void MultiplexActorThread::shutdown()
 void MultiplexActorThread::endActors()
 {
     PELMO_TRACE();
+    // An end the dispatcher has not begun is claimed and made here, as for the others; one it
+    // has begun shuts the actor down beside this one, and the wait for the actor's end below
+    // waits for it as well.
+    for (const auto& [actor, left] : m_leftActors) {
+        if (left.end) {
+            left.end->claim();
+        }
+    }
     m_leftActors.clear();
+    m_peers.clear();
     while (!m_actors.empty()) {
         endActor(std::prev(m_actors.end()));
     }
@@ -70,6 +79,7 @@ std::vector<SimpleActorPtr>::iterator MultiplexActorThread::endActor(std::vector
         return m_actors.erase(actor);
     }
     m_leftActors.erase(actor->get());
+    m_peers.erase(actor->get());
     (*actor)->shutdown();
     const base::EndSignal::End end = (*actor)->end();
     // The session's hold goes with the list's, not at its next cleanup, which a session that
@@ -92,7 +102,7 @@ void MultiplexActorThread::run()
             mark = now;
         } else if (!m_leftActors.empty()) {
             // Between refreshes too: a left actor ends within a pass of its readers' last delivery.
-            guarded("end of a left actor", [this] { endLeftActors(); });
+            guarded("end of a left actor", [this] { endLeftActors(false); });
         }
         utils::system::msSleep(10);
     }
@@ -118,91 +128,117 @@ void MultiplexActorThread::refresh()
     if (!session || session->isShutdownRequested()) {
         return;
     }
-    const std::vector<ActorInfo> current =
-        m_isService ? session->findRunningClients(m_module) : session->findRunningServices(m_module);
-    removeOldActors(current);
-    addNewActors(current, session);
+    std::vector<access::ParticipantKey> participants;
+    const std::vector<ActorInfo> current = session->findRunningPeers(m_module, !m_isService, participants);
+    // Views into the entries' names, which live until the refresh ends.
+    RunningPeers running;
+    running.reserve(current.size());
+    for (std::size_t entry = 0; entry < current.size(); ++entry) {
+        running[seenFromTheOtherSide(current[entry])].push_back(participants.at(entry));
+    }
+    removeOldActors(running);
+    addNewActors(current, running, session);
 }
 
-void MultiplexActorThread::removeOldActors(const std::vector<ActorInfo>& current)
+void MultiplexActorThread::removeOldActors(const RunningPeers& running)
 {
-    Identities running;
-    running.reserve(current.size());
-    for (const ActorInfo& entry : current) {
-        running.insert(seenFromTheOtherSide(entry));
-    }
     const auto bound = std::chrono::steady_clock::now() + leftWritersBound;
     for (const SimpleActorPtr& actor : m_actors) {
         const auto left = m_leftActors.find(actor.get());
-        if (running.count(actor->identity()) > 0) {
-            if (left != m_leftActors.end()) {
+        const auto peers = running.find(actor->identity());
+        if (peers != running.end()) {
+            std::vector<access::ParticipantKey>& followed = m_peers[actor.get()];
+            if (followed != peers->second) {
+                followed = peers->second;
+            }
+            // An end posted already is refused on the dispatcher, which sees the peer listed.
+            if (left != m_leftActors.end() && !left->second.end) {
                 log::debug() << "MultiplexActor: a peer uses " << actor->config() << " again; its actor stays";
                 m_leftActors.erase(left);
             }
         } else if (left == m_leftActors.end()) {
             log::debug() << "MultiplexActor: no running peer uses " << actor->config()
                          << " any more; its actor ends once its readers have delivered what their writers left";
-            m_leftActors.emplace(actor.get(), bound);
+            const auto followed = m_peers.find(actor.get());
+            m_leftActors.emplace(actor.get(),
+                                 Left{bound, followed != m_peers.end() ? followed->second
+                                                                        : std::vector<access::ParticipantKey>{},
+                                      nullptr});
         }
     }
-    endLeftActors();
+    endLeftActors(true);
 }
 
-void MultiplexActorThread::endLeftActors()
+void MultiplexActorThread::endLeftActors(bool isRefresh)
 {
     const SessionImplPtr session = m_sessionImpl.lock();
     // A session that shuts down ends every actor at once, through the multiplex actor.
     if (!session || session->isShutdownRequested()) {
         return;
     }
-    // A pass looks at the left actors alone; the list is walked only for those that end.
+    // A pass looks at the left actors alone; the list is walked only for those that ended.
     const auto now = std::chrono::steady_clock::now();
-    std::vector<const SimpleActor*> done;
-    for (const auto& [actor, bound] : m_leftActors) {
-        if (isDoneWith(*actor, bound, now)) {
-            done.push_back(actor);
+    std::vector<const SimpleActor*> ended;
+    for (auto left = m_leftActors.begin(); left != m_leftActors.end();) {
+        SimpleActor& actor = *left->first;
+        Left& state = left->second;
+        if (state.end) {
+            switch (state.end->verdict()) {
+            case LeftActorEnd::Verdict::Posted:
+                ++left;
+                continue;
+            case LeftActorEnd::Verdict::Ended:
+                ended.push_back(&actor);
+                m_peers.erase(&actor);
+                left = m_leftActors.erase(left);
+                continue;
+            case LeftActorEnd::Verdict::Stays:
+                log::debug() << "MultiplexActor: a peer uses " << actor.config() << " again; its actor stays";
+                left = m_leftActors.erase(left);
+                continue;
+            case LeftActorEnd::Verdict::Waits:
+                state.end.reset();
+                break;
+            }
         }
+        if (isEndDue(actor, state, now, isRefresh)) {
+            state.end = std::make_shared<LeftActorEnd>(std::static_pointer_cast<SimpleActor>(actor.shared_from_this()),
+                                                       session, m_isService, state.bound, state.peers);
+            session->dispatcher()->post([end = state.end] { end->run(); });
+        }
+        ++left;
     }
-    for (auto actor = m_actors.begin(); actor != m_actors.end() && !done.empty();) {
-        const auto isDone = std::find(done.begin(), done.end(), actor->get());
-        if (isDone == done.end()) {
+    // Released here: the actor has shut down on the dispatcher, so its end waits for nothing.
+    for (auto actor = m_actors.begin(); actor != m_actors.end() && !ended.empty();) {
+        const auto isEnded = std::find(ended.begin(), ended.end(), actor->get());
+        if (isEnded == ended.end()) {
             ++actor;
             continue;
         }
-        done.erase(isDone);
-        log::info() << "Remove actor: " << (*actor)->config();
-        actor = endActor(actor);
+        ended.erase(isEnded);
+        actor = m_actors.erase(actor);
         log::debug() << "Remove actor DONE";
     }
 }
 
-bool MultiplexActorThread::isDoneWith(SimpleActor& actor, std::chrono::steady_clock::time_point bound,
-                                      std::chrono::steady_clock::time_point now) const
+bool MultiplexActorThread::isEndDue(SimpleActor& actor, const Left& left, std::chrono::steady_clock::time_point now,
+                                    bool isRefresh) const
 {
-    if (actor.isDeliveryEnded()) {
+    if (actor.isDeliveryEnded() || now >= left.bound) {
         return true;
     }
-    access::TopicPoolRead::Backlog backlog;
     try {
-        backlog = actor.topicPoolRead().backlog();
-    } catch (const std::exception& e) {
-        log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
+        const access::TopicPoolRead::Backlog backlog = actor.topicPoolRead().backlog();
+        // Whether a matched writer is of another participant than the left peers' is judged on
+        // the dispatcher too, once a refresh: the core looks each one up.
+        return backlog.matchedTopics.empty() ? !backlog.isUndelivered : isRefresh && !left.peers.empty();
+    } catch (const std::exception&) {
         return true;
     }
-    if (backlog.matchedTopics.empty()) {
-        return !backlog.isUndelivered;
-    }
-    if (now < bound) {
-        return false;
-    }
-    log::warn() << "MultiplexActor: " << leftWritersBound.count() << " s after no running peer used "
-                << actor.config() << ", writers still match its readers of "
-                << utils::string::join(backlog.matchedTopics, ", ")
-                << "; the actor ends, and what they send no longer reaches the program";
-    return true;
 }
 
-void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, const SessionImplPtr& session)
+void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, const RunningPeers& running,
+                                        const SessionImplPtr& session)
 {
     // Views into the held actors' names: they live as long as the list holds them, and this
     // walk only adds to it.
@@ -225,6 +261,8 @@ void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, c
         try {
             m_actors.push_back(m_createActor(session, entry.config.serviceName));
             held.insert(m_actors.back()->identity());
+            // Known from the start: the peer may leave before the next refresh.
+            m_peers[m_actors.back().get()] = running.at(seenFromTheOtherSide(entry));
         } catch (const std::exception& e) {
             if (session->isShutdownRequested()) {
                 log::debug() << "MultiplexActor: no actor for " << entry.config.serviceName

@@ -484,6 +484,13 @@ std::vector<ActorInfo> SessionImpl::findRunningClients(const std::string& servic
     return m_actorInfoDb.findActorInfo(module, false, m_domain, serviceName);
 }
 
+std::vector<ActorInfo> SessionImpl::findRunningPeers(const std::string& module, bool isService,
+                                                     std::vector<access::ParticipantKey>& participants)
+{
+    PELMO_TRACE() << "module" << "==" << module << ", " << "isService" << "==" << isService;
+    return m_actorInfoDb.findActorInfo(module, isService, m_domain, participants);
+}
+
 std::string SessionImpl::clientActorId2clientName(const std::string& clientActorId)
 {
     return m_actorInfoDb.clientActorId2clientName(clientActorId);

@@ -36,7 +36,10 @@ SimpleActor::SimpleActor(const SessionImplPtr& sessionImpl, const std::string& s
     : IActor(sessionImpl),
       m_qosStrategy(std::make_shared<access::QosStrategyRm>(std::vector<std::string>{serviceName}, false)),
       m_topicStrategy(std::make_shared<access::TopicStrategyRmodel>(serviceName)),
-      m_topicPoolRead(sessionImpl->participant(), m_qosStrategy, m_topicStrategy, sessionImpl->dispatcher()),
+      // A multiplexed endpoint's actor (one made in a delivery end's scope) removes what its
+      // readers handed the program alive once its peers have left.
+      m_topicPoolRead(sessionImpl->participant(), m_qosStrategy, m_topicStrategy, sessionImpl->dispatcher(),
+                      DeliveryEndScope::current() != nullptr),
       m_topicPoolWrite(sessionImpl->participant(), m_qosStrategy, m_topicStrategy),
       m_deliveryEnd(DeliveryEndScope::current())
 {

@@ -1135,4 +1135,40 @@ core::status::SubscriptionMatchedStatus ReaderCore::subscriptionMatchedStatus() 
     return core::status::SubscriptionMatchedStatus(s);
 }
 
+std::vector<dds_instance_handle_t> ReaderCore::matchedPublications() const
+{
+    refuseInAnotherDomain("dds_get_matched_publications");
+    const dds_entity_t reader = liveHandle("dds_get_matched_publications");
+    std::vector<dds_instance_handle_t> publications(8);
+    // The count may grow between two calls: asked again with room for all it said.
+    for (;;) {
+        const dds_return_t count = dds_get_matched_publications(reader, publications.data(), publications.size());
+        check(count, "dds_get_matched_publications");
+        const auto matched = static_cast<std::size_t>(count);
+        const bool isAll = matched <= publications.size();
+        publications.resize(matched);
+        if (isAll) {
+            return publications;
+        }
+    }
+}
+
+std::array<uint8_t, 16> ReaderCore::participantOfPublication(dds_instance_handle_t publication) const
+{
+    std::array<uint8_t, 16> key{};
+    const dds_entity_t reader = handle();
+    if (reader <= 0 || publication == DDS_HANDLE_NIL) {
+        return key;
+    }
+    refuseInAnotherDomain("dds_get_matched_publication_data");
+    dds_builtintopic_endpoint_t* endpoint = dds_get_matched_publication_data(reader, publication);
+    if (endpoint == nullptr) {
+        return key;
+    }
+    static_assert(sizeof(endpoint->participant_key.v) == sizeof(key), "a participant key is a GUID");
+    std::memcpy(key.data(), endpoint->participant_key.v, key.size());
+    dds_builtintopic_free_endpoint(endpoint);
+    return key;
+}
+
 }  // namespace dds::detail

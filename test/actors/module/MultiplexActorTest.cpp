@@ -33,10 +33,52 @@ namespace {
 using pelmo::actors::MultiplexActorPtr;
 using pelmo::actors::SessionFactory;
 using pelmo::actors::SessionImpl;
+using pelmo::actors::SimpleActor;
 using pelmo::actors::SimpleActorPtr;
 using pelmo::test::LogCapture;
 using pelmo::test::waitUntil;
 using pelmo::utils::log::Level;
+
+// The removals of a channel of `serviceName` after its last data; -1 for a channel never shown.
+int removalsAfterLastData(const std::vector<pelmo::test::ReceivedReport>& reports, const std::string& serviceName,
+                          int32_t keyChannel)
+{
+    int removals = -1;
+    for (const auto& report : reports) {
+        if (report.info.serviceName != serviceName || report.keyChannel != keyChannel) {
+            continue;
+        }
+        if (!report.isRemoved) {
+            removals = 0;
+        } else if (removals >= 0) {
+            ++removals;
+        }
+    }
+    return removals;
+}
+
+// A recorder whose data of one channel holds the dispatcher until the test opens it, a minute
+// at most.
+class HeldReports : public pelmo::test::ProbeRecorder {
+public:
+    explicit HeldReports(int32_t heldKey) : m_heldKey(heldKey) {}
+
+    void ReportChannel(int32_t KeyChannel, const M_Probe::ChannelType& Channel, bool IsRemoved) override
+    {
+        ProbeRecorder::ReportChannel(KeyChannel, Channel, IsRemoved);
+        if (KeyChannel == m_heldKey && !IsRemoved) {
+            m_isHeld = true;
+            waitUntil([this] { return m_isOpen.load(); }, std::chrono::seconds(60));
+        }
+    }
+    bool isHeld() const { return m_isHeld; }
+    void open() { m_isOpen = true; }
+
+private:
+    const int32_t m_heldKey;
+    std::atomic<bool> m_isHeld{false};
+    std::atomic<bool> m_isOpen{false};
+};
 
 class MultiplexActorTest : public ::testing::Test {
 protected:
@@ -63,6 +105,19 @@ protected:
     SimpleActorPtr clientOn(const std::string& serviceName)
     {
         return M_Probe::createClientActor(impl, serviceName, replies);
+    }
+
+    static void report(SimpleActor& service, int32_t keyChannel)
+    {
+        service.sender<M_Probe::SenderIClient>()->ReportChannel(keyChannel, M_Probe::ChannelType{}, false);
+    }
+
+    // The service's announcement goes, its report's writer stays.
+    void withdrawAnnouncement(const SimpleActor& service)
+    {
+        pelmo_intern::ActorInfo announcement;
+        announcement.actorId(service.actorId());
+        impl->disposeActorInfo(announcement);
     }
 
     // Sends until the monitor has it: the read-only actor of that name appears only at a refresh.
@@ -173,14 +228,10 @@ TEST_F(MultiplexActorTest, AWriterThatOutlivesItsAnnouncementHoldsTheActorOnlyTo
     MultiplexActorPtr multiplex = M_Probe::createClientMultiplex(monitorImpl, monitored);
     pelmo::test::CommandRecorder commands;
     SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxOutlived", commands);
-    service->sender<M_Probe::SenderIClient>()->ReportChannel(1, M_Probe::ChannelType{}, false);
+    report(*service, 1);
     ASSERT_TRUE(waitUntil([&] { return monitored.hasReport("mxOutlived", 1, false); }));
 
-    // The announcement goes, the report's writer stays.
-    pelmo_intern::ActorInfo announcement;
-    announcement.actorId(service->actorId());
-    impl->disposeActorInfo(announcement);
-
+    withdrawAnnouncement(*service);
     ASSERT_TRUE(log.waitFor("no running peer uses"));
     const auto bound = pelmo::actors::MultiplexActorThread::leftWritersBound;
     ASSERT_TRUE(log.waitFor("writers still match its readers of", bound + std::chrono::seconds(30)));
@@ -192,6 +243,45 @@ TEST_F(MultiplexActorTest, AWriterThatOutlivesItsAnnouncementHoldsTheActorOnlyTo
     EXPECT_NE(warning->find("ReportChannel"), std::string::npos) << *warning;
     EXPECT_TRUE(log.waitFor("Remove actor DONE"));
     EXPECT_EQ(log.count("Remove actor: "), 1u);
+    // The kit no longer follows the instance its writer still shows: the program is told so.
+    EXPECT_EQ(removalsAfterLastData(monitored.reports(), "mxOutlived", 1), 1);
+    M_Probe::releaseActor(std::move(service));
+    M_Probe::releaseActor(std::move(multiplex));
+}
+
+TEST_F(MultiplexActorTest, AWriterThatOutlivesItsAnnouncementPastTheBoundOfAHeldDeliveryEndsWithItsRemovals)
+{
+    LogCapture log(Level::Debug);
+    HeldReports monitored(2);
+    const auto ends = deliveriesEnd();
+    const pelmo::test::EndsFirst opens([&] { monitored.open(); });
+    MultiplexActorPtr multiplex = M_Probe::createClientMultiplex(monitorImpl, monitored);
+    pelmo::test::CommandRecorder commands;
+    SimpleActorPtr service = M_Probe::createServiceActor(impl, "mxOutlivedHeld", commands);
+    report(*service, 1);
+    ASSERT_TRUE(waitUntil([&] { return monitored.hasReport("mxOutlivedHeld", 1, false); }));
+
+    withdrawAnnouncement(*service);
+    ASSERT_TRUE(log.waitFor("no running peer uses"));
+    const auto marked = std::chrono::steady_clock::now();
+
+    // The program holds the dispatcher in the actor's delivery of key 2 until past the bound.
+    report(*service, 2);
+    ASSERT_TRUE(waitUntil([&] { return monitored.isHeld(); }));
+    const auto bound = pelmo::actors::MultiplexActorThread::leftWritersBound;
+    waitUntil([&] { return std::chrono::steady_clock::now() > marked + bound + std::chrono::seconds(1); },
+              bound + std::chrono::seconds(5));
+    // Nothing ends under a delivery in progress, and the thread has waited for none.
+    EXPECT_EQ(log.count("Remove actor: "), 0u);
+    monitored.open();
+
+    ASSERT_TRUE(log.waitFor("writers still match its readers of", std::chrono::seconds(30)));
+    ASSERT_TRUE(log.waitFor("Remove actor DONE"));
+    EXPECT_EQ(log.count("Remove actor: "), 1u);
+    const auto reports = monitored.reports();
+    for (const int32_t key : {1, 2}) {
+        EXPECT_EQ(removalsAfterLastData(reports, "mxOutlivedHeld", key), 1) << "key " << key;
+    }
     M_Probe::releaseActor(std::move(service));
     M_Probe::releaseActor(std::move(multiplex));
 }

@@ -7,130 +7,53 @@
 
 #include "EndsFirst.hpp"
 #include "LogCapture.hpp"
+#include "MultiplexPeers.hpp"
 #include "PeerProcess.hpp"
 #include "ProbeEndpoints.hpp"
 #include "ProbeRecorder.hpp"
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
-#include "pelmo/actors/CallbackInfo.hpp"
 #include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/utils/callback/Wrapper.hpp"
-#include "pelmo/utils/system.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
+#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <signal.h>
+
+PELMO_PEER_ROLE(leavingPeer)
+{
+    return pelmo::test::runFollowedPeer(args);
+}
 
 namespace {
 
 using pelmo::actors::MultiplexActorPtr;
 using pelmo::actors::SessionImpl;
 using pelmo::actors::SimpleActorPtr;
+using pelmo::test::Delivery;
+using pelmo::test::FollowingProgram;
+using pelmo::test::offRemovals;
 using pelmo::test::PeerProcess;
+using pelmo::test::shownKeys;
 using pelmo::test::waitUntil;
 namespace probe = VendorData::M_Probe;
 
-// The keys every peer shows alive, as reports of a service or configurations of a client.
-constexpr int32_t shownKeys[] = {1, 2, 9};
-// The key whose data the program holds the dispatcher in, and the one a withdrawing peer
-// removes itself before it ends.
+// The key whose data the program holds the dispatcher in.
 constexpr int32_t heldKey = 9;
-constexpr int32_t withdrawnKey = 2;
-
-volatile std::sig_atomic_t g_isStartAsked = 0;
-volatile std::sig_atomic_t g_isEndAsked = 0;
-
-extern "C" void askStart(int)
-{
-    g_isStartAsked = 1;
-}
-
-extern "C" void askEnd(int)
-{
-    g_isEndAsked = 1;
-}
-
-void onSignal(int signal, void (*handler)(int))
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-}
-
-void waitForSignal(const volatile std::sig_atomic_t& isAsked)
-{
-    while (isAsked == 0) {
-        pelmo::utils::system::msSleep(10);
-    }
-}
-
-}  // namespace
-
-// A probe peer (args: "service" or "client", service name, "now" or "onStart", "keep" or
-// "withdraw"): its session writes "session" once it is up; at once, or once SIGUSR1 asks, it
-// makes the actor, shows keys 1, 2 and 9 alive and writes "ready <actor id>". SIGTERM ends
-// it cleanly, without removing what it showed, but for key 2 when asked to withdraw it first.
-PELMO_PEER_ROLE(leavingPeer)
-{
-    onSignal(SIGUSR1, askStart);
-    onSignal(SIGTERM, askEnd);
-    const bool isService = args.at(0) == "service";
-    const std::string& serviceName = args.at(1);
-    // Before the session, which delivers into them until it has ended.
-    pelmo::test::ProbeRecorder replies;
-    pelmo::test::CommandRecorder commands;
-    pelmo::actors::Session session(pelmo::test::testDomain());
-    const auto impl = SessionImpl::getSessionImpl(session);
-    std::cout << "session" << std::endl;
-    if (args.at(2) != "now") {
-        waitForSignal(g_isStartAsked);
-    }
-    const SimpleActorPtr actor = isService ? M_Probe::createServiceActor(impl, serviceName, commands)
-                                           : M_Probe::createClientActor(impl, serviceName, replies);
-    const auto show = [&](int32_t key, bool isRemoved) {
-        if (isService) {
-            actor->sender<M_Probe::SenderIClient>()->ReportChannel(key, M_Probe::ChannelType{1.0 * key, true},
-                                                                   isRemoved);
-        } else {
-            actor->sender<M_Probe::SenderIService>()->ConfigGain(key, 1.0 * key, isRemoved);
-        }
-    };
-    for (const int32_t key : shownKeys) {
-        show(key, false);
-    }
-    std::cout << "ready " << actor->actorId() << std::endl;
-    waitForSignal(g_isEndAsked);
-    if (args.at(3) == "withdraw") {
-        show(withdrawnKey, true);
-    }
-    return 0;
-}
-
-namespace {
-
-// What reaches the program from the followed peers, in order.
-struct Delivery {
-    std::string serviceName;
-    std::string sendingActor;
-    int32_t key;
-    bool isRemoved;
-};
 
 // A point in the program's handling where the first delivery that meets it waits until the
 // test opens it, a minute at most; every later one passes.
@@ -154,22 +77,16 @@ private:
     std::atomic<bool> m_isOpen{false};
 };
 
-// The program behind both sides' multiplexed endpoints: records what reaches it, and holds
-// the dispatcher at its gates.
-class FollowingProgram : public M_Probe::IClient, public M_Probe::IService {
+// Where the program holds the dispatcher: the data of the held key, and the first removal, on
+// the followed name.
+class Gates {
 public:
-    explicit FollowingProgram(std::string serviceName) : m_serviceName(std::move(serviceName)) {}
+    explicit Gates(std::string serviceName) : m_serviceName(std::move(serviceName)) {}
 
-    void ReportChannel(int32_t KeyChannel, const M_Probe::ChannelType&, bool IsRemoved) override
+    void pass(const Delivery& delivery)
     {
-        receive(KeyChannel, IsRemoved);
-    }
-    void ConfigGain(int32_t KeyChannel, double, bool IsRemoved) override { receive(KeyChannel, IsRemoved); }
-
-    std::vector<Delivery> deliveries() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_deliveries;
+        data.pass(delivery);
+        removal.pass(delivery);
     }
     void openAll()
     {
@@ -177,28 +94,13 @@ public:
         removal.open();
     }
 
-    // The data of the held key, and the first removal, on the followed name.
     Gate data{[this](const Delivery& d) { return isFollowed(d) && !d.isRemoved && d.key == heldKey; }};
     Gate removal{[this](const Delivery& d) { return isFollowed(d) && d.isRemoved; }};
 
 private:
     bool isFollowed(const Delivery& delivery) const { return delivery.serviceName == m_serviceName; }
 
-    void receive(int32_t key, bool isRemoved)
-    {
-        const pelmo::actors::CallbackInfo info = pelmo::actors::CallbackInfo::current();
-        const Delivery delivery{info.serviceName, info.sendingActor, key, isRemoved};
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_deliveries.push_back(delivery);
-        }
-        data.pass(delivery);
-        removal.pass(delivery);
-    }
-
     const std::string m_serviceName;
-    mutable std::mutex m_mutex;
-    std::vector<Delivery> m_deliveries;
 };
 
 enum class Side { Client, Service };
@@ -213,40 +115,15 @@ struct LeaveCase {
     Form form;
     // Whether another peer takes the name up while the removals are on their way.
     bool isTakenUpAgain;
+    // Whether the program holds the removals until the bound of the left peer's writers has
+    // passed, before the registry can serve the new peer's announcement.
+    bool isHeldPastTheBound;
     const char* name;
 };
 
 void PrintTo(const LeaveCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-// The removals that `sendingActor` owes the program: every key it showed alive must end
-// removed, once after its last data. Returns what is off, empty when nothing is.
-std::string offRemovals(const std::vector<Delivery>& deliveries, const std::string& sendingActor)
-{
-    std::string off;
-    for (const int32_t key : shownKeys) {
-        bool isShown = false;
-        int removalsAfterData = 0;
-        for (const Delivery& d : deliveries) {
-            if (d.sendingActor != sendingActor || d.key != key) {
-                continue;
-            }
-            if (d.isRemoved) {
-                ++removalsAfterData;
-            } else {
-                isShown = true;
-                removalsAfterData = 0;
-            }
-        }
-        if (!isShown) {
-            off += " key " + std::to_string(key) + " never shown alive;";
-        } else if (removalsAfterData != 1) {
-            off += " key " + std::to_string(key) + " removed " + std::to_string(removalsAfterData) + " times;";
-        }
-    }
-    return off;
 }
 
 class MultiplexLeavingPeer : public ::testing::TestWithParam<LeaveCase> {
@@ -347,14 +224,15 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
         second = std::make_unique<PeerProcess>("leavingPeer", peerArgs("onStart"));
         ASSERT_TRUE(second->waitForLine("session", std::chrono::seconds(60)));
     }
-    // Before the monitor session, which delivers into it until it has ended.
-    FollowingProgram program(name);
+    // Before the monitor session, which delivers into them until it has ended.
+    Gates gates(name);
+    FollowingProgram program([&gates](const Delivery& delivery) { gates.pass(delivery); });
     auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
     MultiplexActorPtr multiplex = follow(monitorImpl, program);
     // On every way out the gates open before the monitor session ends, which waits for them.
     const pelmo::test::EndsFirst ends([&] {
-        program.openAll();
+        gates.openAll();
         M_Probe::releaseActor(std::move(multiplex));
         monitorImpl.reset();
         monitor.reset();
@@ -363,7 +241,7 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
     PeerProcess first("leavingPeer", peerArgs("now"));
     const std::string firstActor = readyActor(first);
     ASSERT_FALSE(firstActor.empty());
-    ASSERT_TRUE(waitUntil([&] { return program.data.isReached(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return gates.data.isReached(); }, std::chrono::seconds(60)));
 
     // The peer ends while the dispatcher is held by its own reader's delivery: at the next
     // pass the registry's reader, which ran before it, runs first.
@@ -376,12 +254,13 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
     ASSERT_TRUE(waitUntil([&] { return !isListed() && !isFollowedWriterMatched(monitorImpl); },
                           std::chrono::seconds(60)))
         << "the peer's end never reached the monitor";
-    program.data.open();
+    gates.data.open();
 
     // The first removal holds the rest until the multiplex thread has seen the peer gone.
-    ASSERT_TRUE(waitUntil([&] { return program.removal.isReached(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return gates.removal.isReached(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(waitUntil([&] { return hasLine(log, "no running peer uses") || hasLine(log, "Remove actor: "); },
                           std::chrono::seconds(30)));
+    const auto marked = std::chrono::steady_clock::now();
     std::string secondActor;
     if (leave.isTakenUpAgain) {
         ASSERT_EQ(::kill(second->pid(), SIGUSR1), 0);
@@ -390,7 +269,12 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
         ASSERT_TRUE(waitUntil([&] { return isListed() && isFollowedWriterMatched(monitorImpl); },
                               std::chrono::seconds(60)));
     }
-    program.removal.open();
+    if (leave.isHeldPastTheBound) {
+        const auto bound = pelmo::actors::MultiplexActorThread::leftWritersBound;
+        waitUntil([&] { return std::chrono::steady_clock::now() > marked + bound + std::chrono::seconds(1); },
+                  bound + std::chrono::seconds(5));
+    }
+    gates.removal.open();
 
     if (!leave.isTakenUpAgain) {
         ASSERT_TRUE(waitUntil([&] { return hasLine(log, "Remove actor: "); }, std::chrono::seconds(30)));
@@ -412,20 +296,24 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
     EXPECT_EQ(offRemovals(program.deliveries(), firstActor), "");
     EXPECT_EQ(countLines(log, "Remove actor: "), 0u);
     EXPECT_EQ(countLines(log, "Found new actor:"), 1u);
+    // The new peer's writers are no writers that outlived the left peer's announcement.
+    EXPECT_EQ(countLines(log, "writers still match"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Peers, MultiplexLeavingPeer,
     ::testing::Values(
-        LeaveCase{Side::Client, End::Killed, Form::Object, false, "ServiceKilled"},
-        LeaveCase{Side::Client, End::Killed, Form::CallbackMap, false, "ServiceKilledBesideACallbackMap"},
-        LeaveCase{Side::Client, End::Clean, Form::Object, false, "ServiceEndsCleanly"},
-        LeaveCase{Side::Client, End::WithdrawsFirst, Form::Object, false, "ServiceWithdrawsSomeAndEnds"},
-        LeaveCase{Side::Service, End::Killed, Form::Object, false, "ClientKilled"},
-        LeaveCase{Side::Service, End::Clean, Form::Object, false, "ClientEndsCleanly"},
-        LeaveCase{Side::Service, End::WithdrawsFirst, Form::Object, false, "ClientWithdrawsSomeAndEnds"},
-        LeaveCase{Side::Client, End::Killed, Form::Object, true, "ServiceKilledAndBack"},
-        LeaveCase{Side::Service, End::Clean, Form::Object, true, "ClientEndsAndIsBack"}),
+        LeaveCase{Side::Client, End::Killed, Form::Object, false, false, "ServiceKilled"},
+        LeaveCase{Side::Client, End::Killed, Form::CallbackMap, false, false, "ServiceKilledBesideACallbackMap"},
+        LeaveCase{Side::Client, End::Clean, Form::Object, false, false, "ServiceEndsCleanly"},
+        LeaveCase{Side::Client, End::WithdrawsFirst, Form::Object, false, false, "ServiceWithdrawsSomeAndEnds"},
+        LeaveCase{Side::Service, End::Killed, Form::Object, false, false, "ClientKilled"},
+        LeaveCase{Side::Service, End::Clean, Form::Object, false, false, "ClientEndsCleanly"},
+        LeaveCase{Side::Service, End::WithdrawsFirst, Form::Object, false, false, "ClientWithdrawsSomeAndEnds"},
+        LeaveCase{Side::Client, End::Killed, Form::Object, true, false, "ServiceKilledAndBack"},
+        LeaveCase{Side::Service, End::Clean, Form::Object, true, false, "ClientEndsAndIsBack"},
+        LeaveCase{Side::Client, End::Clean, Form::Object, true, true, "ServiceEndsAndIsBackPastTheBound"},
+        LeaveCase{Side::Service, End::Killed, Form::Object, true, true, "ClientKilledAndIsBackPastTheBound"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

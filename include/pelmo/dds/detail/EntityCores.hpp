@@ -21,6 +21,7 @@
 
 #include <dds/dds.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -556,6 +557,13 @@ public:
     // The same, one sample at a time.
     std::exception_ptr takeAll(SampleSink sink, void* target);
     core::status::SubscriptionMatchedStatus subscriptionMatchedStatus() const;
+    // The instance handles of the writers matched to the reader. Throws dds::core::Exception
+    // once the reader's end has begun.
+    std::vector<dds_instance_handle_t> matchedPublications() const;
+    // The key (GUID) of the participant of the matched writer `publication`, as the core's
+    // built-in topics give it; all zero where the core does not know that writer (any more), or
+    // once the reader's end has begun. The core walks the reader's matches for it.
+    std::array<uint8_t, 16> participantOfPublication(dds_instance_handle_t publication) const;
 
     const CoreRef<GroupCore>& subscriber() const { return subscriber_; }
     const CoreRef<TopicCore>& topic() const { return topic_; }

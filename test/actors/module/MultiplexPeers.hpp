@@ -1,0 +1,210 @@
+#pragma once
+
+// What the multiplex tests with peer processes share: the probe peer they follow, the program
+// that records what reaches it from the followed peers, and the removals a peer's actor owes
+// that program.
+
+#include "ProbeEndpoints.hpp"
+#include "ProbeRecorder.hpp"
+#include "TestEnv.hpp"
+
+#include "pelmo/actors/CallbackInfo.hpp"
+#include "pelmo/actors/Session.hpp"
+#include "pelmo/actors/SessionImpl.hpp"
+#include "pelmo/utils/system.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <signal.h>
+
+namespace pelmo::test {
+
+// The keys every peer shows alive, as reports of a service or configurations of a client.
+inline constexpr int32_t shownKeys[] = {1, 2, 9};
+// The key a withdrawing peer removes itself before it ends.
+inline constexpr int32_t withdrawnKey = 2;
+
+namespace followedPeer {
+
+inline volatile std::sig_atomic_t isStartAsked = 0;
+inline volatile std::sig_atomic_t isEndAsked = 0;
+
+extern "C" inline void askStart(int)
+{
+    isStartAsked = 1;
+}
+
+extern "C" inline void askEnd(int)
+{
+    isEndAsked = 1;
+}
+
+inline void onSignal(int signal, void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+inline void waitForSignal(const volatile std::sig_atomic_t& isAsked)
+{
+    while (isAsked == 0) {
+        pelmo::utils::system::msSleep(10);
+    }
+}
+
+}  // namespace followedPeer
+
+// The body of a probe peer's role (args: "service" or "client", service name, "now" or
+// "onStart", "keep" or "withdraw"): its session writes "session" once it is up; at once, or
+// once SIGUSR1 asks, it makes the actor, shows the shown keys alive and writes "ready <actor
+// id>". SIGTERM ends it cleanly, without removing what it showed, but for the withdrawn key
+// when asked to withdraw it first. Until "session" is written SIGUSR1 may only come after
+// the handlers are in place, which the role puts there first.
+inline int runFollowedPeer(const std::vector<std::string>& args)
+{
+    followedPeer::onSignal(SIGUSR1, followedPeer::askStart);
+    followedPeer::onSignal(SIGTERM, followedPeer::askEnd);
+    const bool isService = args.at(0) == "service";
+    const std::string& serviceName = args.at(1);
+    // Before the session, which delivers into them until it has ended.
+    ProbeRecorder replies;
+    CommandRecorder commands;
+    pelmo::actors::Session session(testDomain());
+    const auto impl = pelmo::actors::SessionImpl::getSessionImpl(session);
+    std::cout << "session" << std::endl;
+    if (args.at(2) != "now") {
+        followedPeer::waitForSignal(followedPeer::isStartAsked);
+    }
+    const pelmo::actors::SimpleActorPtr actor = isService
+                                                    ? M_Probe::createServiceActor(impl, serviceName, commands)
+                                                    : M_Probe::createClientActor(impl, serviceName, replies);
+    const auto show = [&](int32_t key, bool isRemoved) {
+        if (isService) {
+            actor->sender<M_Probe::SenderIClient>()->ReportChannel(key, M_Probe::ChannelType{1.0 * key, true},
+                                                                   isRemoved);
+        } else {
+            actor->sender<M_Probe::SenderIService>()->ConfigGain(key, 1.0 * key, isRemoved);
+        }
+    };
+    for (const int32_t key : shownKeys) {
+        show(key, false);
+    }
+    std::cout << "ready " << actor->actorId() << std::endl;
+    followedPeer::waitForSignal(followedPeer::isEndAsked);
+    if (args.at(3) == "withdraw") {
+        show(withdrawnKey, true);
+    }
+    return 0;
+}
+
+// What reaches the program from the followed peers, in order.
+struct Delivery {
+    std::string serviceName;
+    std::string sendingActor;
+    int32_t key;
+    bool isRemoved;
+    std::chrono::steady_clock::time_point at;
+};
+
+// The program behind both sides' multiplexed endpoints: records what reaches it, then hands
+// each delivery to `handle` on the delivering thread, where a test holds or slows it.
+class FollowingProgram : public M_Probe::IClient, public M_Probe::IService {
+public:
+    explicit FollowingProgram(std::function<void(const Delivery&)> handle) : m_handle(std::move(handle)) {}
+
+    void ReportChannel(int32_t KeyChannel, const M_Probe::ChannelType&, bool IsRemoved) override
+    {
+        receive(KeyChannel, IsRemoved);
+    }
+    void ConfigGain(int32_t KeyChannel, double, bool IsRemoved) override { receive(KeyChannel, IsRemoved); }
+
+    std::vector<Delivery> deliveries() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_deliveries;
+    }
+
+private:
+    void receive(int32_t key, bool isRemoved)
+    {
+        const pelmo::actors::CallbackInfo info = pelmo::actors::CallbackInfo::current();
+        const Delivery delivery{info.serviceName, info.sendingActor, key, isRemoved, std::chrono::steady_clock::now()};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_deliveries.push_back(delivery);
+        }
+        m_handle(delivery);
+    }
+
+    const std::function<void(const Delivery&)> m_handle;
+    mutable std::mutex m_mutex;
+    std::vector<Delivery> m_deliveries;
+};
+
+// The deliveries of one key from one sending actor, in order.
+inline std::vector<Delivery> deliveriesOf(const std::vector<Delivery>& deliveries, const std::string& sendingActor,
+                                          int32_t key)
+{
+    std::vector<Delivery> ofKey;
+    for (const Delivery& d : deliveries) {
+        if (d.sendingActor == sendingActor && d.key == key) {
+            ofKey.push_back(d);
+        }
+    }
+    return ofKey;
+}
+
+// What is off in the life of one key of one sending actor as the program saw it, empty when
+// nothing is: the key was handed alive, then removed exactly once, and nothing came after the
+// removal. No peer shows a key again once it is removed.
+inline std::string offLife(const std::vector<Delivery>& ofKey)
+{
+    int data = 0;
+    int removals = 0;
+    bool isDataAfterRemoval = false;
+    for (const Delivery& d : ofKey) {
+        if (d.isRemoved) {
+            ++removals;
+        } else {
+            ++data;
+            isDataAfterRemoval = isDataAfterRemoval || removals > 0;
+        }
+    }
+    if (data == 0) {
+        return removals == 0 ? "never handed alive"
+                             : "removed " + std::to_string(removals) + " times, never handed alive";
+    }
+    if (isDataAfterRemoval) {
+        return "handed data after a removal";
+    }
+    if (removals != 1) {
+        return "removed " + std::to_string(removals) + " times after its data";
+    }
+    return "";
+}
+
+// The removals that `sendingActor` owes the program: every key it showed alive must end
+// removed, once after its last data. Returns what is off, empty when nothing is.
+inline std::string offRemovals(const std::vector<Delivery>& deliveries, const std::string& sendingActor)
+{
+    std::string off;
+    for (const int32_t key : shownKeys) {
+        const std::string why = offLife(deliveriesOf(deliveries, sendingActor, key));
+        if (!why.empty()) {
+            off += " key " + std::to_string(key) + " " + why + ";";
+        }
+    }
+    return off;
+}
+
+}  // namespace pelmo::test

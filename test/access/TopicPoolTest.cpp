@@ -470,8 +470,10 @@ TEST_F(TopicPoolTest, AnEndWithRemovalsRemovesWhatWasHandedAliveOnceAndThenDeliv
     m_dispatcher->post([&] {
         // Delivered locally at once: held by the readers when their end begins.
         pool.write(ReportState{5, 50});
-        keeping.endWithRemovals();
-        notKeeping.endWithRemovals();
+        for (auto* read : {&keeping, &notKeeping}) {
+            read->deliverHeld();
+            read->endWithRemovals();
+        }
         isEnded = true;
     });
     ASSERT_TRUE(waitUntil([&] { return isEnded.load(); }));

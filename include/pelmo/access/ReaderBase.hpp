@@ -55,15 +55,18 @@ public:
     // own callback, it must not end under the delivery that called it.
     void releaseAfterDelivery(std::shared_ptr<ReaderBase> self);
 
-    // The last delivery of a reader whose writers will not be followed any more, on the
-    // dispatcher thread: delivers what the reader holds, hands the program a removal of every
-    // instance it handed alive and has not removed since (a reader made to keep them), and
-    // ends its deliveries. A reader whose deliveries have ended delivers nothing. What the
-    // DDS reader refuses is logged; the removals come all the same.
+    // For the end of a reader whose writers will not be followed any more, on the dispatcher
+    // thread. deliverHeld() delivers what the reader holds, in a few takes at most; what the
+    // DDS reader refuses is logged. endWithRemovals() hands the program a removal of every
+    // instance the reader handed it alive and has not removed since (a reader made to keep
+    // them), and ends its deliveries. A reader whose deliveries have ended delivers nothing.
+    void deliverHeld();
     void endWithRemovals();
-    // Whether a writer matched to the reader belongs to none of `participants`. Throws
-    // dds::core::Exception once the DDS reader has been deleted.
-    bool isMatchedOutside(const std::vector<ParticipantKey>& participants) const;
+    // The participants of the writers the core has matched to the reader, one per writer, all
+    // zero for one it no longer knows. The core counts a writer matched before the reader's
+    // match count and its listener follow, and unmatched before its instances' last states
+    // have reached the reader. Throws dds::core::Exception once the DDS reader has been deleted.
+    std::vector<ParticipantKey> matchedParticipants() const;
     // The writer of the sample this thread's delivery hands the program: its instance handle,
     // DDS_HANDLE_NIL outside a delivery and for a removal the reader adds itself; and the key
     // of its participant, all zero where the core does not know that writer (any more).

@@ -53,11 +53,11 @@ public:
     };
     // Throws what ReaderBase::hasUndelivered throws.
     Backlog backlog();
-    // ReaderBase::endWithRemovals() of every reader, on the dispatcher thread.
+    // ReaderBase::deliverHeld() and endWithRemovals() of every reader, on the dispatcher thread.
+    void deliverHeld();
     void endWithRemovals();
-    // Whether a writer matched to one of the readers belongs to none of `participants`; throws
-    // what ReaderBase::isMatchedOutside throws.
-    bool isMatchedOutside(const std::vector<ParticipantKey>& participants);
+    // ReaderBase::matchedParticipants() of every reader, one after the other; throws what it throws.
+    std::vector<ParticipantKey> matchedParticipants();
 
     TopicPool& topicPool() { return m_topicPool; }
 

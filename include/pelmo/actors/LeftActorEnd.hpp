@@ -19,9 +19,10 @@ namespace pelmo::actors {
 // The actor stays when a peer is listed on its name again, or when a writer of another
 // participant than the left peers' matches its readers (a peer back whose announcement has
 // not been served yet). It waits while writers of the left peers still match, up to the
-// bound, past which it ends with a warning. Else it ends: its readers deliver what they hold,
-// the program gets a removal of every instance they handed it alive and have not removed,
-// and the actor shuts down and leaves its session. Nothing of it reaches the program after
+// bound, past which it ends with a warning; where the left peers' participants are not known,
+// any writer matched does. Else it ends: its readers deliver what they hold, the program gets
+// a removal of every instance they handed it alive and have not removed, and the actor shuts
+// down and leaves its session. Nothing of it reaches the program after
 // that. The multiplex thread posts it, reads the verdict on a later pass and drops the actor
 // from its list once it has ended.
 class LeftActorEnd {
@@ -46,7 +47,18 @@ public:
     Verdict verdict() const { return m_verdict.load(std::memory_order_acquire); }
 
 private:
+    struct Writers {
+        // A writer of another participant than the left peers' is matched.
+        bool isOthers = false;
+        // A writer is matched, and the left peers' participants are not all known.
+        bool isUnsure = false;
+    };
+
     Verdict judge(SimpleActor& actor, SessionImpl& session) const;
+    // The verdict once the readers have delivered what they held, for an actor judged ended.
+    Verdict afterDelivered(SimpleActor& actor) const;
+    // Throws dds::core::Exception once a reader has been deleted.
+    Writers writersOf(SimpleActor& actor) const;
     bool isListed(SimpleActor& actor, SessionImpl& session) const;
 
     // Held weakly: a claimed end may wait in the dispatcher's queue after the actor's release.

@@ -8,7 +8,6 @@
 #include "pelmo/dds/sub/status/DataState.hpp"
 #include "pelmo/utils/Logger.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -26,7 +25,7 @@ thread_local const ReaderBase* t_delivering = nullptr;
 constexpr uint64_t deliveryBegun = uint64_t{1} << 32;
 constexpr uint64_t deliveriesRunning = deliveryBegun - 1;
 
-// The takes endWithRemovals() makes at most: a writer that sends faster than the program takes
+// The takes deliverHeld() makes at most: a writer that sends faster than the program takes
 // must not keep the dispatcher in its last delivery.
 constexpr int lastTakes = 16;
 
@@ -157,20 +156,26 @@ private:
     const ReaderBase* m_outer;
 };
 
+void ReaderBase::deliverHeld()
+{
+    PELMO_TRACE() << m_type.typeName;
+    if (m_shutdownRequest || m_isUnloaded || m_readCondition.is_nil()) {
+        return;
+    }
+    try {
+        for (int take = 0; take < lastTakes && m_readCondition.trigger_value() && !m_shutdownRequest; ++take) {
+            handle();
+        }
+    } catch (const std::exception& e) {
+        log::error() << "Reader: the last take of " << m_type.typeName << " failed: " << e.what();
+    }
+}
+
 void ReaderBase::endWithRemovals()
 {
     PELMO_TRACE() << m_type.typeName;
     if (m_shutdownRequest) {
         return;
-    }
-    if (!m_isUnloaded && !m_readCondition.is_nil()) {
-        try {
-            for (int take = 0; take < lastTakes && m_readCondition.trigger_value() && !m_shutdownRequest; ++take) {
-                handle();
-            }
-        } catch (const std::exception& e) {
-            log::error() << "Reader: the last take of " << m_type.typeName << " failed: " << e.what();
-        }
     }
     if (m_handed) {
         const Delivering delivering(*this);
@@ -183,16 +188,13 @@ void ReaderBase::endWithRemovals()
     endDeliveries();
 }
 
-bool ReaderBase::isMatchedOutside(const std::vector<ParticipantKey>& participants) const
+std::vector<ParticipantKey> ReaderBase::matchedParticipants() const
 {
+    std::vector<ParticipantKey> participants;
     for (const dds_instance_handle_t writer : m_reader->matchedPublications()) {
-        const ParticipantKey key = m_reader->participantOfPublication(writer);
-        // A writer that left meanwhile is no peer that stays.
-        if (isKnown(key) && std::find(participants.begin(), participants.end(), key) == participants.end()) {
-            return true;
-        }
+        participants.push_back(m_reader->participantOfPublication(writer));
     }
-    return false;
+    return participants;
 }
 
 dds_instance_handle_t ReaderBase::deliveredSampleWriter()

@@ -115,24 +115,29 @@ TopicPoolRead::Backlog TopicPoolRead::backlog()
     return backlog;
 }
 
+// Outside the mutex: what they deliver reaches the program, which may use this pool.
+void TopicPoolRead::deliverHeld()
+{
+    for (const auto& reader : readersNow()) {
+        reader->deliverHeld();
+    }
+}
+
 void TopicPoolRead::endWithRemovals()
 {
-    const std::vector<std::shared_ptr<ReaderBase>> readers = readersNow();
-    // Outside the mutex: the removals reach the program, which may use this pool.
-    for (const auto& reader : readers) {
+    for (const auto& reader : readersNow()) {
         reader->endWithRemovals();
     }
 }
 
-bool TopicPoolRead::isMatchedOutside(const std::vector<ParticipantKey>& participants)
+std::vector<ParticipantKey> TopicPoolRead::matchedParticipants()
 {
-    const std::vector<std::shared_ptr<ReaderBase>> readers = readersNow();
-    for (const auto& reader : readers) {
-        if (reader->isMatchedOutside(participants)) {
-            return true;
-        }
+    std::vector<ParticipantKey> participants;
+    for (const auto& reader : readersNow()) {
+        const std::vector<ParticipantKey> ofReader = reader->matchedParticipants();
+        participants.insert(participants.end(), ofReader.begin(), ofReader.end());
     }
-    return false;
+    return participants;
 }
 
 std::vector<std::shared_ptr<ReaderBase>> TopicPoolRead::readersNow()

@@ -35,6 +35,13 @@ void LeftActorEnd::run()
         // A session that shuts down ends its actors itself, at once.
         if (actor && session && !session->isShutdownRequested()) {
             verdict = judge(*actor, *session);
+            if (verdict == Verdict::Ended && !actor->isDeliveryEnded()) {
+                // A peer back under the name may have matched since the writers were looked at,
+                // and its data come with what the readers held: then it keeps the actor. One
+                // that matches later delivers nothing more through it.
+                actor->topicPoolRead().deliverHeld();
+                verdict = afterDelivered(*actor);
+            }
             if (verdict == Verdict::Ended) {
                 log::info() << "Remove actor: " << actor->config();
                 if (!actor->isDeliveryEnded()) {
@@ -64,27 +71,20 @@ LeftActorEnd::Verdict LeftActorEnd::judge(SimpleActor& actor, SessionImpl& sessi
     if (isListed(actor, session)) {
         return Verdict::Stays;
     }
-    // A writer of another participant is a peer back under the name: asked of the core itself,
-    // since a reader's match count follows its match a moment later. Where a left peer's
-    // participant is unknown, none can be told from the others.
-    const bool arePeersKnown =
-        !m_peers.empty() && std::all_of(m_peers.begin(), m_peers.end(), access::isKnown);
     access::TopicPoolRead::Backlog backlog;
-    bool isPeerBack = false;
+    Writers writers;
     try {
         backlog = actor.topicPoolRead().backlog();
-        isPeerBack = arePeersKnown && actor.topicPoolRead().isMatchedOutside(m_peers);
+        writers = writersOf(actor);
     } catch (const std::exception& e) {
         log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
         return Verdict::Ended;
     }
-    if (isPeerBack) {
-        log::debug() << "MultiplexActor: a writer of a new participant matches the readers of " << actor.config()
-                     << " before its announcement is served";
+    if (writers.isOthers) {
         return Verdict::Stays;
     }
     // With no writer matched, what the readers hold is all there is to come: it is delivered.
-    if (backlog.matchedTopics.empty()) {
+    if (backlog.matchedTopics.empty() && !writers.isUnsure) {
         return Verdict::Ended;
     }
     if (std::chrono::steady_clock::now() < m_bound) {
@@ -95,6 +95,48 @@ LeftActorEnd::Verdict LeftActorEnd::judge(SimpleActor& actor, SessionImpl& sessi
                 << utils::string::join(backlog.matchedTopics, ", ")
                 << "; the actor ends, and what they send no longer reaches the program";
     return Verdict::Ended;
+}
+
+LeftActorEnd::Verdict LeftActorEnd::afterDelivered(SimpleActor& actor) const
+{
+    try {
+        const Writers writers = writersOf(actor);
+        if (writers.isOthers) {
+            return Verdict::Stays;
+        }
+        // Past the bound the warning has been given: what matches now ends with the actor.
+        return writers.isUnsure && std::chrono::steady_clock::now() < m_bound ? Verdict::Waits : Verdict::Ended;
+    } catch (const std::exception& e) {
+        log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
+        return Verdict::Ended;
+    }
+}
+
+// The writers as the core has matched them: a new one counts there before the readers' match
+// counts follow, while a left one leaves both only once its last states are in the readers'
+// caches.
+LeftActorEnd::Writers LeftActorEnd::writersOf(SimpleActor& actor) const
+{
+    // A writer of another participant is a peer back under the name. Where a left peer's
+    // participant is unknown, no writer can be told from theirs. One the core no longer knows
+    // has left meanwhile.
+    const bool arePeersKnown = !m_peers.empty() && std::all_of(m_peers.begin(), m_peers.end(), access::isKnown);
+    Writers writers;
+    for (const access::ParticipantKey& writer : actor.topicPoolRead().matchedParticipants()) {
+        if (!access::isKnown(writer)) {
+            continue;
+        }
+        if (!arePeersKnown) {
+            writers.isUnsure = true;
+        } else if (std::find(m_peers.begin(), m_peers.end(), writer) == m_peers.end()) {
+            writers.isOthers = true;
+        }
+    }
+    if (writers.isOthers) {
+        log::debug() << "MultiplexActor: a writer of a new participant matches the readers of " << actor.config()
+                     << " before its announcement is served";
+    }
+    return writers;
 }
 
 bool LeftActorEnd::isListed(SimpleActor& actor, SessionImpl& session) const

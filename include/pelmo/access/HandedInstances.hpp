@@ -25,8 +25,8 @@ public:
 
     // Data of `instance`, whose C sample is `sample`, has reached the program.
     void handed(dds_instance_handle_t instance, const void* sample, KeyOnlyValue& keyOnly);
-    // A removal of `instance` has reached the program.
-    void removed(dds_instance_handle_t instance);
+    // A removal of `instance` is to reach the program: false for an instance not handed alive.
+    bool removed(dds_instance_handle_t instance);
     // Hands the key-only value of every instance still alive to `remove`, in the order they
     // were handed, and forgets them all, also where `remove` throws.
     template <typename Remove>

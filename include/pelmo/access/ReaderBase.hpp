@@ -74,8 +74,9 @@ public:
     static ParticipantKey participantOfDeliveredSampleWriter();
 
 protected:
-    // `keepsHanded`: the reader keeps the instances it handed alive for endWithRemovals(); one
-    // that delivers no removals keeps none.
+    // `keepsHanded`: the reader keeps the instances it handed alive for endWithRemovals(), and
+    // delivers no removal of an instance it never handed alive; one that delivers no removals
+    // keeps none.
     ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
                const dds::sub::qos::SubscriberQos& subQos, ErasedCallback funcWrite, ErasedCallback funcDispose,
                bool keepsHanded = false);

@@ -37,20 +37,21 @@ void HandedInstances::handed(dds_instance_handle_t instance, const void* sample,
     m_last = instance;
 }
 
-void HandedInstances::removed(dds_instance_handle_t instance)
+bool HandedInstances::removed(dds_instance_handle_t instance)
 {
     if (instance == m_last) {
         m_last = DDS_HANDLE_NIL;
     }
     const auto position = m_positions.find(instance);
     if (position == m_positions.end()) {
-        return;
+        return false;
     }
     Kept& kept = m_kept[position->second];
     m_type.deleteValue(kept.value);
     kept.value = nullptr;
     m_positions.erase(position);
     compact();
+    return true;
 }
 
 void HandedInstances::compact()

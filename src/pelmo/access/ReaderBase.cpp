@@ -297,8 +297,10 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
 
 void ReaderBase::deliverRemoval(const void* value, dds_instance_handle_t instance)
 {
-    if (m_handed) {
-        m_handed->removed(instance);
+    // A reader that keeps what it handed hands no removal of an instance it never handed
+    // alive: one that joined after its data was withdrawn gets the withdrawal alone.
+    if (m_handed && !m_handed->removed(instance)) {
+        return;
     }
     deliverOne(value, false);
 }

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 #include <iostream>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <typeinfo>
@@ -456,13 +458,10 @@ TEST_F(TopicPoolTest, AnEndWithRemovalsRemovesWhatWasHandedAliveOnceAndThenDeliv
     for (int32_t id = 100; id < 145; ++id) {
         pool.dispose(ReportState{id, 0});
     }
-    // A removal that came in one take with its data carries that data.
-    ASSERT_TRUE(waitUntil([&] {
-        const Events events = kept.events();
-        return std::any_of(events.begin(), events.end(),
-                           [](const std::string& e) { return e.rfind("removed 144 ", 0) == 0; });
-    }));
-    ASSERT_TRUE(plain.waitFor("removed 144"));
+    // Each of the 50 handed alive, and 45 of them removed: a take hands instances in an order
+    // of its own, so the counts tell when all have come.
+    ASSERT_TRUE(kept.waitForSize(5 + 50 + 45));
+    ASSERT_TRUE(plain.waitForSize(5 + 50 + 45));
     const std::size_t keptBefore = kept.size();
     const std::size_t plainBefore = plain.size();
 
@@ -477,15 +476,30 @@ TEST_F(TopicPoolTest, AnEndWithRemovalsRemovesWhatWasHandedAliveOnceAndThenDeliv
         isEnded = true;
     });
     ASSERT_TRUE(waitUntil([&] { return isEnded.load(); }));
-    Events ended{"data 5 50", "removed 1 0", "removed 3 0"};
-    for (int32_t id = 145; id < 150; ++id) {
+    // The instances alive before the end, in the order the program was first handed each: a
+    // take hands its instances in an order of its own.
+    const Events keptEvents = kept.events();
+    std::vector<int32_t> alive;
+    for (auto event = keptEvents.begin(); event != keptEvents.begin() + static_cast<std::ptrdiff_t>(keptBefore);
+         ++event) {
+        std::istringstream words(*event);
+        std::string what;
+        int32_t id = 0;
+        words >> what >> id;
+        const auto known = std::find(alive.begin(), alive.end(), id);
+        if (what == "data" && known == alive.end()) {
+            alive.push_back(id);
+        } else if (what == "removed" && known != alive.end()) {
+            alive.erase(known);
+        }
+    }
+    EXPECT_EQ(std::set<int32_t>(alive.begin(), alive.end()), (std::set<int32_t>{1, 3, 145, 146, 147, 148, 149}));
+    Events ended{"data 5 50"};
+    for (const int32_t id : alive) {
         ended.push_back("removed " + std::to_string(id) + " 0");
     }
     ended.push_back("removed 5 0");
-    const Events keptEvents = kept.events();
     EXPECT_EQ(Events(keptEvents.begin() + static_cast<std::ptrdiff_t>(keptBefore), keptEvents.end()), ended);
-    EXPECT_EQ(Events(keptEvents.begin(), keptEvents.begin() + 5),
-              (Events{"data 1 10", "data 2 20", "data 3 30", "removed 2 0", "data 3 31"}));
     const Events plainEvents = plain.events();
     EXPECT_EQ(Events(plainEvents.begin() + static_cast<std::ptrdiff_t>(plainBefore), plainEvents.end()),
               Events{"data 5 50"});

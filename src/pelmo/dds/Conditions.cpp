@@ -82,8 +82,19 @@ std::shared_ptr<ConditionCore> ConditionCore::read(std::shared_ptr<ReaderCore> r
                                                    Handler handler)
 {
     reader->refuseInAnotherDomain("dds_create_readcondition");
-    dds_entity_t h = reader->check(
-        dds_create_readcondition(reader->liveHandle("dds_create_readcondition"), stateMask), "dds_create_readcondition");
+    dds_entity_t h = 0;
+    {
+        // Refused once the end of the reader's subscriber or participant has begun, which takes
+        // the condition with it in the core: while that end waits, creations would go on and
+        // leave every condition to it, and the core counts a reader's children in 14 bits.
+        // Either this sees that end, or the end waits for the creation.
+        const LineageWindows windows(*reader);
+        if (windows.isAnyClosed()) {
+            throwAlreadyDeleted("dds_create_readcondition");
+        }
+        h = reader->check(dds_create_readcondition(reader->liveHandle("dds_create_readcondition"), stateMask),
+                          "dds_create_readcondition");
+    }
     return std::shared_ptr<ConditionCore>(new ConditionCore(h, std::move(reader), std::move(handler)));
 }
 

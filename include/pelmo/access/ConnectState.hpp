@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +38,9 @@ public:
 
     // Blocks, without a time limit, until some other thread reports a partner.
     void waitUntilConnected();
+    // How many times the listener has reported the matched count, from any thread: a partner
+    // matched or gone since an earlier look changes it.
+    uint64_t changes() const { return m_changes.load(std::memory_order_acquire); }
 
 private:
     void set(bool isConnected);
@@ -49,6 +53,7 @@ private:
     std::condition_variable_any m_condition;
     // Changed under m_mutex, for the waiters; read without it, as every send asks.
     std::atomic<bool> m_isConnected{false};
+    std::atomic<uint64_t> m_changes{0};
 };
 
 using ConnectStatePtr = std::shared_ptr<ConnectState>;

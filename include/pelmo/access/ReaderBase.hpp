@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pelmo::access {
@@ -42,6 +43,7 @@ public:
     void endDeliveries() noexcept;
 
     IConnectCheck& connectState() { return *m_connectState; }
+    const ConnectStatePtr& connectStatePtr() const { return m_connectState; }
     const std::shared_ptr<dds::detail::ReaderCore>& readerCore() const { return m_reader; }
 
     // Whether the calling thread is inside this reader's delivery, in one of its callbacks.
@@ -56,17 +58,25 @@ public:
     void releaseAfterDelivery(std::shared_ptr<ReaderBase> self);
 
     // For the end of a reader whose writers will not be followed any more, on the dispatcher
-    // thread. deliverHeld() delivers what the reader holds, in a few takes at most; what the
+    // thread. deliverHeld() makes one take of what the reader holds and delivers it, and says
+    // whether the reader holds more (arrived meanwhile, or left by a take cut short); what the
     // DDS reader refuses is logged. endWithRemovals() hands the program a removal of every
     // instance the reader handed it alive and has not removed since (a reader made to keep
     // them), and ends its deliveries. A reader whose deliveries have ended delivers nothing.
-    void deliverHeld();
+    bool deliverHeld();
     void endWithRemovals();
-    // The participants of the writers the core has matched to the reader, one per writer, all
-    // zero for one it no longer knows. The core counts a writer matched before the reader's
-    // match count and its listener follow, and unmatched before its instances' last states
-    // have reached the reader. Throws dds::core::Exception once the DDS reader has been deleted.
-    std::vector<ParticipantKey> matchedParticipants() const;
+    // The instance handles of the writers the core has matched to the reader. The core counts a
+    // writer matched before the reader's match count and its listener follow, and unmatched
+    // before its instances' last states have reached the reader. Throws dds::core::Exception
+    // once the DDS reader has been deleted.
+    std::vector<dds_instance_handle_t> matchedWriters() const;
+    // The participant of the matched writer `writer`, all zero where the core does not know it
+    // (any more).
+    ParticipantKey participantOfWriter(dds_instance_handle_t writer) const;
+    // From any thread: from now on the reader hands the program no data of these writers, also
+    // in a take being delivered; their removals still come. An empty list lets them all through
+    // again.
+    void cutWriters(std::vector<dds_instance_handle_t> writers);
     // The writer of the sample this thread's delivery hands the program: its instance handle,
     // DDS_HANDLE_NIL outside a delivery and for a removal the reader adds itself; and the key
     // of its participant, all zero where the core does not know that writer (any more).
@@ -91,6 +101,7 @@ private:
     void deliverOne(const void* value, bool isData);
     // deliverOne of a removal of `instance`, which the reader no longer counts as handed.
     void deliverRemoval(const void* value, dds_instance_handle_t instance);
+    bool isCutWriter(dds_instance_handle_t writer) const;
 
     const dds::topic::TypeSupport& m_type;
     std::shared_ptr<dds::detail::TopicListenerSink> m_topicListener;
@@ -126,6 +137,10 @@ private:
     std::unique_ptr<HandedInstances> m_handed;
     // The info of the sample being delivered, while it is; null for a removal the reader adds.
     const dds_sample_info_t* m_deliveredInfo = nullptr;
+    // The writers cut off by cutWriters(), sorted; the flag spares the lock while there are none.
+    std::atomic<bool> m_hasCutWriters{false};
+    mutable std::mutex m_cutMutex;
+    std::vector<dds_instance_handle_t> m_cutWriters;
 };
 
 }  // namespace pelmo::access

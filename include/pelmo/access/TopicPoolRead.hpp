@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pelmo/access/ConnectState.hpp"
 #include "pelmo/access/Dispatcher.hpp"
 #include "pelmo/access/IQosStrategy.hpp"
 #include "pelmo/access/ITopicStrategy.hpp"
@@ -8,6 +9,7 @@
 #include "pelmo/access/TopicKind.hpp"
 #include "pelmo/access/TopicPool.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -54,10 +56,19 @@ public:
     // Throws what ReaderBase::hasUndelivered throws.
     Backlog backlog();
     // ReaderBase::deliverHeld() and endWithRemovals() of every reader, on the dispatcher thread.
-    void deliverHeld();
+    // deliverHeld() says whether a reader holds more after its take.
+    bool deliverHeld();
     void endWithRemovals();
-    // ReaderBase::matchedParticipants() of every reader, one after the other; throws what it throws.
-    std::vector<ParticipantKey> matchedParticipants();
+    // The sum of the readers' ConnectState::changes(), from any thread: the writers matched to
+    // them may have changed since a look that saw another sum.
+    uint64_t matchChanges();
+    // The writers the core has matched to the readers, each once, sorted; throws what
+    // ReaderBase::matchedWriters throws.
+    std::vector<dds_instance_handle_t> matchedWriters();
+    // The participant of a writer matched to one of the readers, all zero where none knows it.
+    ParticipantKey participantOfWriter(dds_instance_handle_t writer);
+    // ReaderBase::cutWriters() of every reader.
+    void cutWriters(const std::vector<dds_instance_handle_t>& writers);
 
     TopicPool& topicPool() { return m_topicPool; }
 
@@ -67,6 +78,9 @@ private:
 
     std::recursive_mutex m_mutex;
     TopicPool m_topicPool;
+    // The readers' connection states, as they were made, for matchChanges() at every refresh of
+    // a multiplexed endpoint without copying the reader list; under m_mutex.
+    std::vector<ConnectStatePtr> m_connectStates;
     DispatcherPtr m_dispatcher;
     const bool m_keepsHanded;
 };

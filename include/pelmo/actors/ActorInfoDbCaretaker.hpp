@@ -32,6 +32,9 @@ public:
     // Drops the reader; afterwards the registry no longer changes. Harmless when repeated, on
     // several threads at once too.
     void close();
+    // On the dispatcher thread, between two passes: one take of what the reader holds. Does
+    // nothing while a close is in progress, which waits for the dispatcher.
+    void deliverHeld();
 
     // The reader's callbacks; every entry carries the participant's domain.
     void onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo);

@@ -2,19 +2,19 @@
 
 #include "pelmo/access/ParticipantKey.hpp"
 #include "pelmo/actors/ActorInfo.hpp"
+#include "pelmo/actors/LeftActorEnd.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/actors/SimpleActor.hpp"
 #include "pelmo/base/Thread.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace pelmo::actors {
-
-class LeftActorEnd;
 
 // The thread "pelmo.monhdl" of a multiplex actor: once a second it brings the owner's
 // read-only actors in step with the running peers of the opposite side in the registry,
@@ -26,9 +26,11 @@ class LeftActorEnd;
 // writers one by one, and the registry's reader and the actor's readers wait for the same
 // dispatcher in an order of its own, so an actor ended at the refresh that first misses
 // its peers would take undelivered removals with it. A writer of the left peers that
-// outlives their announcements holds the actor at most `leftWritersBound`; a writer of
-// another participant is a peer back under the name, whose announcement has not been
-// served yet, and keeps the actor as a listed one does.
+// outlives their announcements holds the actor at most `leftWritersBound`; a writer they
+// did not have (of another participant, or matched since the last refresh that listed them)
+// is a peer back under the name, whose announcement has not been served yet, and keeps the
+// actor as a listed one does. So that the two can be told apart, each refresh that lists a
+// followed actor's peers notes the writers matched to its readers, when those have changed.
 //
 // The end itself is decided and made on the session's dispatcher thread, between two of its
 // passes (LeftActorEnd): there the registry, the readers' matches and their caches are seen
@@ -53,10 +55,16 @@ private:
     struct Left {
         // When writers of the left peers still matched to its readers no longer hold it.
         std::chrono::steady_clock::time_point bound;
-        // The participants of the peers last listed for it.
-        std::vector<access::ParticipantKey> peers;
+        // What was known of the peers last listed for it.
+        LeftPeers peers;
         // The end posted to the dispatcher, until it has been reaped.
         std::shared_ptr<LeftActorEnd> end;
+    };
+    // A held actor's peers as the registry last listed them.
+    struct Followed {
+        LeftPeers peers;
+        // TopicPoolRead::matchChanges() when the writers were last noted.
+        uint64_t matchChanges = 0;
     };
 
     void run() override;
@@ -70,6 +78,9 @@ private:
     using RunningPeers = std::unordered_map<ActorIdentity, std::vector<access::ParticipantKey>, ActorIdentityHash>;
 
     void removeOldActors(const RunningPeers& running);
+    // Notes the writers matched to the readers of an actor whose peers are listed, if they have
+    // changed since the last note.
+    static void noteWriters(SimpleActor& actor, Followed& followed);
     void addNewActors(const std::vector<ActorInfo>& current, const RunningPeers& running,
                       const SessionImplPtr& session);
     // Reaps the ends the dispatcher has made or refused, and posts one for each left actor that
@@ -89,8 +100,7 @@ private:
     bool m_isService;
     // Only this thread touches these, and endActors() once the thread has ended.
     std::unordered_map<SimpleActor*, Left> m_leftActors;
-    // The participants of the peers each held actor follows, as the registry last listed them.
-    std::unordered_map<SimpleActor*, std::vector<access::ParticipantKey>> m_peers;
+    std::unordered_map<SimpleActor*, Followed> m_followed;
 };
 
 }  // namespace pelmo::actors

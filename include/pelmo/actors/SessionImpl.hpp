@@ -99,6 +99,9 @@ public:
     // announced each, all zero where it is not known.
     std::vector<ActorInfo> findRunningPeers(const std::string& module, bool isService,
                                             std::vector<access::ParticipantKey>& participants);
+    // On the dispatcher thread, between two passes: the registry takes in the announcements its
+    // reader holds, once, so that what is judged next sees the peers that have come meanwhile.
+    void serveHeldAnnouncements();
     std::string clientActorId2clientName(const std::string& clientActorId);
     void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
     // See ActorInfoDb::changes.

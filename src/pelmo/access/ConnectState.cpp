@@ -26,6 +26,7 @@ void ConnectState::set(bool isConnected)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_isConnected = isConnected;
+    m_changes.fetch_add(1, std::memory_order_release);
     m_condition.notify_all();
 }
 

@@ -8,6 +8,7 @@
 #include "pelmo/dds/sub/status/DataState.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -24,10 +25,6 @@ thread_local const ReaderBase* t_delivering = nullptr;
 // ReaderBase::m_deliveries: one delivery begun, and one running.
 constexpr uint64_t deliveryBegun = uint64_t{1} << 32;
 constexpr uint64_t deliveriesRunning = deliveryBegun - 1;
-
-// The takes deliverHeld() makes at most: a writer that sends faster than the program takes
-// must not keep the dispatcher in its last delivery.
-constexpr int lastTakes = 16;
 
 }  // namespace
 
@@ -156,18 +153,22 @@ private:
     const ReaderBase* m_outer;
 };
 
-void ReaderBase::deliverHeld()
+// One take: a writer that sends faster than the program takes must not keep the dispatcher in
+// a delivery that never ends.
+bool ReaderBase::deliverHeld()
 {
     PELMO_TRACE() << m_type.typeName;
     if (m_shutdownRequest || m_isUnloaded || m_readCondition.is_nil()) {
-        return;
+        return false;
     }
     try {
-        for (int take = 0; take < lastTakes && m_readCondition.trigger_value() && !m_shutdownRequest; ++take) {
+        if (m_readCondition.trigger_value()) {
             handle();
         }
+        return !m_shutdownRequest && m_readCondition.trigger_value();
     } catch (const std::exception& e) {
         log::error() << "Reader: the last take of " << m_type.typeName << " failed: " << e.what();
+        return false;
     }
 }
 
@@ -188,13 +189,31 @@ void ReaderBase::endWithRemovals()
     endDeliveries();
 }
 
-std::vector<ParticipantKey> ReaderBase::matchedParticipants() const
+std::vector<dds_instance_handle_t> ReaderBase::matchedWriters() const
 {
-    std::vector<ParticipantKey> participants;
-    for (const dds_instance_handle_t writer : m_reader->matchedPublications()) {
-        participants.push_back(m_reader->participantOfPublication(writer));
+    return m_reader->matchedPublications();
+}
+
+ParticipantKey ReaderBase::participantOfWriter(dds_instance_handle_t writer) const
+{
+    return m_reader->participantOfPublication(writer);
+}
+
+void ReaderBase::cutWriters(std::vector<dds_instance_handle_t> writers)
+{
+    std::sort(writers.begin(), writers.end());
+    std::lock_guard<std::mutex> lock(m_cutMutex);
+    m_cutWriters = std::move(writers);
+    m_hasCutWriters.store(!m_cutWriters.empty(), std::memory_order_release);
+}
+
+bool ReaderBase::isCutWriter(dds_instance_handle_t writer) const
+{
+    if (!m_hasCutWriters.load(std::memory_order_acquire)) {
+        return false;
     }
-    return participants;
+    std::lock_guard<std::mutex> lock(m_cutMutex);
+    return std::binary_search(m_cutWriters.begin(), m_cutWriters.end(), writer);
 }
 
 dds_instance_handle_t ReaderBase::deliveredSampleWriter()
@@ -272,12 +291,20 @@ void ReaderBase::deliverTake(void* const* samples, const dds_sample_info_t* info
         PELMO_TRACE() << "Sample disposed:" << (info.instance_state == DDS_IST_NOT_ALIVE_DISPOSED);
         PELMO_TRACE() << "Sample no_writers:" << (info.instance_state == DDS_IST_NOT_ALIVE_NO_WRITERS);
         m_deliveredInfo = &info;
-        m_type.fromC(samples[i], m_value);
         const uint8_t mark = marks != nullptr ? marks[i] : uint8_t{Lives::None};
         const dds_instance_handle_t instance = info.instance_handle;
         if ((mark & Lives::RemovalBefore) != 0) {
             deliverRemoval(m_keyOnly->of(samples[i], instance), instance);
         }
+        // The data of a writer cut off is dropped, the removal its life may end in is not; that
+        // removal carries the key alone, as nothing of the data is to reach the program.
+        if (info.valid_data && isCutWriter(info.publication_handle)) {
+            if ((mark & (Lives::RemovalAfter | Lives::RemovalAfterWithData)) != 0) {
+                deliverRemoval(m_keyOnly->of(samples[i], instance), instance);
+            }
+            continue;
+        }
+        m_type.fromC(samples[i], m_value);
         if (!info.valid_data) {
             deliverRemoval(m_value, instance);
             continue;

@@ -2,6 +2,8 @@
 
 #include "pelmo/utils/Logger.hpp"
 
+#include <algorithm>
+
 namespace pelmo::access {
 
 namespace log = pelmo::utils::log;
@@ -65,6 +67,7 @@ void TopicPoolRead::createTopicRead(const TopicKind& kind, ReaderBase::ErasedCal
     auto reader = kind.makeReader(m_dispatcher, topic, pattern, std::move(func), std::move(funcDispose), m_keepsHanded);
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (TopicPool::isFreeFor(topic.get(), &ITopic::hasReader, caller, "Reader", topicName)) {
+        m_connectStates.push_back(reader->connectStatePtr());
         topic->setReaderBase(std::move(reader));
     }
 }
@@ -80,6 +83,10 @@ bool TopicPoolRead::hasReaders()
 void TopicPoolRead::closeReaders()
 {
     unloadReaders();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_connectStates.clear();
+    }
     destroyReaders(m_topicPool, m_mutex);
 }
 
@@ -116,11 +123,13 @@ TopicPoolRead::Backlog TopicPoolRead::backlog()
 }
 
 // Outside the mutex: what they deliver reaches the program, which may use this pool.
-void TopicPoolRead::deliverHeld()
+bool TopicPoolRead::deliverHeld()
 {
+    bool holdsMore = false;
     for (const auto& reader : readersNow()) {
-        reader->deliverHeld();
+        holdsMore = reader->deliverHeld() || holdsMore;
     }
+    return holdsMore;
 }
 
 void TopicPoolRead::endWithRemovals()
@@ -130,14 +139,44 @@ void TopicPoolRead::endWithRemovals()
     }
 }
 
-std::vector<ParticipantKey> TopicPoolRead::matchedParticipants()
+uint64_t TopicPoolRead::matchChanges()
 {
-    std::vector<ParticipantKey> participants;
-    for (const auto& reader : readersNow()) {
-        const std::vector<ParticipantKey> ofReader = reader->matchedParticipants();
-        participants.insert(participants.end(), ofReader.begin(), ofReader.end());
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    uint64_t changes = 0;
+    for (const ConnectStatePtr& state : m_connectStates) {
+        changes += state->changes();
     }
-    return participants;
+    return changes;
+}
+
+std::vector<dds_instance_handle_t> TopicPoolRead::matchedWriters()
+{
+    std::vector<dds_instance_handle_t> writers;
+    for (const auto& reader : readersNow()) {
+        const std::vector<dds_instance_handle_t> ofReader = reader->matchedWriters();
+        writers.insert(writers.end(), ofReader.begin(), ofReader.end());
+    }
+    std::sort(writers.begin(), writers.end());
+    writers.erase(std::unique(writers.begin(), writers.end()), writers.end());
+    return writers;
+}
+
+ParticipantKey TopicPoolRead::participantOfWriter(dds_instance_handle_t writer)
+{
+    for (const auto& reader : readersNow()) {
+        const ParticipantKey participant = reader->participantOfWriter(writer);
+        if (isKnown(participant)) {
+            return participant;
+        }
+    }
+    return {};
+}
+
+void TopicPoolRead::cutWriters(const std::vector<dds_instance_handle_t>& writers)
+{
+    for (const auto& reader : readersNow()) {
+        reader->cutWriters(writers);
+    }
 }
 
 std::vector<std::shared_ptr<ReaderBase>> TopicPoolRead::readersNow()

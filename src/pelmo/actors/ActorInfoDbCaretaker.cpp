@@ -54,6 +54,14 @@ void ActorInfoDbCaretaker::close()
     m_topicPoolRead.reset();
 }
 
+void ActorInfoDbCaretaker::deliverHeld()
+{
+    std::unique_lock<std::mutex> lock(m_closeMutex, std::try_to_lock);
+    if (lock.owns_lock() && m_topicPoolRead) {
+        m_topicPoolRead->deliverHeld();
+    }
+}
+
 void ActorInfoDbCaretaker::onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo)
 {
     PELMO_TRACE();

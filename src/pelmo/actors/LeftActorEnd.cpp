@@ -13,7 +13,7 @@ namespace pelmo::actors {
 namespace log = pelmo::utils::log;
 
 LeftActorEnd::LeftActorEnd(const SimpleActorPtr& actor, const SessionImplPtr& session, bool isService,
-                           std::chrono::steady_clock::time_point bound, std::vector<access::ParticipantKey> peers)
+                           std::chrono::steady_clock::time_point bound, LeftPeers peers)
     : m_actor(actor), m_session(session), m_isService(isService), m_bound(bound), m_peers(std::move(peers))
 {
 }
@@ -21,6 +21,22 @@ LeftActorEnd::LeftActorEnd(const SimpleActorPtr& actor, const SessionImplPtr& se
 bool LeftActorEnd::claim()
 {
     return !m_isTaken.exchange(true);
+}
+
+void LeftActorEnd::cutAtTheBound()
+{
+    const SimpleActorPtr actor = m_actor.lock();
+    const SessionImplPtr session = m_session.lock();
+    if (!actor || !session || actor->isDeliveryEnded() || isListed(*actor, *session)) {
+        return;
+    }
+    Writers writers = writersOf(*actor);
+    if (writers.isOthers || writers.left.empty()) {
+        return;
+    }
+    log::debug() << "MultiplexActor: the bound of the left peers' writers has passed for " << actor->config()
+                 << "; their data no longer reaches the program";
+    actor->topicPoolRead().cutWriters(writers.left);
 }
 
 void LeftActorEnd::run()
@@ -34,23 +50,35 @@ void LeftActorEnd::run()
         const SessionImplPtr session = m_session.lock();
         // A session that shuts down ends its actors itself, at once.
         if (actor && session && !session->isShutdownRequested()) {
-            verdict = judge(*actor, *session);
-            if (verdict == Verdict::Ended && !actor->isDeliveryEnded()) {
+            // A peer back whose announcement has arrived is listed before the end is judged.
+            session->serveHeldAnnouncements();
+            switch (judge(*actor, *session)) {
+            case Judged::Waits:
+                break;
+            case Judged::Stays:
+                verdict = Verdict::Stays;
+                break;
+            case Judged::EndsAtTheBound:
+                end(*actor, *session);
+                verdict = Verdict::Ended;
+                break;
+            case Judged::Ends:
+                // Where the left peers' writers have gone since they were cut off at the bound,
+                // no warning is given: what they sent before is delivered as in any other end.
+                actor->topicPoolRead().cutWriters({});
                 // A peer back under the name may have matched since the writers were looked at,
                 // and its data come with what the readers held: then it keeps the actor. One
                 // that matches later delivers nothing more through it.
-                actor->topicPoolRead().deliverHeld();
-                verdict = afterDelivered(*actor);
-            }
-            if (verdict == Verdict::Ended) {
-                log::info() << "Remove actor: " << actor->config();
-                if (!actor->isDeliveryEnded()) {
-                    actor->topicPoolRead().endWithRemovals();
+                verdict = actor->isDeliveryEnded() ? Verdict::Ended
+                                                   : afterDelivered(*actor, actor->topicPoolRead().deliverHeld());
+                if (verdict == Verdict::Ended) {
+                    end(*actor, *session);
                 }
-                actor->shutdown();
-                // The session's hold goes now, not at its next cleanup, which a session that
-                // shuts down may never run again.
-                session->discardActor(*actor);
+                break;
+            }
+            // An actor that stays follows every writer again.
+            if (verdict == Verdict::Stays) {
+                actor->topicPoolRead().cutWriters({});
             }
         } else if (!actor) {
             verdict = Verdict::Ended;
@@ -63,13 +91,25 @@ void LeftActorEnd::run()
     m_verdict.store(verdict, std::memory_order_release);
 }
 
-LeftActorEnd::Verdict LeftActorEnd::judge(SimpleActor& actor, SessionImpl& session) const
+void LeftActorEnd::end(SimpleActor& actor, SessionImpl& session) const
+{
+    log::info() << "Remove actor: " << actor.config();
+    if (!actor.isDeliveryEnded()) {
+        actor.topicPoolRead().endWithRemovals();
+    }
+    actor.shutdown();
+    // The session's hold goes now, not at its next cleanup, which a session that shuts down
+    // may never run again.
+    session.discardActor(actor);
+}
+
+LeftActorEnd::Judged LeftActorEnd::judge(SimpleActor& actor, SessionImpl& session) const
 {
     if (actor.isDeliveryEnded()) {
-        return Verdict::Ended;
+        return Judged::Ends;
     }
     if (isListed(actor, session)) {
-        return Verdict::Stays;
+        return Judged::Stays;
     }
     access::TopicPoolRead::Backlog backlog;
     Writers writers;
@@ -78,34 +118,40 @@ LeftActorEnd::Verdict LeftActorEnd::judge(SimpleActor& actor, SessionImpl& sessi
         writers = writersOf(actor);
     } catch (const std::exception& e) {
         log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
-        return Verdict::Ended;
+        return Judged::Ends;
     }
     if (writers.isOthers) {
-        return Verdict::Stays;
+        return Judged::Stays;
     }
     // With no writer matched, what the readers hold is all there is to come: it is delivered.
-    if (backlog.matchedTopics.empty() && !writers.isUnsure) {
-        return Verdict::Ended;
+    if (backlog.matchedTopics.empty() && writers.left.empty()) {
+        return Judged::Ends;
     }
     if (std::chrono::steady_clock::now() < m_bound) {
-        return Verdict::Waits;
+        return Judged::Waits;
     }
     log::warn() << "MultiplexActor: " << MultiplexActorThread::leftWritersBound.count()
                 << " s after no running peer used " << actor.config() << ", writers still match its readers of "
                 << utils::string::join(backlog.matchedTopics, ", ")
                 << "; the actor ends, and what they send no longer reaches the program";
-    return Verdict::Ended;
+    return Judged::EndsAtTheBound;
 }
 
-LeftActorEnd::Verdict LeftActorEnd::afterDelivered(SimpleActor& actor) const
+LeftActorEnd::Verdict LeftActorEnd::afterDelivered(SimpleActor& actor, bool holdsMore) const
 {
     try {
         const Writers writers = writersOf(actor);
         if (writers.isOthers) {
             return Verdict::Stays;
         }
+        // What a take left, the dispatcher's next passes deliver, taking turns with the
+        // session's other readers; the end is judged again once it has.
+        if (holdsMore) {
+            return Verdict::Waits;
+        }
         // Past the bound the warning has been given: what matches now ends with the actor.
-        return writers.isUnsure && std::chrono::steady_clock::now() < m_bound ? Verdict::Waits : Verdict::Ended;
+        return !writers.left.empty() && std::chrono::steady_clock::now() < m_bound ? Verdict::Waits
+                                                                                  : Verdict::Ended;
     } catch (const std::exception& e) {
         log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
         return Verdict::Ended;
@@ -117,24 +163,32 @@ LeftActorEnd::Verdict LeftActorEnd::afterDelivered(SimpleActor& actor) const
 // caches.
 LeftActorEnd::Writers LeftActorEnd::writersOf(SimpleActor& actor) const
 {
-    // A writer of another participant is a peer back under the name. Where a left peer's
-    // participant is unknown, no writer can be told from theirs. One the core no longer knows
-    // has left meanwhile.
-    const bool arePeersKnown = !m_peers.empty() && std::all_of(m_peers.begin(), m_peers.end(), access::isKnown);
+    // A writer of another participant than the left peers', or one they did not have while
+    // they were listed, is a peer back under the name. One the core no longer knows has left
+    // meanwhile.
+    const std::vector<access::ParticipantKey>& participants = m_peers.participants;
+    const bool arePeersKnown =
+        !participants.empty() && std::all_of(participants.begin(), participants.end(), access::isKnown);
+    access::TopicPoolRead& readers = actor.topicPoolRead();
     Writers writers;
-    for (const access::ParticipantKey& writer : actor.topicPoolRead().matchedParticipants()) {
-        if (!access::isKnown(writer)) {
+    for (const dds_instance_handle_t writer : readers.matchedWriters()) {
+        const access::ParticipantKey participant = readers.participantOfWriter(writer);
+        if (!access::isKnown(participant)) {
             continue;
         }
-        if (!arePeersKnown) {
-            writers.isUnsure = true;
-        } else if (std::find(m_peers.begin(), m_peers.end(), writer) == m_peers.end()) {
+        const bool isOfAnotherParticipant =
+            arePeersKnown && std::find(participants.begin(), participants.end(), participant) == participants.end();
+        const bool isNew = m_peers.isWritersKnown &&
+                           !std::binary_search(m_peers.writers.begin(), m_peers.writers.end(), writer);
+        if (isOfAnotherParticipant || isNew) {
             writers.isOthers = true;
+        } else {
+            writers.left.push_back(writer);
         }
     }
     if (writers.isOthers) {
-        log::debug() << "MultiplexActor: a writer of a new participant matches the readers of " << actor.config()
-                     << " before its announcement is served";
+        log::debug() << "MultiplexActor: a writer the left peers did not have matches the readers of "
+                     << actor.config() << " before its announcement is served";
     }
     return writers;
 }

@@ -67,7 +67,7 @@ void MultiplexActorThread::endActors()
         }
     }
     m_leftActors.clear();
-    m_peers.clear();
+    m_followed.clear();
     while (!m_actors.empty()) {
         endActor(std::prev(m_actors.end()));
     }
@@ -79,7 +79,7 @@ std::vector<SimpleActorPtr>::iterator MultiplexActorThread::endActor(std::vector
         return m_actors.erase(actor);
     }
     m_leftActors.erase(actor->get());
-    m_peers.erase(actor->get());
+    m_followed.erase(actor->get());
     (*actor)->shutdown();
     const base::EndSignal::End end = (*actor)->end();
     // The session's hold goes with the list's, not at its next cleanup, which a session that
@@ -147,10 +147,11 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running)
         const auto left = m_leftActors.find(actor.get());
         const auto peers = running.find(actor->identity());
         if (peers != running.end()) {
-            std::vector<access::ParticipantKey>& followed = m_peers[actor.get()];
-            if (followed != peers->second) {
-                followed = peers->second;
+            Followed& followed = m_followed[actor.get()];
+            if (followed.peers.participants != peers->second) {
+                followed.peers.participants = peers->second;
             }
+            noteWriters(*actor, followed);
             // An end posted already is refused on the dispatcher, which sees the peer listed.
             if (left != m_leftActors.end() && !left->second.end) {
                 log::debug() << "MultiplexActor: a peer uses " << actor->config() << " again; its actor stays";
@@ -159,14 +160,34 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running)
         } else if (left == m_leftActors.end()) {
             log::debug() << "MultiplexActor: no running peer uses " << actor->config()
                          << " any more; its actor ends once its readers have delivered what their writers left";
-            const auto followed = m_peers.find(actor.get());
+            const auto followed = m_followed.find(actor.get());
             m_leftActors.emplace(actor.get(),
-                                 Left{bound, followed != m_peers.end() ? followed->second
-                                                                        : std::vector<access::ParticipantKey>{},
+                                 Left{bound, followed != m_followed.end() ? followed->second.peers : LeftPeers{},
                                       nullptr});
         }
     }
     endLeftActors(true);
+}
+
+void MultiplexActorThread::noteWriters(SimpleActor& actor, Followed& followed)
+{
+    // A look at a counter while nothing changes: the core walks the matches only after a
+    // match or an unmatch.
+    const uint64_t changes = actor.topicPoolRead().matchChanges();
+    if (changes == followed.matchChanges) {
+        return;
+    }
+    try {
+        std::vector<dds_instance_handle_t> writers = actor.topicPoolRead().matchedWriters();
+        followed.matchChanges = changes;
+        // Known from the first writer seen on: until then the peers' participants tell theirs.
+        if (!writers.empty() || followed.peers.isWritersKnown) {
+            followed.peers.writers = std::move(writers);
+            followed.peers.isWritersKnown = true;
+        }
+    } catch (const std::exception& e) {
+        log::debug() << "MultiplexActor: the writers of " << actor.config() << " are not known: " << e.what();
+    }
 }
 
 void MultiplexActorThread::endLeftActors(bool isRefresh)
@@ -189,7 +210,7 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
                 continue;
             case LeftActorEnd::Verdict::Ended:
                 ended.push_back(&actor);
-                m_peers.erase(&actor);
+                m_followed.erase(&actor);
                 left = m_leftActors.erase(left);
                 continue;
             case LeftActorEnd::Verdict::Stays:
@@ -204,6 +225,11 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
         if (isEndDue(actor, state, now, isRefresh)) {
             state.end = std::make_shared<LeftActorEnd>(std::static_pointer_cast<SimpleActor>(actor.shared_from_this()),
                                                        session, m_isService, state.bound, state.peers);
+            // Here, not on the dispatcher: a delivery in progress there stops handing the left
+            // peers' data at once, however much it took.
+            if (now >= state.bound) {
+                guarded("cut of a left actor's writers", [&] { state.end->cutAtTheBound(); });
+            }
             session->dispatcher()->post([end = state.end] { end->run(); });
         }
         ++left;
@@ -229,9 +255,9 @@ bool MultiplexActorThread::isEndDue(SimpleActor& actor, const Left& left, std::c
     }
     try {
         const access::TopicPoolRead::Backlog backlog = actor.topicPoolRead().backlog();
-        // Whether a matched writer is of another participant than the left peers' is judged on
-        // the dispatcher too, once a refresh: the core looks each one up.
-        return backlog.matchedTopics.empty() ? !backlog.isUndelivered : isRefresh && !left.peers.empty();
+        // Whether a matched writer is one the left peers did not have is judged on the
+        // dispatcher too, once a refresh: the core looks each one up.
+        return backlog.matchedTopics.empty() ? !backlog.isUndelivered : isRefresh;
     } catch (const std::exception&) {
         return true;
     }
@@ -262,7 +288,7 @@ void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, c
             m_actors.push_back(m_createActor(session, entry.config.serviceName));
             held.insert(m_actors.back()->identity());
             // Known from the start: the peer may leave before the next refresh.
-            m_peers[m_actors.back().get()] = running.at(seenFromTheOtherSide(entry));
+            m_followed[m_actors.back().get()].peers.participants = running.at(seenFromTheOtherSide(entry));
         } catch (const std::exception& e) {
             if (session->isShutdownRequested()) {
                 log::debug() << "MultiplexActor: no actor for " << entry.config.serviceName

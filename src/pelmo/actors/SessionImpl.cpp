@@ -491,6 +491,11 @@ std::vector<ActorInfo> SessionImpl::findRunningPeers(const std::string& module, 
     return m_actorInfoDb.findActorInfo(module, isService, m_domain, participants);
 }
 
+void SessionImpl::serveHeldAnnouncements()
+{
+    m_ActorInfoDbCaretaker.deliverHeld();
+}
+
 std::string SessionImpl::clientActorId2clientName(const std::string& clientActorId)
 {
     return m_actorInfoDb.clientActorId2clientName(clientActorId);

@@ -30,6 +30,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -43,6 +45,7 @@ namespace {
 
 using pelmo::actors::MultiplexActorPtr;
 using pelmo::actors::SessionImpl;
+using pelmo::actors::SimpleActor;
 using pelmo::actors::SimpleActorPtr;
 using pelmo::test::Delivery;
 using pelmo::test::FollowingProgram;
@@ -126,24 +129,13 @@ void PrintTo(const LeaveCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MultiplexLeavingPeer : public ::testing::TestWithParam<LeaveCase> {
+// The followed name of a case, and what the test sees of it in the monitor, in the registry
+// and in the log.
+class FollowedName {
 protected:
-    static std::string readyActor(PeerProcess& peer)
-    {
-        std::string actor;
-        waitUntil(
-            [&] {
-                for (const auto& line : peer.lines()) {
-                    if (line.rfind("ready ", 0) == 0) {
-                        actor = line.substr(6);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            std::chrono::seconds(60));
-        return actor;
-    }
+    FollowedName(Side side, std::string serviceName) : m_side(side), name(std::move(serviceName)) {}
+
+    bool isServiceSide() const { return m_side == Side::Service; }
 
     // Whether the monitor's actor on the name has a writer of the followed operation matched.
     bool isFollowedWriterMatched(const std::shared_ptr<SessionImpl>& monitorImpl) const
@@ -181,7 +173,35 @@ protected:
         return countLines(log, text) > 0;
     }
 
-    bool isServiceSide() const { return GetParam().side == Side::Service; }
+    const Side m_side;
+    const std::string name;
+    // Sees the peers come and go on a dispatcher of its own, which the program never holds.
+    std::shared_ptr<pelmo::actors::Session> witness =
+        std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> witnessImpl = SessionImpl::getSessionImpl(*witness);
+};
+
+class MultiplexLeavingPeer : public FollowedName, public ::testing::TestWithParam<LeaveCase> {
+protected:
+    MultiplexLeavingPeer() : FollowedName(GetParam().side, std::string("mxLeave") + GetParam().name) {}
+
+    static std::string readyActor(PeerProcess& peer)
+    {
+        std::string actor;
+        waitUntil(
+            [&] {
+                for (const auto& line : peer.lines()) {
+                    if (line.rfind("ready ", 0) == 0) {
+                        actor = line.substr(6);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::seconds(60));
+        return actor;
+    }
+
 
     MultiplexActorPtr follow(const std::shared_ptr<SessionImpl>& monitorImpl, FollowingProgram& program) const
     {
@@ -207,11 +227,6 @@ protected:
                 GetParam().end == End::WithdrawsFirst ? "withdraw" : "keep"};
     }
 
-    const std::string name = std::string("mxLeave") + GetParam().name;
-    // Sees the peers come and go on a dispatcher of its own, which the program never holds.
-    std::shared_ptr<pelmo::actors::Session> witness =
-        std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
-    std::shared_ptr<SessionImpl> witnessImpl = SessionImpl::getSessionImpl(*witness);
 };
 
 TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
@@ -315,5 +330,271 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{Side::Client, End::Clean, Form::Object, true, true, "ServiceEndsAndIsBackPastTheBound"},
         LeaveCase{Side::Service, End::Killed, Form::Object, true, true, "ClientKilledAndIsBackPastTheBound"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The left peer's endpoint is in a session of this process, which ends it, makes it again or
+// keeps its writer after its announcement, at the test's own time: the name's actor in the
+// monitor ends soundly also where the writers it sees are of the left peer's own participant.
+class MultiplexPeerOfThisProcess : public FollowedName {
+protected:
+    MultiplexPeerOfThisProcess(Side side, std::string serviceName) : FollowedName(side, std::move(serviceName)) {}
+
+    MultiplexActorPtr follow(const std::shared_ptr<SessionImpl>& monitorImpl, FollowingProgram& program) const
+    {
+        return isServiceSide() ? M_Probe::createServiceMultiplex(monitorImpl, program)
+                               : M_Probe::createClientMultiplex(monitorImpl, program);
+    }
+
+    // An endpoint of the peer session that the monitor follows on `serviceName`.
+    SimpleActorPtr makeEndpoint(const std::string& serviceName)
+    {
+        return isServiceSide() ? M_Probe::createClientActor(peerImpl, serviceName, replies)
+                               : M_Probe::createServiceActor(peerImpl, serviceName, commands);
+    }
+    void show(SimpleActor& endpoint, int32_t key, bool isRemoved = false) const
+    {
+        if (isServiceSide()) {
+            endpoint.sender<M_Probe::SenderIService>()->ConfigGain(key, 1.0 * key, isRemoved);
+        } else {
+            endpoint.sender<M_Probe::SenderIClient>()->ReportChannel(key, M_Probe::ChannelType{1.0 * key, true},
+                                                                     isRemoved);
+        }
+    }
+    void showAll(SimpleActor& endpoint) const
+    {
+        for (const int32_t key : shownKeys) {
+            show(endpoint, key);
+        }
+    }
+
+    // The deliveries of `sendingActor`'s keys: how many were data and how many removals.
+    static std::pair<long, long> dataAndRemovals(const std::vector<Delivery>& deliveries,
+                                                 const std::string& sendingActor)
+    {
+        long data = 0;
+        long removals = 0;
+        for (const Delivery& d : deliveries) {
+            if (d.sendingActor == sendingActor) {
+                ++(d.isRemoved ? removals : data);
+            }
+        }
+        return {data, removals};
+    }
+
+    // Before the peer session, which delivers into them until it has ended.
+    pelmo::test::ProbeRecorder replies;
+    pelmo::test::CommandRecorder commands;
+    std::shared_ptr<pelmo::actors::Session> peer = std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> peerImpl = SessionImpl::getSessionImpl(*peer);
+};
+
+// When the peer session makes the endpoint again under the same name: once the monitor's
+// refresh has found the name empty, or before it has, when only the registry's removal of the
+// left endpoint has been served.
+enum class Retake { AfterTheNameIsFoundEmpty, BeforeTheNameIsFoundEmpty };
+
+struct RetakeCase {
+    Side side;
+    Retake when;
+    const char* name;
+};
+
+void PrintTo(const RetakeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MultiplexNameTakenUpAgain : public MultiplexPeerOfThisProcess, public ::testing::TestWithParam<RetakeCase> {
+protected:
+    MultiplexNameTakenUpAgain()
+        : MultiplexPeerOfThisProcess(GetParam().side, std::string("mxRetake") + GetParam().name)
+    {
+    }
+};
+
+// The endpoint ends while the monitor's dispatcher is held in its own reader's delivery, so
+// that the registry's removal is served first and the first of the endpoint's removals then
+// holds the dispatcher; the same session makes the endpoint again and the hold lasts past the
+// bound of the left peer's writers, before the registry can serve the new announcement.
+TEST_P(MultiplexNameTakenUpAgain, BySameSessionPastTheBoundKeepsTheActor)
+{
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    Gates gates(name);
+    FollowingProgram program([&gates](const Delivery& delivery) { gates.pass(delivery); });
+    auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+    MultiplexActorPtr multiplex = follow(monitorImpl, program);
+    SimpleActorPtr first = makeEndpoint(name);
+    SimpleActorPtr second;
+    const pelmo::test::EndsFirst ends([&] {
+        gates.openAll();
+        if (first) {
+            M_Probe::releaseActor(std::move(first));
+        }
+        if (second) {
+            M_Probe::releaseActor(std::move(second));
+        }
+        M_Probe::releaseActor(std::move(multiplex));
+        monitorImpl.reset();
+        monitor.reset();
+    });
+
+    const std::string firstActor = first->actorId();
+    showAll(*first);
+    ASSERT_TRUE(waitUntil([&] { return gates.data.isReached(); }, std::chrono::seconds(60)));
+    M_Probe::releaseActor(std::move(first));
+    ASSERT_TRUE(waitUntil([&] { return !isListed() && !isFollowedWriterMatched(monitorImpl); },
+                          std::chrono::seconds(60)))
+        << "the endpoint's end never reached the monitor";
+    gates.data.open();
+    ASSERT_TRUE(waitUntil([&] { return gates.removal.isReached(); }, std::chrono::seconds(60)));
+    if (GetParam().when == Retake::AfterTheNameIsFoundEmpty) {
+        ASSERT_TRUE(waitUntil([&] { return countLines(log, "no running peer uses") > 0; }, std::chrono::seconds(30)));
+    }
+
+    const auto marked = std::chrono::steady_clock::now();
+    second = makeEndpoint(name);
+    const std::string secondActor = second->actorId();
+    showAll(*second);
+    ASSERT_TRUE(waitUntil([&] { return isListed() && isFollowedWriterMatched(monitorImpl); },
+                          std::chrono::seconds(60)));
+    // A refresh comes once a second: the new endpoint's writers most often match before it.
+    std::cout << "the new endpoint's writers matched "
+              << (countLines(log, "no running peer uses") > 0 ? "after" : "before")
+              << " the refresh that first found the name empty" << std::endl;
+    // Its announcement waits behind the held delivery, so every refresh finds the name empty.
+    ASSERT_TRUE(waitUntil([&] { return countLines(log, "no running peer uses") > 0; }, std::chrono::seconds(30)));
+    const auto bound = pelmo::actors::MultiplexActorThread::leftWritersBound;
+    waitUntil([&] { return std::chrono::steady_clock::now() > marked + bound + std::chrono::seconds(1); },
+              bound + std::chrono::seconds(5));
+    gates.removal.open();
+
+    // The same actor hands the new endpoint's keys on, and none of them removed.
+    EXPECT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), secondActor).first >= 3; },
+                          std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return countLines(log, "again; its actor stays") > 0; }, std::chrono::seconds(30)));
+    const auto deliveries = program.deliveries();
+    EXPECT_EQ(offRemovals(deliveries, firstActor), "");
+    EXPECT_EQ(dataAndRemovals(deliveries, secondActor), std::make_pair(3L, 0L));
+    EXPECT_EQ(countLines(log, "Remove actor: "), 0u);
+    EXPECT_EQ(countLines(log, "Found new actor:"), 1u);
+    EXPECT_EQ(countLines(log, "writers still match"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SameSession, MultiplexNameTakenUpAgain,
+    ::testing::Values(RetakeCase{Side::Client, Retake::AfterTheNameIsFoundEmpty, "ServiceAfterTheNameIsFoundEmpty"},
+                      RetakeCase{Side::Client, Retake::BeforeTheNameIsFoundEmpty, "ServiceBeforeTheNameIsFoundEmpty"},
+                      RetakeCase{Side::Service, Retake::AfterTheNameIsFoundEmpty, "ClientAfterTheNameIsFoundEmpty"},
+                      RetakeCase{Side::Service, Retake::BeforeTheNameIsFoundEmpty, "ClientBeforeTheNameIsFoundEmpty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class MultiplexOutlivingFastWriter : public MultiplexPeerOfThisProcess, public ::testing::TestWithParam<Side> {
+protected:
+    MultiplexOutlivingFastWriter()
+        : MultiplexPeerOfThisProcess(GetParam(), GetParam() == Side::Service ? "mxFloodC" : "mxFloodS")
+    {
+    }
+};
+
+// The left endpoint's writer outlives its announcement and sends a sample a millisecond, while
+// the program takes 1.5 ms over each: the actor ends at the bound all the same, hands the
+// program nothing of the endpoint after it but a removal of each key once, and meanwhile the
+// session's other readers are served.
+TEST_P(MultiplexOutlivingFastWriter, EndsAtTheBoundWithItsRemovalsAndLetsTheOthersThrough)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    using Clock = std::chrono::steady_clock;
+    const std::string otherName = name + "Other";
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    FollowingProgram program([this](const Delivery& delivery) {
+        if (delivery.serviceName == name) {
+            std::this_thread::sleep_for(std::chrono::microseconds(1500));
+        }
+    });
+    auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+    MultiplexActorPtr multiplex = follow(monitorImpl, program);
+    SimpleActorPtr left = makeEndpoint(name);
+    SimpleActorPtr other = makeEndpoint(otherName);
+    std::atomic<bool> isFlooding{false};
+    std::thread flood;
+    const pelmo::test::EndsFirst ends([&] {
+        isFlooding = false;
+        if (flood.joinable()) {
+            flood.join();
+        }
+        M_Probe::releaseActor(std::move(left));
+        M_Probe::releaseActor(std::move(other));
+        M_Probe::releaseActor(std::move(multiplex));
+        monitorImpl.reset();
+        monitor.reset();
+    });
+
+    const std::string leftActor = left->actorId();
+    const std::string otherActor = other->actorId();
+    showAll(*left);
+    int32_t otherKey = 100;
+    const auto hasOtherKey = [&](int32_t key) {
+        const auto deliveries = program.deliveries();
+        return std::any_of(deliveries.begin(), deliveries.end(),
+                           [&](const Delivery& d) { return d.sendingActor == otherActor && d.key == key; });
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        show(*other, otherKey);
+        return waitUntil([&] { return hasOtherKey(otherKey); }, milliseconds(200));
+    }));
+    ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), leftActor).first >= 3; }));
+
+    pelmo_intern::ActorInfo announcement;
+    announcement.actorId(leftActor);
+    peerImpl->disposeActorInfo(announcement);
+    isFlooding = true;
+    flood = std::thread([&] {
+        while (isFlooding) {
+            show(*left, shownKeys[0]);
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return countLines(log, "no running peer uses") > 0; }, seconds(30)));
+    const auto leftAt = Clock::now();
+    // The other endpoint's samples, sent one after the other while the flood goes on, each
+    // reach the program before the end, which waits for none of them.
+    const auto bound = pelmo::actors::MultiplexActorThread::leftWritersBound;
+    // The end is due at the first refresh past the bound, a second later at most; the rest is
+    // slack for a loaded machine.
+    const seconds endBound = bound + seconds(15);
+    const auto isEnded = [&] { return log.count("Remove actor DONE") > 0; };
+    Clock::duration longestWait{0};
+    while (!isEnded() && Clock::now() < leftAt + endBound) {
+        const auto sentAt = Clock::now();
+        show(*other, ++otherKey);
+        EXPECT_TRUE(waitUntil([&] { return hasOtherKey(otherKey); }, endBound))
+            << "the other endpoint's key " << otherKey << " was not handed on";
+        longestWait = std::max(longestWait, Clock::now() - sentAt);
+    }
+    ASSERT_TRUE(isEnded()) << "the actor had not ended " << endBound.count() << " s after its peer left";
+    std::cout << "the actor ended " << std::chrono::duration_cast<milliseconds>(Clock::now() - leftAt).count()
+              << " ms after its peer left; the other endpoint's samples waited "
+              << std::chrono::duration_cast<milliseconds>(longestWait).count() << " ms at most" << std::endl;
+    const std::size_t deliveredAtTheEnd = program.deliveries().size();
+    std::this_thread::sleep_for(milliseconds(200));
+    isFlooding = false;
+    flood.join();
+
+    const auto deliveries = program.deliveries();
+    EXPECT_EQ(countLines(log, "writers still match"), 1u);
+    EXPECT_EQ(countLines(log, "Remove actor: "), 1u);
+    // Every key of the endpoint removed once after its last data, and nothing of it after.
+    EXPECT_EQ(offRemovals(deliveries, leftActor), "");
+    EXPECT_EQ(dataAndRemovals(deliveries, leftActor).second, static_cast<long>(std::size(shownKeys)));
+    EXPECT_EQ(deliveries.size(), deliveredAtTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, MultiplexOutlivingFastWriter, ::testing::Values(Side::Client, Side::Service),
+                         [](const auto& info) {
+                             return std::string(info.param == Side::Client ? "ClientFollowsAService"
+                                                                           : "ServiceFollowsAClient");
+                         });
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Peers of a module come and go under a few service names, one after the other on each name,
 // killed, ended cleanly or after withdrawing a key, some back before the actor of the one
-// before has ended, while a multiplex actor follows them and the program's callbacks are slow
-// at random, holding the monitor's dispatcher for seconds now and then. Whatever the order,
-// every key a peer's actor handed the program alive reaches it removed once, after its last
-// data, and once the last peers have gone the multiplex actor keeps no actor.
+// before has ended, some ending their endpoint and making it again in the same session, and
+// now and then one whose writers outlive its announcement and send fast, while a multiplex
+// actor follows them and the program's callbacks are slow at random, holding the monitor's
+// dispatcher for seconds now and then. Whatever the order, every key a peer's actor handed the
+// program alive reaches it removed once, after its last data, and once the last peers have
+// gone the multiplex actor keeps no actor. Only a writer that outlives its announcement past
+// the bound ends its actor with a warning, once.
 //
 // PELMO_CHURN_SECONDS sets how long the peers of each side come and go (a short while for the
 // suite); PELMO_CHURN_SEED repeats the schedule of a run, whose seed each case prints.
@@ -17,6 +20,7 @@
 #include "WaitUntil.hpp"
 
 #include "pelmo/actors/MonitorSession.hpp"
+#include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/actors/Session.hpp"
 #include "pelmo/actors/SessionImpl.hpp"
 
@@ -65,6 +69,15 @@ constexpr milliseconds shortestLife{200};
 constexpr milliseconds longestShortLife{2000};
 constexpr milliseconds longestLife{8000};
 constexpr milliseconds longestPause{3000};
+// A remade endpoint is released a part of its life after its ready line, and made again at
+// once or after a pause of up to this.
+constexpr milliseconds longestRemakePause{1500};
+// A writer that outlives its announcement sends this long after it, at random: on both sides
+// of the bound that the multiplex actor gives the left peers' writers.
+constexpr milliseconds shortestOutliving{2000};
+constexpr milliseconds longestOutliving{8000};
+static_assert(shortestOutliving < pelmo::actors::MultiplexActorThread::leftWritersBound &&
+              pelmo::actors::MultiplexActorThread::leftWritersBound < longestOutliving);
 // Long enough for the keys to reach the program: the monitor's dispatcher, which hands on the
 // registry's news of the peer as well, was free this long in the peer's life, time enough for
 // that news, the refresh that follows it and the match of the actor it makes.
@@ -95,7 +108,9 @@ std::mt19937 randomOf(unsigned seed, unsigned stream)
 // How long the program takes over a delivery: most return at once, some take up to 300 ms,
 // and now and then one holds the dispatcher for 1 to 3 s. Where many peers deliver, the
 // dispatcher falls behind for a while, the registry's news with it; what the program took is
-// kept, to tell how long the dispatcher was free.
+// kept, to tell how long the dispatcher was free. Once it took a while, it returns at once for
+// as long again: slow half the time at most, it catches up with a writer that sends every
+// millisecond, which would else pile up hours of deliveries.
 class Slowness {
 public:
     explicit Slowness(std::mt19937 random) : m_random(std::move(random)) {}
@@ -109,7 +124,9 @@ public:
         const Clock::time_point from = Clock::now();
         std::this_thread::sleep_for(time);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_taken.push_back({from, Clock::now()});
+        const Clock::time_point to = Clock::now();
+        m_taken.push_back({from, to});
+        m_quickUntil = to + (to - from);
     }
     // From now on every delivery returns at once: for the end, which waits for them.
     void calm()
@@ -140,7 +157,7 @@ private:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const int kind = std::uniform_int_distribution<int>(0, 99)(m_random);
-        if (m_isCalm || kind < 75) {
+        if (m_isCalm || kind < 75 || Clock::now() < m_quickUntil) {
             return milliseconds(0);
         }
         if (kind < 95) {
@@ -157,11 +174,14 @@ private:
     mutable std::mutex m_mutex;
     std::mt19937 m_random;
     bool m_isCalm = false;
+    Clock::time_point m_quickUntil;
     std::vector<Taken> m_taken;
 };
 
 enum class Side { Client, Service };
-enum class End { Killed, Clean, WithdrawsFirst };
+// How a peer ends: killed, or asked by SIGTERM. One whose writers outlive its announcement
+// sends on for a while after SIGTERM and only then ends.
+enum class End { Killed, Clean, WithdrawsFirst, Outlives };
 
 const char* textOf(End end)
 {
@@ -172,25 +192,47 @@ const char* textOf(End end)
         return "ends cleanly";
     case End::WithdrawsFirst:
         return "withdraws a key and ends";
+    case End::Outlives:
+        return "its writers outlive its announcement";
     }
     return "?";
 }
 
-struct Peer {
-    std::string name;
-    End end;
-    milliseconds life;
-    std::unique_ptr<PeerProcess> process;
-    Clock::time_point upAt;
-    std::optional<Clock::time_point> askedAt;
-    std::optional<Clock::time_point> readyAt;
+// One actor of a peer, from its ready line until the test asked the peer to release it or to
+// end: a remade endpoint has two, one after the other.
+struct ActorLife {
+    std::string id;
+    Clock::time_point readyAt;
     std::optional<Clock::time_point> endedAt;
-    std::string actor;
 
     bool hasLivedLongEnough(const Slowness& slowness) const
     {
-        return readyAt && endedAt && slowness.freeWithin(*readyAt, *endedAt) >= livedLongEnough;
+        return endedAt && slowness.freeWithin(readyAt, *endedAt) >= livedLongEnough;
     }
+};
+
+struct Peer {
+    std::string name;
+    End end;
+    // How long each of its actors lives after its ready line: a remade endpoint's life is
+    // split between its two.
+    std::vector<milliseconds> lives;
+    // The pause of a remade endpoint between its two actors.
+    milliseconds remakePause{0};
+    // How long the writers that outlive the announcement send.
+    milliseconds outliving{0};
+    std::unique_ptr<PeerProcess> process;
+    Clock::time_point upAt;
+    std::optional<Clock::time_point> askedAt;
+    std::optional<Clock::time_point> remakeAskedAt;
+    std::optional<Clock::time_point> endedAt;
+    // Noted for a peer whose writers outlive its announcement only.
+    std::optional<Clock::time_point> exitedAt;
+    std::vector<ActorLife> actors;
+
+    bool isRemade() const { return lives.size() > 1; }
+    // Whether its writers have sent past its announcement.
+    bool hasOutlived() const { return end == End::Outlives && endedAt.has_value(); }
 };
 
 // The peers of one service name: one at a time, and the next one up beside it, waiting to be
@@ -201,18 +243,67 @@ struct Lane {
     std::mt19937 random;
     Peer* spare = nullptr;
     Peer* current = nullptr;
+    // A peer asked to end whose writers outlive its announcement, until its process has
+    // exited: the actor of the next peer of the name would be handed their data.
+    Peer* outliving = nullptr;
     Clock::time_point nextStartAt;
 };
 
+// A warning of an actor ended by the bound on its writers, given after one look of the test
+// and seen by the next.
+struct BoundWarning {
+    std::string line;
+    Clock::time_point after;
+    Clock::time_point seenAt;
+};
+
+// The warnings of actors ended by the bound on their writers, as the test sees them come.
+class BoundWarnings {
+public:
+    explicit BoundWarnings(const pelmo::test::LogCapture& log) : m_log(log), m_lookedAt(Clock::now()) {}
+
+    // Notes the warnings given since the last look. Each look walks the whole log: looks
+    // come 100 ms apart at the least.
+    void look()
+    {
+        const Clock::time_point now = Clock::now();
+        if (now < m_lookedAt + milliseconds(100)) {
+            return;
+        }
+        std::size_t index = 0;
+        for (const std::string& line : m_log.lines()) {
+            if (line.find("writers still match") != std::string::npos && index++ >= m_seen.size()) {
+                m_seen.push_back({line, m_lookedAt, now});
+            }
+        }
+        m_lookedAt = now;
+    }
+    // Up to the last look.
+    const std::vector<BoundWarning>& seen() const { return m_seen; }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> lines;
+        for (const BoundWarning& warning : m_seen) {
+            lines.push_back(warning.line);
+        }
+        return lines;
+    }
+
+private:
+    const pelmo::test::LogCapture& m_log;
+    Clock::time_point m_lookedAt;
+    std::vector<BoundWarning> m_seen;
+};
+
 // Starts and ends the peers of every lane as their time comes, on a schedule drawn from the
-// seed, and notes when each was ready and ended.
+// seed, and notes when each of their actors was ready and ended.
 class Churn {
 public:
     Churn(Side side, unsigned seed, Clock::time_point start) : m_side(side), m_start(start)
     {
         for (int i = 0; i < namesFollowed; ++i) {
             Lane lane{std::string("mxChurn") + (side == Side::Client ? "S" : "C") + std::to_string(i),
-                      randomOf(seed, static_cast<unsigned>(i)), nullptr, nullptr, start};
+                      randomOf(seed, static_cast<unsigned>(i)), nullptr, nullptr, nullptr, start};
             lane.nextStartAt += pause(lane);
             m_lanes.push_back(std::move(lane));
         }
@@ -226,12 +317,15 @@ public:
             if (!m_failure.empty()) {
                 return;
             }
+            if (lane.outliving != nullptr) {
+                awaitExit(lane);
+            }
             if (isChurning && lane.spare == nullptr) {
                 lane.spare = startSpare(lane);
             }
             if (lane.current != nullptr) {
                 moveOn(lane, isChurning);
-            } else if (isChurning && Clock::now() >= lane.nextStartAt) {
+            } else if (isChurning && lane.outliving == nullptr && Clock::now() >= lane.nextStartAt) {
                 askToStart(lane);
             }
             if (!isChurning && lane.spare != nullptr) {
@@ -244,7 +338,8 @@ public:
     // Whether no lane has a peer that is still to end.
     bool isQuiet() const
     {
-        return std::all_of(m_lanes.begin(), m_lanes.end(), [](const Lane& lane) { return lane.current == nullptr; });
+        return std::all_of(m_lanes.begin(), m_lanes.end(),
+                           [](const Lane& lane) { return lane.current == nullptr && lane.outliving == nullptr; });
     }
 
     const std::string& failure() const { return m_failure; }
@@ -262,6 +357,39 @@ public:
                 if (code != 0) {
                     off += "\n  " + describe(*peer) + ": exit " + std::to_string(code);
                 }
+            }
+        }
+        return off;
+    }
+
+    // What is off with the warnings of actors ended by the bound on their writers, empty when
+    // nothing is. Only writers that outlive their announcement hold an actor to the bound, and
+    // a peer's hold that one actor once: each warning is of one such peer, given past the
+    // bound after it was asked to end and while its writers still matched. They go before its
+    // process exits, and are seen gone `lateWarning` after that at most.
+    std::string offWarnings(const std::vector<BoundWarning>& warnings) const
+    {
+        constexpr seconds lateWarning{2};
+        std::vector<const Peer*> warned;
+        std::string off;
+        for (const BoundWarning& warning : warnings) {
+            const Peer* of = nullptr;
+            for (const auto& peer : m_peers) {
+                const bool isInTime =
+                    peer->hasOutlived() &&
+                    warning.seenAt >= *peer->endedAt + pelmo::actors::MultiplexActorThread::leftWritersBound &&
+                    (!peer->exitedAt || warning.after <= *peer->exitedAt + lateWarning);
+                if (isInTime && warning.line.find("\"" + peer->name + "\"") != std::string::npos &&
+                    std::find(warned.begin(), warned.end(), peer.get()) == warned.end() &&
+                    (of == nullptr || *peer->endedAt < *of->endedAt)) {
+                    of = peer.get();
+                }
+            }
+            if (of != nullptr) {
+                warned.push_back(of);
+            } else {
+                off += "\n  between " + timeOf(warning.after) + " and " + timeOf(warning.seenAt) +
+                       " s, of no writer that outlived its announcement then: " + warning.line;
             }
         }
         return off;
@@ -297,16 +425,41 @@ public:
 
     std::string describe(const Peer& peer) const
     {
-        std::string text = peer.name + " actor " + (peer.actor.empty() ? "?" : peer.actor) + " (" + textOf(peer.end);
-        text += peer.readyAt ? ", ready at " + timeOf(*peer.readyAt) + " s" : ", never ready";
-        text += peer.endedAt ? ", ended at " + timeOf(*peer.endedAt) + " s)" : ")";
+        std::string text = peer.name + " (" + textOf(peer.end);
+        if (peer.isRemade()) {
+            text += ", makes its endpoint again after " + std::to_string(peer.remakePause.count()) + " ms";
+        }
+        if (peer.end == End::Outlives) {
+            text += ", sending " + std::to_string(peer.outliving.count()) + " ms";
+        }
+        text += ")";
+        if (peer.actors.empty()) {
+            text += ", never ready";
+        }
+        for (const ActorLife& actor : peer.actors) {
+            text += ", actor " + actor.id + " ready at " + timeOf(actor.readyAt) + " s";
+            if (actor.endedAt) {
+                text += std::string(&actor == &peer.actors.back() ? " ended at " : " released at ") +
+                        timeOf(*actor.endedAt) + " s";
+            }
+        }
+        if (peer.remakeAskedAt && peer.actors.size() < 2) {
+            text += ", never ready again";
+        }
+        if (peer.exitedAt) {
+            text += ", exited at " + timeOf(*peer.exitedAt) + " s";
+        }
         return text;
     }
 
 private:
     Peer* startSpare(Lane& lane)
     {
-        const End end = static_cast<End>(std::uniform_int_distribution<int>(0, 2)(lane.random));
+        // One in six remakes its endpoint, one in six has writers that outlive its
+        // announcement; the others end one of the three ways at even odds, as a remade one.
+        const int kind = std::uniform_int_distribution<int>(0, 5)(lane.random);
+        const bool isRemade = kind == 0;
+        const End end = kind == 1 ? End::Outlives : static_cast<End>(std::uniform_int_distribution<int>(0, 2)(lane.random));
         const bool isShort = std::bernoulli_distribution(0.5)(lane.random);
         const milliseconds life(std::uniform_int_distribution<int>(
             isShort ? shortestLife.count() : longestShortLife.count(),
@@ -314,11 +467,26 @@ private:
         auto peer = std::make_unique<Peer>();
         peer->name = lane.name;
         peer->end = end;
-        peer->life = life;
+        peer->lives = {life};
+        std::vector<std::string> args{m_side == Side::Client ? "service" : "client", lane.name, "onStart",
+                                      end == End::WithdrawsFirst ? "withdraw" : "keep"};
+        if (isRemade) {
+            // Released at any point of its life, the moment it is ready too, and made again at
+            // once a third of the time.
+            const milliseconds first(std::uniform_int_distribution<int>(0, life.count())(lane.random));
+            peer->lives = {first, life - first};
+            peer->remakePause = std::bernoulli_distribution(1.0 / 3)(lane.random)
+                                    ? milliseconds(0)
+                                    : milliseconds(std::uniform_int_distribution<int>(
+                                          1, longestRemakePause.count())(lane.random));
+            args.insert(args.end(), {"remake", std::to_string(peer->remakePause.count())});
+        } else if (end == End::Outlives) {
+            peer->outliving = milliseconds(std::uniform_int_distribution<int>(
+                shortestOutliving.count(), longestOutliving.count())(lane.random));
+            args.insert(args.end(), {"outlive", std::to_string(peer->outliving.count())});
+        }
         peer->upAt = Clock::now();
-        peer->process = std::make_unique<PeerProcess>(
-            "churnPeer", std::vector<std::string>{m_side == Side::Client ? "service" : "client", lane.name, "onStart",
-                                                  end == End::WithdrawsFirst ? "withdraw" : "keep"});
+        peer->process = std::make_unique<PeerProcess>("churnPeer", args);
         m_peers.push_back(std::move(peer));
         return m_peers.back().get();
     }
@@ -354,21 +522,29 @@ private:
         if (hasEnded(peer, "before it was asked to end")) {
             return;
         }
-        if (!peer.readyAt) {
-            for (const std::string& line : peer.process->lines()) {
-                if (line.rfind("ready ", 0) == 0) {
-                    peer.readyAt = Clock::now();
-                    peer.actor = line.substr(6);
-                    break;
-                }
-            }
-            if (!peer.readyAt && Clock::now() - *peer.askedAt > peerBound) {
-                m_failure = describe(peer) + " was not ready " + std::to_string(peerBound.count()) +
-                            " s after it was asked to start";
+        // A ready line for its first actor, and one more for the actor it makes again.
+        const std::size_t readies = peer.remakeAskedAt ? 2 : 1;
+        if (peer.actors.size() < readies) {
+            noteReady(peer);
+            const Clock::time_point askedAt = peer.remakeAskedAt ? *peer.remakeAskedAt : *peer.askedAt;
+            if (peer.actors.size() < readies && Clock::now() - askedAt > peerBound) {
+                m_failure = describe(peer) + " was not ready " + std::to_string(peerBound.count()) + " s after it was " +
+                            (peer.remakeAskedAt ? "asked to make its endpoint again" : "asked to start");
             }
             return;
         }
-        if (isChurning && Clock::now() < *peer.readyAt + peer.life) {
+        ActorLife& actor = peer.actors.back();
+        if (isChurning && Clock::now() < actor.readyAt + peer.lives.at(peer.actors.size() - 1)) {
+            return;
+        }
+        // Made again while churning only: afterwards a peer ends with the actor it has.
+        if (isChurning && peer.actors.size() < peer.lives.size()) {
+            if (::kill(peer.process->pid(), SIGUSR2) != 0) {
+                m_failure = describe(peer) + " could not be asked to make its endpoint again";
+                return;
+            }
+            peer.remakeAskedAt = Clock::now();
+            actor.endedAt = peer.remakeAskedAt;
             return;
         }
         if (peer.end == End::Killed) {
@@ -378,8 +554,35 @@ private:
             return;
         }
         peer.endedAt = Clock::now();
+        actor.endedAt = peer.endedAt;
         lane.current = nullptr;
+        if (peer.end == End::Outlives) {
+            lane.outliving = &peer;
+        }
         lane.nextStartAt = *peer.endedAt + pause(lane);
+    }
+
+    // Notes the actors of the ready lines the peer has written since the last look.
+    static void noteReady(Peer& peer)
+    {
+        std::size_t index = 0;
+        for (const std::string& line : peer.process->lines()) {
+            if (line.rfind("ready ", 0) == 0 && index++ >= peer.actors.size()) {
+                peer.actors.push_back({line.substr(6), Clock::now(), std::nullopt});
+            }
+        }
+    }
+
+    void awaitExit(Lane& lane)
+    {
+        Peer& peer = *lane.outliving;
+        if (peer.process->waitForExit(milliseconds(0)) != -1) {
+            peer.exitedAt = Clock::now();
+            lane.outliving = nullptr;
+        } else if (Clock::now() > *peer.endedAt + peer.outliving + peerBound) {
+            m_failure = describe(peer) + " still ran " + std::to_string(peerBound.count()) +
+                        " s after its writers were to stop";
+        }
     }
 
     bool hasEnded(Peer& peer, const char* when)
@@ -446,19 +649,23 @@ protected:
         return left;
     }
 
-    // Every key of every peer as the program saw it, against what the peer did: the lines of
-    // the actor/key pairs that are off, with what reached the program for them; empty when
-    // none is.
+    // Every key of every actor of the peers as the program saw it, against what the peer did:
+    // the lines of the actor/key pairs that are off, with what reached the program for them;
+    // empty when none is.
     static std::string offKeys(const Churn& churn, const Slowness& slowness, const std::vector<Delivery>& deliveries)
     {
-        std::map<std::string, const Peer*> peerOf;
+        struct Sender {
+            const Peer* peer;
+            const ActorLife* actor;
+        };
+        std::map<std::string, Sender> senderOf;
         for (const auto& peer : churn.peers()) {
-            if (!peer->actor.empty()) {
-                peerOf[peer->actor] = peer.get();
+            for (const ActorLife& actor : peer->actors) {
+                senderOf[actor.id] = {peer.get(), &actor};
             }
         }
         std::map<std::pair<std::string, int32_t>, std::vector<Delivery>> lives;
-        for (const auto& [actor, peer] : peerOf) {
+        for (const auto& [actor, sender] : senderOf) {
             for (const int32_t key : pelmo::test::shownKeys) {
                 lives[{actor, key}];
             }
@@ -469,39 +676,58 @@ protected:
         std::string off;
         for (const auto& [actorAndKey, life] : lives) {
             const auto& [actor, key] = actorAndKey;
-            const auto peer = peerOf.find(actor);
+            const auto sender = senderOf.find(actor);
             std::string why;
-            if (peer == peerOf.end()) {
+            if (sender == senderOf.end()) {
                 why = "sent by no peer";
             } else if (std::find(std::begin(pelmo::test::shownKeys), std::end(pelmo::test::shownKeys), key) ==
                        std::end(pelmo::test::shownKeys)) {
                 why = "never shown by its peer";
             } else if (life.empty()) {
-                why = peer->second->hasLivedLongEnough(slowness)
+                const ActorLife& lived = *sender->second.actor;
+                why = lived.hasLivedLongEnough(slowness)
                           ? "never handed alive, though the dispatcher was free " +
                                 std::to_string(std::chrono::duration_cast<milliseconds>(
-                                                   slowness.freeWithin(*peer->second->readyAt, *peer->second->endedAt))
+                                                   slowness.freeWithin(lived.readyAt, *lived.endedAt))
                                                    .count()) +
-                                " ms in its peer's life"
+                                " ms in its actor's life"
                           : "";
             } else {
                 why = pelmo::test::offLife(life);
             }
             for (const Delivery& d : life) {
-                if (why.empty() && d.serviceName != peer->second->name) {
+                if (why.empty() && d.serviceName != sender->second.peer->name) {
                     why = "handed as of " + d.serviceName;
                 }
             }
             if (why.empty()) {
                 continue;
             }
-            off += "\n  " + (peer != peerOf.end() ? churn.describe(*peer->second) : "actor " + actor) + " key " +
-                   std::to_string(key) + ": " + why + "; handed:";
-            for (const Delivery& d : life) {
-                off += std::string(d.isRemoved ? " removed@" : " alive@") + churn.timeOf(d.at);
-            }
+            off += "\n  " + (sender != senderOf.end() ? churn.describe(*sender->second.peer) + ": " : "") + "actor " +
+                   actor + " key " + std::to_string(key) + ": " + why + "; handed:" + handedText(churn, life);
         }
         return off;
+    }
+
+    // What reached the program of one key, in order; a run of data as its first and last time
+    // and its length, which a writer that sends fast makes long.
+    static std::string handedText(const Churn& churn, const std::vector<Delivery>& life)
+    {
+        std::string text;
+        for (auto d = life.begin(); d != life.end();) {
+            if (d->isRemoved) {
+                text += " removed@" + churn.timeOf(d->at);
+                ++d;
+                continue;
+            }
+            const auto run = std::find_if(d, life.end(), [](const Delivery& later) { return later.isRemoved; });
+            text += " alive@" + churn.timeOf(d->at);
+            if (run - d > 1) {
+                text += "-" + churn.timeOf(std::prev(run)->at) + "x" + std::to_string(run - d);
+            }
+            d = run;
+        }
+        return text;
     }
 
     // Sees the peers come and go on a dispatcher of its own, which the program never holds.
@@ -534,10 +760,12 @@ TEST_P(MultiplexChurn, HandsEveryRemovalOnceAndKeepsNoActorOfPeersGone)
 
     const auto start = Clock::now();
     Churn churn(GetParam().side, seed, start);
+    BoundWarnings warnings(log);
     const auto churnEnd = start + churning;
     for (;;) {
         const bool isChurning = Clock::now() < churnEnd;
         churn.step(isChurning);
+        warnings.look();
         if (!churn.failure().empty() || (!isChurning && churn.isQuiet())) {
             break;
         }
@@ -546,22 +774,29 @@ TEST_P(MultiplexChurn, HandsEveryRemovalOnceAndKeepsNoActorOfPeersGone)
     }
     ASSERT_TRUE(churn.failure().empty()) << churn.failure() << " (seed " << seed << ")";
     const auto lastEnd = Clock::now();
+    warnings.look();
     const std::string offExits = churn.offExits();
     EXPECT_TRUE(offExits.empty()) << "peers asked to end cleanly that did not (seed " << seed << "):" << offExits;
 
     // The last actor has ended once no registry lists a peer any more, the monitor finds no
     // actor on any name, and each removal of an actor the multiplex thread began is done.
     const auto isEnded = [&] {
+        warnings.look();
         return leftOn(churn, monitorImpl).empty() && log.count("Remove actor: ") == log.count("Remove actor DONE");
     };
     const bool isEverythingEnded = waitUntil(isEnded, endBound, milliseconds(20));
     const auto deliveries = program.deliveries();
-    const auto started = std::count_if(churn.peers().begin(), churn.peers().end(),
-                                       [](const auto& peer) { return peer->askedAt.has_value(); });
-    std::cout << started << " peers started, " << deliveries.size() << " deliveries, " << slowness.holds()
-              << " holds of the dispatcher, " << log.count("twice ignored")
+    const auto countPeers = [&](bool (*is)(const Peer&)) {
+        return std::count_if(churn.peers().begin(), churn.peers().end(), [&](const auto& peer) { return is(*peer); });
+    };
+    std::cout << countPeers([](const Peer& peer) { return peer.askedAt.has_value(); }) << " peers started, "
+              << countPeers([](const Peer& peer) { return peer.actors.size() > 1; }) << " endpoints made again, "
+              << countPeers([](const Peer& peer) { return peer.hasOutlived(); })
+              << " writers outliving their announcement, " << deliveries.size() << " deliveries, "
+              << slowness.holds() << " holds of the dispatcher, " << log.count("twice ignored")
               << " warnings of a name listed twice, " << log.count("again; its actor stays")
-              << " names taken up again before their actor ended, " << log.count("Remove actor: ")
+              << " names taken up again before their actor ended, " << warnings.seen().size()
+              << " actors ended by the bound on their writers, " << log.count("Remove actor: ")
               << " actors removed; the last ones ended "
               << std::chrono::duration_cast<milliseconds>(Clock::now() - lastEnd).count()
               << " ms after the last peers" << std::endl;
@@ -572,18 +807,10 @@ TEST_P(MultiplexChurn, HandsEveryRemovalOnceAndKeepsNoActorOfPeersGone)
     const std::string offKeys = MultiplexChurn::offKeys(churn, slowness, deliveries);
     EXPECT_TRUE(offKeys.empty()) << "keys the program saw wrong (seed " << seed << "; times in s since the start):"
                            << offKeys;
-    std::vector<std::string> bounded;
-    for (const std::string& line : log.lines()) {
-        if (line.find("writers still match") != std::string::npos) {
-            bounded.push_back(line);
-        }
-    }
-    std::string boundedText;
-    for (const std::string& line : bounded) {
-        boundedText += "\n  " + line;
-    }
-    EXPECT_TRUE(bounded.empty()) << "actors ended by the bound on their writers (seed " << seed << "):" << boundedText
-                                 << churn.peersOf(bounded);
+    const std::string offWarnings = churn.offWarnings(warnings.seen());
+    EXPECT_TRUE(offWarnings.empty()) << "actors ended by the bound on their writers (seed " << seed
+                                     << "; times in s since the start):" << offWarnings
+                                     << churn.peersOf(warnings.lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, MultiplexChurn,

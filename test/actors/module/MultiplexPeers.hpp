@@ -35,11 +35,17 @@ inline constexpr int32_t withdrawnKey = 2;
 namespace followedPeer {
 
 inline volatile std::sig_atomic_t isStartAsked = 0;
+inline volatile std::sig_atomic_t isRemakeAsked = 0;
 inline volatile std::sig_atomic_t isEndAsked = 0;
 
 extern "C" inline void askStart(int)
 {
     isStartAsked = 1;
+}
+
+extern "C" inline void askRemake(int)
+{
+    isRemakeAsked = 1;
 }
 
 extern "C" inline void askEnd(int)
@@ -62,20 +68,46 @@ inline void waitForSignal(const volatile std::sig_atomic_t& isAsked)
     }
 }
 
+// Until the first of the two is asked.
+inline void waitForSignal(const volatile std::sig_atomic_t& isAsked, const volatile std::sig_atomic_t& orIsAsked)
+{
+    while (isAsked == 0 && orIsAsked == 0) {
+        pelmo::utils::system::msSleep(10);
+    }
+}
+
 }  // namespace followedPeer
 
 // The body of a probe peer's role (args: "service" or "client", service name, "now" or
-// "onStart", "keep" or "withdraw"): its session writes "session" once it is up; at once, or
-// once SIGUSR1 asks, it makes the actor, shows the shown keys alive and writes "ready <actor
+// "onStart", "keep" or "withdraw", and, for an endpoint that does more than live and end,
+// "remake <pause ms>" or "outlive <ms>"): its session writes "session" once it is up; at once,
+// or once SIGUSR1 asks, it makes the actor, shows the shown keys alive and writes "ready <actor
 // id>". SIGTERM ends it cleanly, without removing what it showed, but for the withdrawn key
-// when asked to withdraw it first. Until "session" is written SIGUSR1 may only come after
-// the handlers are in place, which the role puts there first.
+// when asked to withdraw it first. Until "session" is written SIGUSR1 may only come after the
+// handlers are in place, which the role puts there first.
+// - "remake": once SIGUSR2 asks (unless SIGTERM comes first), the endpoint is released and,
+//   after the pause, made again in the same session: a new actor shows the keys and writes
+//   a second ready line.
+// - "outlive": on SIGTERM the actor's announcement alone goes; its writers stay and show the
+//   keys it still shows alive again every millisecond for the time given, then it ends
+//   cleanly.
 inline int runFollowedPeer(const std::vector<std::string>& args)
 {
     followedPeer::onSignal(SIGUSR1, followedPeer::askStart);
+    followedPeer::onSignal(SIGUSR2, followedPeer::askRemake);
     followedPeer::onSignal(SIGTERM, followedPeer::askEnd);
     const bool isService = args.at(0) == "service";
     const std::string& serviceName = args.at(1);
+    const bool isWithdrawn = args.at(3) == "withdraw";
+    const std::string life = args.size() > 4 ? args.at(4) : "";
+    const bool isRemade = life == "remake";
+    const bool outlives = life == "outlive";
+    if (!life.empty() && !isRemade && !outlives) {
+        std::cerr << "unknown life of an endpoint: " << life << std::endl;
+        return 2;
+    }
+    // The pause of a remade endpoint, or how long outliving writers send.
+    const int lifeMs = life.empty() ? 0 : std::stoi(args.at(5));
     // Before the session, which delivers into them until it has ended.
     ProbeRecorder replies;
     CommandRecorder commands;
@@ -85,9 +117,7 @@ inline int runFollowedPeer(const std::vector<std::string>& args)
     if (args.at(2) != "now") {
         followedPeer::waitForSignal(followedPeer::isStartAsked);
     }
-    const pelmo::actors::SimpleActorPtr actor = isService
-                                                    ? M_Probe::createServiceActor(impl, serviceName, commands)
-                                                    : M_Probe::createClientActor(impl, serviceName, replies);
+    pelmo::actors::SimpleActorPtr actor;
     const auto show = [&](int32_t key, bool isRemoved) {
         if (isService) {
             actor->sender<M_Probe::SenderIClient>()->ReportChannel(key, M_Probe::ChannelType{1.0 * key, true},
@@ -96,13 +126,40 @@ inline int runFollowedPeer(const std::vector<std::string>& args)
             actor->sender<M_Probe::SenderIService>()->ConfigGain(key, 1.0 * key, isRemoved);
         }
     };
-    for (const int32_t key : shownKeys) {
-        show(key, false);
+    const auto make = [&] {
+        actor = isService ? M_Probe::createServiceActor(impl, serviceName, commands)
+                          : M_Probe::createClientActor(impl, serviceName, replies);
+        for (const int32_t key : shownKeys) {
+            show(key, false);
+        }
+        std::cout << "ready " << actor->actorId() << std::endl;
+    };
+    make();
+    if (isRemade) {
+        followedPeer::waitForSignal(followedPeer::isRemakeAsked, followedPeer::isEndAsked);
+        if (followedPeer::isEndAsked == 0) {
+            M_Probe::releaseActor(std::move(actor));
+            pelmo::utils::system::msSleep(lifeMs);
+            make();
+        }
     }
-    std::cout << "ready " << actor->actorId() << std::endl;
     followedPeer::waitForSignal(followedPeer::isEndAsked);
-    if (args.at(3) == "withdraw") {
+    if (isWithdrawn) {
         show(withdrawnKey, true);
+    }
+    if (outlives) {
+        pelmo_intern::ActorInfo announcement;
+        announcement.actorId(actor->actorId());
+        impl->disposeActorInfo(announcement);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeMs);
+        while (std::chrono::steady_clock::now() < until) {
+            for (const int32_t key : shownKeys) {
+                if (!isWithdrawn || key != withdrawnKey) {
+                    show(key, false);
+                }
+            }
+            pelmo::utils::system::msSleep(1);
+        }
     }
     return 0;
 }

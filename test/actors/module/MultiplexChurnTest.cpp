@@ -346,6 +346,17 @@ public:
     const std::vector<Lane>& lanes() const { return m_lanes; }
     const std::vector<std::unique_ptr<Peer>>& peers() const { return m_peers; }
 
+    // Whether writers that outlived their announcement sent between `from` and `to`: their
+    // samples keep the monitor's dispatcher delivering, the registry's news waiting with them,
+    // for a time the program's slowness does not count.
+    bool isFloodedWithin(Clock::time_point from, Clock::time_point to) const
+    {
+        return std::any_of(m_peers.begin(), m_peers.end(), [&](const auto& peer) {
+            return peer->hasOutlived() && *peer->endedAt < to &&
+                   (!peer->exitedAt || *peer->exitedAt > from);
+        });
+    }
+
     // What is off with the exit of the peers that were asked to end cleanly, empty when
     // nothing is.
     std::string offExits()
@@ -685,7 +696,7 @@ protected:
                 why = "never shown by its peer";
             } else if (life.empty()) {
                 const ActorLife& lived = *sender->second.actor;
-                why = lived.hasLivedLongEnough(slowness)
+                why = lived.hasLivedLongEnough(slowness) && !churn.isFloodedWithin(lived.readyAt, *lived.endedAt)
                           ? "never handed alive, though the dispatcher was free " +
                                 std::to_string(std::chrono::duration_cast<milliseconds>(
                                                    slowness.freeWithin(lived.readyAt, *lived.endedAt))

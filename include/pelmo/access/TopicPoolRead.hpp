@@ -65,8 +65,13 @@ public:
     // The writers the core has matched to the readers, each once, sorted; throws what
     // ReaderBase::matchedWriters throws.
     std::vector<dds_instance_handle_t> matchedWriters();
-    // The participant of a writer matched to one of the readers, all zero where none knows it.
-    ParticipantKey participantOfWriter(dds_instance_handle_t writer);
+    struct MatchedWriter {
+        dds_instance_handle_t writer;
+        // Asked of the reader it is matched to; all zero where the core no longer knows it.
+        ParticipantKey participant;
+    };
+    // The same, each with its participant.
+    std::vector<MatchedWriter> matchedWritersWithParticipants();
     // ReaderBase::cutWriters() of every reader.
     void cutWriters(const std::vector<dds_instance_handle_t>& writers);
 

@@ -161,15 +161,21 @@ std::vector<dds_instance_handle_t> TopicPoolRead::matchedWriters()
     return writers;
 }
 
-ParticipantKey TopicPoolRead::participantOfWriter(dds_instance_handle_t writer)
+// A writer matches the reader of its own topic alone: each is looked up once, where it matches.
+std::vector<TopicPoolRead::MatchedWriter> TopicPoolRead::matchedWritersWithParticipants()
 {
+    std::vector<MatchedWriter> writers;
     for (const auto& reader : readersNow()) {
-        const ParticipantKey participant = reader->participantOfWriter(writer);
-        if (isKnown(participant)) {
-            return participant;
+        for (const dds_instance_handle_t writer : reader->matchedWriters()) {
+            writers.push_back({writer, reader->participantOfWriter(writer)});
         }
     }
-    return {};
+    std::sort(writers.begin(), writers.end(),
+              [](const MatchedWriter& a, const MatchedWriter& b) { return a.writer < b.writer; });
+    writers.erase(std::unique(writers.begin(), writers.end(),
+                              [](const MatchedWriter& a, const MatchedWriter& b) { return a.writer == b.writer; }),
+                  writers.end());
+    return writers;
 }
 
 void TopicPoolRead::cutWriters(const std::vector<dds_instance_handle_t>& writers)

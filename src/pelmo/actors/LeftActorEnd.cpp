@@ -169,10 +169,8 @@ LeftActorEnd::Writers LeftActorEnd::writersOf(SimpleActor& actor) const
     const std::vector<access::ParticipantKey>& participants = m_peers.participants;
     const bool arePeersKnown =
         !participants.empty() && std::all_of(participants.begin(), participants.end(), access::isKnown);
-    access::TopicPoolRead& readers = actor.topicPoolRead();
     Writers writers;
-    for (const dds_instance_handle_t writer : readers.matchedWriters()) {
-        const access::ParticipantKey participant = readers.participantOfWriter(writer);
+    for (const auto& [writer, participant] : actor.topicPoolRead().matchedWritersWithParticipants()) {
         if (!access::isKnown(participant)) {
             continue;
         }

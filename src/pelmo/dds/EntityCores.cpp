@@ -1120,6 +1120,9 @@ void ReaderCore::open(const core::Qos& qos, core::status::StatusMask mask)
             dds_lset_sample_lost(l.get(), onSampleLost);
         }
     }
+    // Refused once the participant's end has begun, as a writer is: that end would be left
+    // every reader made while it waits.
+    (void)subscriber_->participant()->liveHandle("dds_create_reader");
     const CreationScope creation(*subscriber_);
     adopt(dds_create_reader(subscriber_->liveHandle("dds_create_reader"), topic_->liveHandle("dds_create_reader"),
                             qos.raw(), l.get()),

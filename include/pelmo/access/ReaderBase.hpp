@@ -73,10 +73,13 @@ public:
     // The participant of the matched writer `writer`, all zero where the core does not know it
     // (any more).
     ParticipantKey participantOfWriter(dds_instance_handle_t writer) const;
-    // From any thread: from now on the reader hands the program no data of these writers, also
-    // in a take being delivered; their removals still come. An empty list lets them all through
-    // again.
-    void cutWriters(std::vector<dds_instance_handle_t> writers);
+    // From any thread: from now on the reader hands the program no data of these writers, as
+    // well as of those cut off before, also in a take being delivered; their removals still
+    // come. Says whether one of them was not cut off yet. letWritersThrough() lifts every cut.
+    bool cutWriters(const std::vector<dds_instance_handle_t>& writers);
+    void letWritersThrough();
+    // Whether the reader cuts some writer off.
+    bool isCuttingWriters() const { return m_hasCutWriters.load(std::memory_order_acquire); }
     // The writer of the sample this thread's delivery hands the program: its instance handle,
     // DDS_HANDLE_NIL outside a delivery and for a removal the reader adds itself; and the key
     // of its participant, all zero where the core does not know that writer (any more).

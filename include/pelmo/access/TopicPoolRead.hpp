@@ -50,6 +50,8 @@ public:
     struct Backlog {
         // The topics of the readers that still have a matched writer.
         std::vector<std::string> matchedTopics;
+        // The topics of the readers that cut writers off (ReaderBase::cutWriters).
+        std::vector<std::string> cuttingTopics;
         // Whether a reader holds samples, or is delivering some (ReaderBase::hasUndelivered).
         bool isUndelivered = false;
     };
@@ -72,8 +74,11 @@ public:
     };
     // The same, each with its participant.
     std::vector<MatchedWriter> matchedWritersWithParticipants();
-    // ReaderBase::cutWriters() of every reader.
-    void cutWriters(const std::vector<dds_instance_handle_t>& writers);
+    // ReaderBase::cutWriters() and letWritersThrough() of every reader; cutWriters() gives each
+    // the writers matched to it, says whether a reader cuts off a writer it had not cut off yet,
+    // and throws what ReaderBase::matchedWriters throws.
+    bool cutWriters(const std::vector<dds_instance_handle_t>& writers);
+    void letWritersThrough();
 
     TopicPool& topicPool() { return m_topicPool; }
 

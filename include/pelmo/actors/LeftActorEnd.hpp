@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pelmo::actors {
@@ -38,8 +39,11 @@ struct LeftPeers {
 // gets a removal of every instance they handed it alive and have not removed, and the actor
 // shuts down and leaves its session. Past the bound, with the left peers' writers still
 // matched, it ends with a warning and delivers no more data: those writers are cut off on the
-// multiplex thread before the end is posted, so that a delivery in progress stops handing
-// their data too. Nothing of the actor reaches the program after the end.
+// multiplex thread, before the end is posted or while a posted one waits for the dispatcher,
+// so that a delivery in progress stops handing their data too. Once cut off they stay so: an
+// end after the cut gives the warning and hands none of their data, also where they have gone
+// meanwhile. Only an actor that stays lets them through again. Nothing of the actor reaches
+// the program after the end.
 //
 // The multiplex thread posts it, reads the verdict on a later pass and drops the actor from
 // its list once it has ended.
@@ -58,7 +62,7 @@ public:
     LeftActorEnd(const SimpleActorPtr& actor, const SessionImplPtr& session, bool isService,
                  std::chrono::steady_clock::time_point bound, LeftPeers peers);
 
-    // On the multiplex thread, at the bound, before the end is posted: cuts off the left peers'
+    // On the multiplex thread, past the bound, until run() has begun: cuts off the left peers'
     // writers still matched, unless a peer is listed on the name or a writer they did not have
     // matches. Throws dds::core::Exception once a reader has been deleted.
     void cutAtTheBound();
@@ -93,6 +97,9 @@ private:
     const bool m_isService;
     const std::chrono::steady_clock::time_point m_bound;
     const LeftPeers m_peers;
+    // Keeps a cut from falling between the start of run() and its judgement, which would leave
+    // the cut to an actor that stays.
+    std::mutex m_takeMutex;
     std::atomic<bool> m_isTaken{false};
     std::atomic<Verdict> m_verdict{Verdict::Posted};
 };

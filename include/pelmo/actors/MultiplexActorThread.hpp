@@ -89,6 +89,8 @@ private:
     void endLeftActors(bool isRefresh);
     bool isEndDue(SimpleActor& actor, const Left& left, std::chrono::steady_clock::time_point now,
                   bool isRefresh) const;
+    // LeftActorEnd::cutAtTheBound() of the actor's end, logging what it throws.
+    void cutAtTheBound(Left& left);
     // Shuts the actor down, takes it out of the list and out of its session and waits for its
     // end; the last holder beside them is a call in progress, which returns.
     std::vector<SimpleActorPtr>::iterator endActor(std::vector<SimpleActorPtr>::iterator actor);

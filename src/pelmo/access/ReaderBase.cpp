@@ -199,12 +199,23 @@ ParticipantKey ReaderBase::participantOfWriter(dds_instance_handle_t writer) con
     return m_reader->participantOfPublication(writer);
 }
 
-void ReaderBase::cutWriters(std::vector<dds_instance_handle_t> writers)
+// A writer once cut off stays so: one gone meanwhile may still have samples in the cache.
+bool ReaderBase::cutWriters(const std::vector<dds_instance_handle_t>& writers)
 {
-    std::sort(writers.begin(), writers.end());
     std::lock_guard<std::mutex> lock(m_cutMutex);
-    m_cutWriters = std::move(writers);
+    const std::size_t before = m_cutWriters.size();
+    m_cutWriters.insert(m_cutWriters.end(), writers.begin(), writers.end());
+    std::sort(m_cutWriters.begin(), m_cutWriters.end());
+    m_cutWriters.erase(std::unique(m_cutWriters.begin(), m_cutWriters.end()), m_cutWriters.end());
     m_hasCutWriters.store(!m_cutWriters.empty(), std::memory_order_release);
+    return m_cutWriters.size() > before;
+}
+
+void ReaderBase::letWritersThrough()
+{
+    std::lock_guard<std::mutex> lock(m_cutMutex);
+    m_cutWriters.clear();
+    m_hasCutWriters.store(false, std::memory_order_release);
 }
 
 bool ReaderBase::isCutWriter(dds_instance_handle_t writer) const

@@ -112,6 +112,9 @@ TopicPoolRead::Backlog TopicPoolRead::backlog()
         if (reader->connectState().isConnected()) {
             backlog.matchedTopics.push_back(reader->connectState().name());
         }
+        if (reader->isCuttingWriters()) {
+            backlog.cuttingTopics.push_back(reader->connectState().name());
+        }
     }
     for (const auto& reader : readers) {
         if (reader->hasUndelivered()) {
@@ -178,10 +181,28 @@ std::vector<TopicPoolRead::MatchedWriter> TopicPoolRead::matchedWritersWithParti
     return writers;
 }
 
-void TopicPoolRead::cutWriters(const std::vector<dds_instance_handle_t>& writers)
+// Each reader cuts off those of the writers matched to it: the readers that cut writers off
+// are those their data came through.
+bool TopicPoolRead::cutWriters(const std::vector<dds_instance_handle_t>& writers)
+{
+    bool isNew = false;
+    std::vector<dds_instance_handle_t> ofReader;
+    for (const auto& reader : readersNow()) {
+        ofReader.clear();
+        for (const dds_instance_handle_t writer : reader->matchedWriters()) {
+            if (std::find(writers.begin(), writers.end(), writer) != writers.end()) {
+                ofReader.push_back(writer);
+            }
+        }
+        isNew = (!ofReader.empty() && reader->cutWriters(ofReader)) || isNew;
+    }
+    return isNew;
+}
+
+void TopicPoolRead::letWritersThrough()
 {
     for (const auto& reader : readersNow()) {
-        reader->cutWriters(writers);
+        reader->letWritersThrough();
     }
 }
 

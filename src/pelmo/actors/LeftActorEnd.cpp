@@ -20,6 +20,7 @@ LeftActorEnd::LeftActorEnd(const SimpleActorPtr& actor, const SessionImplPtr& se
 
 bool LeftActorEnd::claim()
 {
+    const std::lock_guard<std::mutex> lock(m_takeMutex);
     return !m_isTaken.exchange(true);
 }
 
@@ -30,19 +31,28 @@ void LeftActorEnd::cutAtTheBound()
     if (!actor || !session || actor->isDeliveryEnded() || isListed(*actor, *session)) {
         return;
     }
-    Writers writers = writersOf(*actor);
+    const Writers writers = writersOf(*actor);
     if (writers.isOthers || writers.left.empty()) {
         return;
     }
+    {
+        // An end that has begun judges without the cut; the next one is cut off again.
+        const std::lock_guard<std::mutex> lock(m_takeMutex);
+        if (m_isTaken || !actor->topicPoolRead().cutWriters(writers.left)) {
+            return;
+        }
+    }
     log::debug() << "MultiplexActor: the bound of the left peers' writers has passed for " << actor->config()
                  << "; their data no longer reaches the program";
-    actor->topicPoolRead().cutWriters(writers.left);
 }
 
 void LeftActorEnd::run()
 {
-    if (m_isTaken.exchange(true)) {
-        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_takeMutex);
+        if (m_isTaken.exchange(true)) {
+            return;
+        }
     }
     Verdict verdict = Verdict::Waits;
     try {
@@ -63,9 +73,6 @@ void LeftActorEnd::run()
                 verdict = Verdict::Ended;
                 break;
             case Judged::Ends:
-                // Where the left peers' writers have gone since they were cut off at the bound,
-                // no warning is given: what they sent before is delivered as in any other end.
-                actor->topicPoolRead().cutWriters({});
                 // A peer back under the name may have matched since the writers were looked at,
                 // and its data come with what the readers held: then it keeps the actor. One
                 // that matches later delivers nothing more through it.
@@ -78,7 +85,7 @@ void LeftActorEnd::run()
             }
             // An actor that stays follows every writer again.
             if (verdict == Verdict::Stays) {
-                actor->topicPoolRead().cutWriters({});
+                actor->topicPoolRead().letWritersThrough();
             }
         } else if (!actor) {
             verdict = Verdict::Ended;
@@ -123,16 +130,23 @@ LeftActorEnd::Judged LeftActorEnd::judge(SimpleActor& actor, SessionImpl& sessio
     if (writers.isOthers) {
         return Judged::Stays;
     }
-    // With no writer matched, what the readers hold is all there is to come: it is delivered.
-    if (backlog.matchedTopics.empty() && writers.left.empty()) {
-        return Judged::Ends;
+    // Writers cut off at the bound stay so, also where they have gone since: what they sent
+    // after the cut, still held, is not to reach the program.
+    const bool isCut = !backlog.cuttingTopics.empty();
+    if (!isCut) {
+        // With no writer matched, what the readers hold is all there is to come: it is delivered.
+        if (backlog.matchedTopics.empty() && writers.left.empty()) {
+            return Judged::Ends;
+        }
+        if (std::chrono::steady_clock::now() < m_bound) {
+            return Judged::Waits;
+        }
     }
-    if (std::chrono::steady_clock::now() < m_bound) {
-        return Judged::Waits;
-    }
+    const bool isMatched = !backlog.matchedTopics.empty();
     log::warn() << "MultiplexActor: " << MultiplexActorThread::leftWritersBound.count()
-                << " s after no running peer used " << actor.config() << ", writers still match its readers of "
-                << utils::string::join(backlog.matchedTopics, ", ")
+                << " s after no running peer used " << actor.config()
+                << (isMatched ? ", writers still match its readers of " : ", writers still matched its readers of ")
+                << utils::string::join(isMatched ? backlog.matchedTopics : backlog.cuttingTopics, ", ")
                 << "; the actor ends, and what they send no longer reaches the program";
     return Judged::EndsAtTheBound;
 }

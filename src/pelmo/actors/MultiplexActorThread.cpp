@@ -206,6 +206,12 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
         if (state.end) {
             switch (state.end->verdict()) {
             case LeftActorEnd::Verdict::Posted:
+                // An end posted before the bound may wait behind a take that the left peers'
+                // writers keep growing: they are cut off all the same, at each refresh until
+                // it runs, and the take passes over the rest of their data.
+                if (isRefresh && now >= state.bound) {
+                    cutAtTheBound(state);
+                }
                 ++left;
                 continue;
             case LeftActorEnd::Verdict::Ended:
@@ -228,7 +234,7 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
             // Here, not on the dispatcher: a delivery in progress there stops handing the left
             // peers' data at once, however much it took.
             if (now >= state.bound) {
-                guarded("cut of a left actor's writers", [&] { state.end->cutAtTheBound(); });
+                cutAtTheBound(state);
             }
             session->dispatcher()->post([end = state.end] { end->run(); });
         }
@@ -245,6 +251,11 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
         actor = m_actors.erase(actor);
         log::debug() << "Remove actor DONE";
     }
+}
+
+void MultiplexActorThread::cutAtTheBound(Left& left)
+{
+    guarded("cut of a left actor's writers", [&] { left.end->cutAtTheBound(); });
 }
 
 bool MultiplexActorThread::isEndDue(SimpleActor& actor, const Left& left, std::chrono::steady_clock::time_point now,

@@ -1,7 +1,8 @@
 // Peers of a module come and go under a few service names, one after the other on each name,
 // killed, ended cleanly or after withdrawing a key, some back before the actor of the one
 // before has ended, some ending their endpoint and making it again in the same session, and
-// now and then one whose writers outlive its announcement and send fast, while a multiplex
+// now and then one whose writers outlive its announcement and send fast, some ten times faster
+// than the program takes over their samples, while a multiplex
 // actor follows them and the program's callbacks are slow at random, holding the monitor's
 // dispatcher for seconds now and then. Whatever the order, every key a peer's actor handed the
 // program alive reaches it removed once, after its last data, and once the last peers have
@@ -78,6 +79,14 @@ constexpr milliseconds shortestOutliving{2000};
 constexpr milliseconds longestOutliving{8000};
 static_assert(shortestOutliving < pelmo::actors::MultiplexActorThread::leftWritersBound &&
               pelmo::actors::MultiplexActorThread::leftWritersBound < longestOutliving);
+// Such a writer shows the keys every 1 to this many milliseconds; every other one outpaces the
+// program, which takes ten times as long over each of its samples as the writer between two,
+// whatever the slowness, from its announcement's end until its process exits. Each take of its
+// data then finds more than the last, until the bound cuts it off; where the registry's news of
+// the end waits behind such a take, the bound comes late, and what is left once the writer has
+// gone is taken quickly.
+constexpr int longestOutlivingPeriod = 4;
+constexpr int outpacing = 10;
 // Long enough for the keys to reach the program: the monitor's dispatcher, which hands on the
 // registry's news of the peer as well, was free this long in the peer's life, time enough for
 // that news, the refresh that follows it and the match of the actor it makes.
@@ -115,9 +124,10 @@ class Slowness {
 public:
     explicit Slowness(std::mt19937 random) : m_random(std::move(random)) {}
 
-    void take()
+    void take(const Delivery& delivery)
     {
-        const milliseconds time = draw();
+        const std::optional<std::chrono::microseconds> outpaced = outpacedBy(delivery.sendingActor);
+        const std::chrono::microseconds time = outpaced ? *outpaced : draw();
         if (time == milliseconds(0)) {
             return;
         }
@@ -126,7 +136,19 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         const Clock::time_point to = Clock::now();
         m_taken.push_back({from, to});
-        m_quickUntil = to + (to - from);
+        if (!outpaced) {
+            m_quickUntil = to + (to - from);
+        }
+    }
+    // From now on each sample of `actor` takes `time`, until calm(); none lets it go.
+    void outpace(const std::string& actor, std::optional<std::chrono::microseconds> time)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (time) {
+            m_outpaced[actor] = *time;
+        } else {
+            m_outpaced.erase(actor);
+        }
     }
     // From now on every delivery returns at once: for the end, which waits for them.
     void calm()
@@ -153,6 +175,15 @@ public:
     }
 
 private:
+    std::optional<std::chrono::microseconds> outpacedBy(const std::string& actor) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto outpaced = m_outpaced.find(actor);
+        if (m_isCalm || outpaced == m_outpaced.end()) {
+            return std::nullopt;
+        }
+        return outpaced->second;
+    }
     milliseconds draw()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -176,6 +207,7 @@ private:
     bool m_isCalm = false;
     Clock::time_point m_quickUntil;
     std::vector<Taken> m_taken;
+    std::map<std::string, std::chrono::microseconds> m_outpaced;
 };
 
 enum class Side { Client, Service };
@@ -219,8 +251,11 @@ struct Peer {
     std::vector<milliseconds> lives;
     // The pause of a remade endpoint between its two actors.
     milliseconds remakePause{0};
-    // How long the writers that outlive the announcement send.
+    // How long the writers that outlive the announcement send, how often, and whether the
+    // program takes ten times as long over each sample.
     milliseconds outliving{0};
+    milliseconds outlivingPeriod{1};
+    bool isOutpacing = false;
     std::unique_ptr<PeerProcess> process;
     Clock::time_point upAt;
     std::optional<Clock::time_point> askedAt;
@@ -299,7 +334,8 @@ private:
 // seed, and notes when each of their actors was ready and ended.
 class Churn {
 public:
-    Churn(Side side, unsigned seed, Clock::time_point start) : m_side(side), m_start(start)
+    Churn(Side side, unsigned seed, Clock::time_point start, Slowness& slowness)
+        : m_side(side), m_start(start), m_slowness(slowness)
     {
         for (int i = 0; i < namesFollowed; ++i) {
             Lane lane{std::string("mxChurn") + (side == Side::Client ? "S" : "C") + std::to_string(i),
@@ -441,7 +477,9 @@ public:
             text += ", makes its endpoint again after " + std::to_string(peer.remakePause.count()) + " ms";
         }
         if (peer.end == End::Outlives) {
-            text += ", sending " + std::to_string(peer.outliving.count()) + " ms";
+            text += ", sending " + std::to_string(peer.outliving.count()) + " ms every " +
+                    std::to_string(peer.outlivingPeriod.count()) + " ms" +
+                    (peer.isOutpacing ? ", outpacing the program" : "");
         }
         text += ")";
         if (peer.actors.empty()) {
@@ -494,7 +532,11 @@ private:
         } else if (end == End::Outlives) {
             peer->outliving = milliseconds(std::uniform_int_distribution<int>(
                 shortestOutliving.count(), longestOutliving.count())(lane.random));
-            args.insert(args.end(), {"outlive", std::to_string(peer->outliving.count())});
+            peer->outlivingPeriod =
+                milliseconds(std::uniform_int_distribution<int>(1, longestOutlivingPeriod)(lane.random));
+            peer->isOutpacing = std::bernoulli_distribution(0.5)(lane.random);
+            args.insert(args.end(), {"outlive", std::to_string(peer->outliving.count()),
+                                     std::to_string(peer->outlivingPeriod.count())});
         }
         peer->upAt = Clock::now();
         peer->process = std::make_unique<PeerProcess>("churnPeer", args);
@@ -569,6 +611,12 @@ private:
         lane.current = nullptr;
         if (peer.end == End::Outlives) {
             lane.outliving = &peer;
+            if (peer.isOutpacing) {
+                // A sample of each shown key every period.
+                const auto time = std::chrono::duration_cast<std::chrono::microseconds>(
+                    outpacing * peer.outlivingPeriod / static_cast<int>(std::size(pelmo::test::shownKeys)));
+                m_slowness.outpace(actor.id, time);
+            }
         }
         lane.nextStartAt = *peer.endedAt + pause(lane);
     }
@@ -590,6 +638,7 @@ private:
         if (peer.process->waitForExit(milliseconds(0)) != -1) {
             peer.exitedAt = Clock::now();
             lane.outliving = nullptr;
+            m_slowness.outpace(peer.actors.back().id, std::nullopt);
         } else if (Clock::now() > *peer.endedAt + peer.outliving + peerBound) {
             m_failure = describe(peer) + " still ran " + std::to_string(peerBound.count()) +
                         " s after its writers were to stop";
@@ -612,6 +661,7 @@ private:
 
     const Side m_side;
     const Clock::time_point m_start;
+    Slowness& m_slowness;
     std::vector<Lane> m_lanes;
     std::vector<std::unique_ptr<Peer>> m_peers;
     std::string m_failure;
@@ -758,7 +808,7 @@ TEST_P(MultiplexChurn, HandsEveryRemovalOnceAndKeepsNoActorOfPeersGone)
 
     // Before the monitor session, which delivers into them until it has ended.
     Slowness slowness(randomOf(seed, namesFollowed));
-    pelmo::test::FollowingProgram program([&slowness](const Delivery&) { slowness.take(); });
+    pelmo::test::FollowingProgram program([&slowness](const Delivery& delivery) { slowness.take(delivery); });
     auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
     std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
     MultiplexActorPtr multiplex = follow(monitorImpl, program);
@@ -770,7 +820,7 @@ TEST_P(MultiplexChurn, HandsEveryRemovalOnceAndKeepsNoActorOfPeersGone)
     });
 
     const auto start = Clock::now();
-    Churn churn(GetParam().side, seed, start);
+    Churn churn(GetParam().side, seed, start, slowness);
     BoundWarnings warnings(log);
     const auto churnEnd = start + churning;
     for (;;) {
@@ -803,7 +853,9 @@ TEST_P(MultiplexChurn, HandsEveryRemovalOnceAndKeepsNoActorOfPeersGone)
     std::cout << countPeers([](const Peer& peer) { return peer.askedAt.has_value(); }) << " peers started, "
               << countPeers([](const Peer& peer) { return peer.actors.size() > 1; }) << " endpoints made again, "
               << countPeers([](const Peer& peer) { return peer.hasOutlived(); })
-              << " writers outliving their announcement, " << deliveries.size() << " deliveries, "
+              << " writers outliving their announcement ("
+              << countPeers([](const Peer& peer) { return peer.hasOutlived() && peer.isOutpacing; })
+              << " outpacing the program), " << deliveries.size() << " deliveries, "
               << slowness.holds() << " holds of the dispatcher, " << log.count("twice ignored")
               << " warnings of a name listed twice, " << log.count("again; its actor stays")
               << " names taken up again before their actor ended, " << warnings.seen().size()

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -44,6 +45,7 @@ PELMO_PEER_ROLE(leavingPeer)
 namespace {
 
 using pelmo::actors::MultiplexActorPtr;
+using pelmo::actors::MultiplexActorThread;
 using pelmo::actors::SessionImpl;
 using pelmo::actors::SimpleActor;
 using pelmo::actors::SimpleActorPtr;
@@ -596,5 +598,243 @@ INSTANTIATE_TEST_SUITE_P(Sides, MultiplexOutlivingFastWriter, ::testing::Values(
                              return std::string(info.param == Side::Client ? "ClientFollowsAService"
                                                                            : "ServiceFollowsAClient");
                          });
+
+// The left endpoint's writer outlives its announcement and sends a sample a millisecond; the
+// monitor's end posted before the bound waits on the dispatcher behind a take of that writer's
+// data, or the writer is deleted once it has been cut off and before the end runs. Either way
+// the cut is made at the first refresh past the bound, and none of the writer's data reaches
+// the program after it.
+class MultiplexCutAtTheBound : public MultiplexPeerOfThisProcess, public ::testing::TestWithParam<Side> {
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    explicit MultiplexCutAtTheBound(const char* prefix)
+        : MultiplexPeerOfThisProcess(GetParam(), std::string(prefix) + (GetParam() == Side::Service ? "C" : "S"))
+    {
+    }
+    ~MultiplexCutAtTheBound() override { stopFlood(); }
+
+    // Withdraws the left endpoint's announcement and keeps its writer showing the first key
+    // every millisecond; returns once the monitor's refresh has found the name empty.
+    Clock::time_point leaveAndFlood(SimpleActor& left, const pelmo::test::LogCapture& log)
+    {
+        pelmo_intern::ActorInfo announcement;
+        announcement.actorId(left.actorId());
+        peerImpl->disposeActorInfo(announcement);
+        m_isFlooding = true;
+        m_flood = std::thread([this, &left] {
+            while (m_isFlooding) {
+                show(left, shownKeys[0]);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        EXPECT_TRUE(waitUntil([&] { return countLines(log, "no running peer uses") > 0; }, std::chrono::seconds(30)));
+        return Clock::now();
+    }
+    void stopFlood()
+    {
+        m_isFlooding = false;
+        if (m_flood.joinable()) {
+            m_flood.join();
+        }
+    }
+    // When the test saw the cut of the left writer, which comes before its line; an empty
+    // optional where it did not come within `bound`.
+    std::optional<Clock::time_point> awaitCut(const pelmo::test::LogCapture& log, Clock::duration bound) const
+    {
+        if (!log.waitFor("their data no longer reaches the program",
+                         std::chrono::duration_cast<std::chrono::milliseconds>(bound))) {
+            return std::nullopt;
+        }
+        return Clock::now();
+    }
+    // The data of `sendingActor` handed the program after `at`.
+    static long dataAfter(const std::vector<Delivery>& deliveries, const std::string& sendingActor,
+                          Clock::time_point at)
+    {
+        return std::count_if(deliveries.begin(), deliveries.end(), [&](const Delivery& d) {
+            return d.sendingActor == sendingActor && !d.isRemoved && d.at > at;
+        });
+    }
+    // One removal of every key of the left endpoint after its last data, nothing after them,
+    // and one warning and one end of the actor.
+    void expectEndedOnce(const std::vector<Delivery>& deliveries, const std::string& leftActor,
+                         const pelmo::test::LogCapture& log) const
+    {
+        EXPECT_EQ(offRemovals(deliveries, leftActor), "");
+        EXPECT_EQ(dataAndRemovals(deliveries, leftActor).second, static_cast<long>(std::size(shownKeys)));
+        EXPECT_EQ(countLines(log, "writers still match"), 1u);
+        EXPECT_EQ(countLines(log, "Remove actor: "), 1u);
+    }
+
+private:
+    std::atomic<bool> m_isFlooding{false};
+    std::thread m_flood;
+};
+
+// The end is due within a refresh of the bound, plus the program callback in progress; the
+// rest is slack for a loaded machine and the sanitizers.
+constexpr std::chrono::seconds pastTheBound{4};
+
+// The program takes 10 ms over each sample of the left endpoint, ten times the writer's
+// period: each take finds more than the last, and the end posted before the bound waits
+// behind one. The cut stops that take, the end comes at the dispatcher's next turn, and the
+// session's other endpoint and a peer announced at the bound are served within the bound too.
+class MultiplexOutpacedWriter : public MultiplexCutAtTheBound {
+protected:
+    MultiplexOutpacedWriter() : MultiplexCutAtTheBound("mxOutpaced") {}
+};
+
+TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    const std::string otherName = name + "Other";
+    const std::string lateName = name + "Late";
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    FollowingProgram program([this](const Delivery& delivery) {
+        if (delivery.serviceName == name) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    });
+    auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+    MultiplexActorPtr multiplex = follow(monitorImpl, program);
+    SimpleActorPtr left = makeEndpoint(name);
+    SimpleActorPtr other = makeEndpoint(otherName);
+    SimpleActorPtr late;
+    const pelmo::test::EndsFirst ends([&] {
+        stopFlood();
+        for (SimpleActorPtr* endpoint : {&left, &other, &late}) {
+            if (*endpoint) {
+                M_Probe::releaseActor(std::move(*endpoint));
+            }
+        }
+        M_Probe::releaseActor(std::move(multiplex));
+        monitorImpl.reset();
+        monitor.reset();
+    });
+
+    const std::string leftActor = left->actorId();
+    const std::string otherActor = other->actorId();
+    const auto hasOtherKey = [&](int32_t key) {
+        const auto deliveries = program.deliveries();
+        return std::any_of(deliveries.begin(), deliveries.end(),
+                           [&](const Delivery& d) { return d.sendingActor == otherActor && d.key == key; });
+    };
+    showAll(*left);
+    ASSERT_TRUE(waitUntil([&] {
+        show(*other, 100);
+        return waitUntil([&] { return hasOtherKey(100); }, milliseconds(200));
+    }));
+    ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), leftActor).first >= 3; }));
+
+    const auto leftAt = leaveAndFlood(*left, log);
+    std::optional<Clock::time_point> cutAt;
+    std::thread cutWatch([&] { cutAt = awaitCut(log, MultiplexActorThread::leftWritersBound + seconds(30)); });
+    const auto boundAt = leftAt + MultiplexActorThread::leftWritersBound;
+    const auto within = boundAt + pastTheBound;
+    std::this_thread::sleep_until(boundAt);
+    // At the bound: a sample of the other endpoint, and a peer on a name not followed yet.
+    show(*other, 101);
+    late = makeEndpoint(lateName);
+    // Each look walks the log, which holds a line for every sample handed on: 10 ms apart.
+    const auto waitWithin = [&](const std::function<bool()>& isDone) {
+        const auto left = std::max(Clock::duration(0), within - Clock::now());
+        return waitUntil(isDone, std::chrono::duration_cast<milliseconds>(left), milliseconds(10));
+    };
+    const bool isEnded = waitWithin([&] { return log.count("Remove actor DONE") > 0; });
+    const auto endedAt = Clock::now();
+    const bool isOtherServed = waitWithin([&] { return hasOtherKey(101); });
+    const auto otherAt = Clock::now();
+    const bool isLateFound = waitWithin([&] {
+        const auto lines = log.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("Found new actor:") != std::string::npos &&
+                   line.find(": " + lateName + ", ") != std::string::npos;
+        });
+    });
+    const auto lateAt = Clock::now();
+    cutWatch.join();
+    const auto ms = [&](Clock::time_point at) {
+        return std::chrono::duration_cast<milliseconds>(at - boundAt).count();
+    };
+    std::cout << "past the bound: the cut seen at " << (cutAt ? ms(*cutAt) : -1) << " ms, the end at " << ms(endedAt)
+              << " ms, the other endpoint's sample at " << ms(otherAt) << " ms, the late peer found at "
+              << ms(lateAt) << " ms" << std::endl;
+    ASSERT_TRUE(cutAt) << "the left writer was never cut off";
+    EXPECT_TRUE(isEnded) << "the actor had not ended " << pastTheBound.count() << " s after the bound";
+    EXPECT_TRUE(isOtherServed) << "the other endpoint's sample was not handed on within the bound";
+    EXPECT_TRUE(isLateFound) << "the peer announced at the bound was not found within the bound";
+    const std::size_t deliveredAtTheEnd = program.deliveries().size();
+    std::this_thread::sleep_for(milliseconds(200));
+    stopFlood();
+
+    const auto deliveries = program.deliveries();
+    // The sample whose look at the cut came just before it may still be handed after the test
+    // has seen the cut, at most one as one reader is flooded.
+    EXPECT_LE(dataAfter(deliveries, leftActor, *cutAt), 1);
+    expectEndedOnce(deliveries, leftActor, log);
+    const auto ofLeft = [&](const std::vector<Delivery>& all) {
+        return std::count_if(all.begin(), all.end(), [&](const Delivery& d) { return d.sendingActor == leftActor; });
+    };
+    EXPECT_EQ(ofLeft(deliveries), ofLeft(std::vector<Delivery>(deliveries.begin(), deliveries.begin() + deliveredAtTheEnd)));
+}
+
+// The program's callback holds the dispatcher from before the bound; the writer is cut off
+// while the posted end waits, then deleted, and only then the hold ends: the end hands none of
+// the writer's data held since, gives the warning, and each key is removed once.
+class MultiplexCutWriterGone : public MultiplexCutAtTheBound {
+protected:
+    MultiplexCutWriterGone() : MultiplexCutAtTheBound("mxCutGone") {}
+};
+
+TEST_P(MultiplexCutWriterGone, StaysCutAndEndsWithTheWarning)
+{
+    using std::chrono::seconds;
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    std::atomic<bool> isLeft{false};
+    Gate hold([&](const Delivery& d) { return isLeft && d.serviceName == name && !d.isRemoved; });
+    FollowingProgram program([&hold](const Delivery& delivery) { hold.pass(delivery); });
+    auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+    MultiplexActorPtr multiplex = follow(monitorImpl, program);
+    SimpleActorPtr left = makeEndpoint(name);
+    const pelmo::test::EndsFirst ends([&] {
+        hold.open();
+        stopFlood();
+        if (left) {
+            M_Probe::releaseActor(std::move(left));
+        }
+        M_Probe::releaseActor(std::move(multiplex));
+        monitorImpl.reset();
+        monitor.reset();
+    });
+
+    const std::string leftActor = left->actorId();
+    showAll(*left);
+    ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), leftActor).first >= 3; }));
+    leaveAndFlood(*left, log);
+    isLeft = true;
+    ASSERT_TRUE(waitUntil([&] { return hold.isReached(); }, seconds(30)));
+    const auto cutAt = awaitCut(log, MultiplexActorThread::leftWritersBound + seconds(30));
+    ASSERT_TRUE(cutAt) << "the left writer was never cut off while the end waited";
+    stopFlood();
+    M_Probe::releaseActor(std::move(left));
+    ASSERT_TRUE(waitUntil([&] { return !isFollowedWriterMatched(monitorImpl); }, seconds(30)));
+    EXPECT_EQ(countLines(log, "Remove actor: "), 0u) << "the end ran before the writer had gone";
+    hold.open();
+    ASSERT_TRUE(waitUntil([&] { return log.count("Remove actor DONE") > 0; }, seconds(30)));
+
+    const auto deliveries = program.deliveries();
+    EXPECT_EQ(dataAfter(deliveries, leftActor, *cutAt), 0);
+    expectEndedOnce(deliveries, leftActor, log);
+}
+
+const auto sideName = [](const auto& info) {
+    return std::string(info.param == Side::Client ? "ClientFollowsAService" : "ServiceFollowsAClient");
+};
+INSTANTIATE_TEST_SUITE_P(Sides, MultiplexOutpacedWriter, ::testing::Values(Side::Client, Side::Service), sideName);
+INSTANTIATE_TEST_SUITE_P(Sides, MultiplexCutWriterGone, ::testing::Values(Side::Client, Side::Service), sideName);
 
 }  // namespace

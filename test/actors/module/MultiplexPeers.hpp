@@ -80,7 +80,7 @@ inline void waitForSignal(const volatile std::sig_atomic_t& isAsked, const volat
 
 // The body of a probe peer's role (args: "service" or "client", service name, "now" or
 // "onStart", "keep" or "withdraw", and, for an endpoint that does more than live and end,
-// "remake <pause ms>" or "outlive <ms>"): its session writes "session" once it is up; at once,
+// "remake <pause ms>" or "outlive <ms> [<period ms>]"): its session writes "session" once it is up; at once,
 // or once SIGUSR1 asks, it makes the actor, shows the shown keys alive and writes "ready <actor
 // id>". SIGTERM ends it cleanly, without removing what it showed, but for the withdrawn key
 // when asked to withdraw it first. Until "session" is written SIGUSR1 may only come after the
@@ -89,8 +89,8 @@ inline void waitForSignal(const volatile std::sig_atomic_t& isAsked, const volat
 //   after the pause, made again in the same session: a new actor shows the keys and writes
 //   a second ready line.
 // - "outlive": on SIGTERM the actor's announcement alone goes; its writers stay and show the
-//   keys it still shows alive again every millisecond for the time given, then it ends
-//   cleanly.
+//   keys it still shows alive again every period (a millisecond unless given) for the time
+//   given, then it ends cleanly.
 inline int runFollowedPeer(const std::vector<std::string>& args)
 {
     followedPeer::onSignal(SIGUSR1, followedPeer::askStart);
@@ -108,6 +108,7 @@ inline int runFollowedPeer(const std::vector<std::string>& args)
     }
     // The pause of a remade endpoint, or how long outliving writers send.
     const int lifeMs = life.empty() ? 0 : std::stoi(args.at(5));
+    const int periodMs = outlives && args.size() > 6 ? std::stoi(args.at(6)) : 1;
     // Before the session, which delivers into them until it has ended.
     ProbeRecorder replies;
     CommandRecorder commands;
@@ -158,7 +159,7 @@ inline int runFollowedPeer(const std::vector<std::string>& args)
                     show(key, false);
                 }
             }
-            pelmo::utils::system::msSleep(1);
+            pelmo::utils::system::msSleep(periodMs);
         }
     }
     return 0;

@@ -84,9 +84,12 @@ static_assert(shortestOutliving < pelmo::actors::MultiplexActorThread::leftWrite
 // whatever the slowness, from its announcement's end until its process exits. Each take of its
 // data then finds more than the last, until the bound cuts it off; where the registry's news of
 // the end waits behind such a take, the bound comes late, and what is left once the writer has
-// gone is taken quickly.
+// gone is taken quickly. Those send past the bound, most of them long enough to be cut off.
 constexpr int longestOutlivingPeriod = 4;
 constexpr int outpacing = 10;
+constexpr milliseconds shortestOutpacingOutliving =
+    pelmo::actors::MultiplexActorThread::leftWritersBound + milliseconds(1000);
+constexpr milliseconds longestOutpacingOutliving{12000};
 // Long enough for the keys to reach the program: the monitor's dispatcher, which hands on the
 // registry's news of the peer as well, was free this long in the peer's life, time enough for
 // that news, the refresh that follows it and the match of the actor it makes.
@@ -530,11 +533,14 @@ private:
                                           1, longestRemakePause.count())(lane.random));
             args.insert(args.end(), {"remake", std::to_string(peer->remakePause.count())});
         } else if (end == End::Outlives) {
-            peer->outliving = milliseconds(std::uniform_int_distribution<int>(
-                shortestOutliving.count(), longestOutliving.count())(lane.random));
+            peer->isOutpacing = std::bernoulli_distribution(0.5)(lane.random);
+            const auto [shortest, longest] = peer->isOutpacing
+                                                 ? std::pair(shortestOutpacingOutliving, longestOutpacingOutliving)
+                                                 : std::pair(shortestOutliving, longestOutliving);
+            peer->outliving =
+                milliseconds(std::uniform_int_distribution<int>(shortest.count(), longest.count())(lane.random));
             peer->outlivingPeriod =
                 milliseconds(std::uniform_int_distribution<int>(1, longestOutlivingPeriod)(lane.random));
-            peer->isOutpacing = std::bernoulli_distribution(0.5)(lane.random);
             args.insert(args.end(), {"outlive", std::to_string(peer->outliving.count()),
                                      std::to_string(peer->outlivingPeriod.count())});
         }

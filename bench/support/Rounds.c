@@ -5,14 +5,12 @@
 
 #include <dds/dds.h>
 
-#include <spawn.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 void bench_round_report(const bench_round_outcome* outcome)
 {
@@ -26,21 +24,6 @@ void bench_round_report(const bench_round_outcome* outcome)
 /* One listening process under a tag of its own; 0 when it reported an outcome. */
 static int run_round(char* const listenArgs[], size_t round, bench_round_outcome* outcome)
 {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        perror("readlink /proc/self/exe");
-        exit(1);
-    }
-    self[length] = '\0';
-    size_t count = 0;
-    while (listenArgs[count] != NULL) {
-        ++count;
-    }
-    char** argv = calloc(count + 2, sizeof *argv);
-    argv[0] = self;
-    memcpy(argv + 1, listenArgs, count * sizeof *argv);
-
     char tag[64];
     snprintf(tag, sizeof tag, "discovery-%ld-%zu", (long)getpid(), round);
     setenv("PELMO_DDS_TAG", tag, 1);
@@ -50,19 +33,10 @@ static int run_round(char* const listenArgs[], size_t round, bench_round_outcome
         perror("pipe");
         exit(1);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t child = 0;
-    const int rc = posix_spawn(&child, self, &actions, NULL, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    free(argv);
+    /* The child's copy of the reading end would keep the pipe open past its own end. */
+    fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    const pid_t child = bench_start_peer_to(NULL, listenArgs, out[1]);
     close(out[1]);
-    if (rc != 0) {
-        fprintf(stderr, "cannot start %s: %s\n", self, strerror(rc));
-        exit(1);
-    }
 
     int isReported = 0;
     FILE* lines = fdopen(out[0], "r");

@@ -61,6 +61,11 @@ size_t bench_rounds(const bench_options* options)
 
 pid_t bench_start_peer(const char* program, char* const args[])
 {
+    return bench_start_peer_to(program, args, -1);
+}
+
+pid_t bench_start_peer_to(const char* program, char* const args[], int out)
+{
     char self[4096];
     if (program != NULL) {
         snprintf(self, sizeof self, "%s", program);
@@ -82,8 +87,15 @@ pid_t bench_start_peer(const char* program, char* const args[])
     for (size_t i = 0; i < count; ++i) {
         argv[i + 1] = args[i];
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out != -1) {
+        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out);
+    }
     pid_t peer = 0;
-    const int rc = posix_spawn(&peer, self, NULL, NULL, argv, environ);
+    const int rc = posix_spawn(&peer, self, &actions, NULL, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     free(argv);
     if (rc != 0) {
         fprintf(stderr, "cannot start %s: %s\n", self, strerror(rc));

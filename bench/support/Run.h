@@ -36,6 +36,8 @@ size_t bench_rounds(const bench_options* options);
 /* Starts `program` with `args` (NULL-terminated, role first); with NULL, this same program.
  * The peer is meant to call bench_die_with_parent. Exits on failure. */
 pid_t bench_start_peer(const char* program, char* const args[]);
+/* The same, with the standard output of the peer given to `out`, unless that is -1. */
+pid_t bench_start_peer_to(const char* program, char* const args[], int out);
 
 /* The first thing a peer calls: it must not outlive the measuring process. */
 void bench_die_with_parent(void);

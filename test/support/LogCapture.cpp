@@ -147,10 +147,17 @@ std::size_t LogCapture::count(const std::string& text) const
 
 bool LogCapture::waitFor(const std::string& text, std::chrono::milliseconds timeout) const
 {
+    return waitForAny({text}, timeout);
+}
+
+bool LogCapture::waitForAny(const std::vector<std::string>& texts, std::chrono::milliseconds timeout) const
+{
     std::unique_lock<std::mutex> lock(m_state->mutex);
-    return m_state->changed.wait_for(lock, timeout, [this, &text] {
-        return std::any_of(m_state->lines.begin(), m_state->lines.end(), [&text](const CapturedLine& line) {
-            return line.message.find(text) != std::string::npos;
+    return m_state->changed.wait_for(lock, timeout, [this, &texts] {
+        return std::any_of(m_state->lines.begin(), m_state->lines.end(), [&texts](const CapturedLine& line) {
+            return std::any_of(texts.begin(), texts.end(), [&line](const std::string& text) {
+                return line.message.find(text) != std::string::npos;
+            });
         });
     });
 }

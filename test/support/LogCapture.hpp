@@ -48,6 +48,9 @@ public:
     // Waits until a message contains `text`; false when the timeout passes first.
     bool waitFor(const std::string& text,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    // The same for the first of `texts`.
+    bool waitForAny(const std::vector<std::string>& texts,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     void clear();
 
     // Makes the sink type "capture" known to the logger, so that log configurations of tests

@@ -638,16 +638,23 @@ protected:
             m_flood.join();
         }
     }
-    // When the test saw the cut of the left writer, which comes before its line; an empty
-    // optional where it did not come within `bound`.
-    std::optional<Clock::time_point> awaitCut(const pelmo::test::LogCapture& log, Clock::duration bound) const
+    // When the test saw the left writer's data stop: its cut, which comes before its line, or,
+    // `orItsEnd`, the warning of an end that ran past the bound before a refresh could cut the
+    // writer off, after which the end hands none of its data. An empty optional where neither
+    // came within `bound`.
+    static std::optional<Clock::time_point> awaitCut(const pelmo::test::LogCapture& log, Clock::duration bound,
+                                                     bool orItsEnd = false)
     {
-        if (!log.waitFor("their data no longer reaches the program",
-                         std::chrono::duration_cast<std::chrono::milliseconds>(bound))) {
+        std::vector<std::string> texts{cutLine};
+        if (orItsEnd) {
+            texts.push_back("writers still match");
+        }
+        if (!log.waitForAny(texts, std::chrono::duration_cast<std::chrono::milliseconds>(bound))) {
             return std::nullopt;
         }
         return Clock::now();
     }
+    static constexpr const char* cutLine = "their data no longer reaches the program";
     // The data of `sendingActor` handed the program after `at`.
     static long dataAfter(const std::vector<Delivery>& deliveries, const std::string& sendingActor,
                           Clock::time_point at)
@@ -673,8 +680,10 @@ private:
 };
 
 // The end is due within a refresh of the bound, plus the program callback in progress; the
-// rest is slack for a loaded machine and the sanitizers.
+// rest is slack for a loaded machine and the sanitizers. The cut, or an end that comes first,
+// is due at the first refresh past the bound, which the program's callbacks do not hold up.
 constexpr std::chrono::seconds pastTheBound{4};
+constexpr std::chrono::seconds cutPastTheBound{2};
 
 // The program takes 10 ms over each sample of the left endpoint, ten times the writer's
 // period: each take finds more than the last, and the end posted before the bound waits
@@ -731,7 +740,7 @@ TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
 
     const auto leftAt = leaveAndFlood(*left, log);
     std::optional<Clock::time_point> cutAt;
-    std::thread cutWatch([&] { cutAt = awaitCut(log, MultiplexActorThread::leftWritersBound + seconds(30)); });
+    std::thread cutWatch([&] { cutAt = awaitCut(log, MultiplexActorThread::leftWritersBound + seconds(30), true); });
     const auto boundAt = leftAt + MultiplexActorThread::leftWritersBound;
     const auto within = boundAt + pastTheBound;
     std::this_thread::sleep_until(boundAt);
@@ -759,10 +768,12 @@ TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
     const auto ms = [&](Clock::time_point at) {
         return std::chrono::duration_cast<milliseconds>(at - boundAt).count();
     };
-    std::cout << "past the bound: the cut seen at " << (cutAt ? ms(*cutAt) : -1) << " ms, the end at " << ms(endedAt)
+    std::cout << "past the bound: the " << (log.contains(cutLine) ? "cut" : "end without a cut") << " seen at "
+              << (cutAt ? ms(*cutAt) : -1) << " ms, the end at " << ms(endedAt)
               << " ms, the other endpoint's sample at " << ms(otherAt) << " ms, the late peer found at "
               << ms(lateAt) << " ms" << std::endl;
     ASSERT_TRUE(cutAt) << "the left writer was never cut off";
+    EXPECT_LE(*cutAt, boundAt + cutPastTheBound) << "the left writer's data went on past the bound";
     EXPECT_TRUE(isEnded) << "the actor had not ended " << pastTheBound.count() << " s after the bound";
     EXPECT_TRUE(isOtherServed) << "the other endpoint's sample was not handed on within the bound";
     EXPECT_TRUE(isLateFound) << "the peer announced at the bound was not found within the bound";

@@ -415,8 +415,10 @@ public:
     // What is off with the warnings of actors ended by the bound on their writers, empty when
     // nothing is. Only writers that outlive their announcement hold an actor to the bound, and
     // a peer's hold that one actor once: each warning is of one such peer, given past the
-    // bound after it was asked to end and while its writers still matched. They go before its
-    // process exits, and are seen gone `lateWarning` after that at most.
+    // bound after it was asked to end, where its writers still matched at the bound. They go
+    // before its process exits, and are seen gone `lateWarning` after that at most; once cut
+    // off at the bound they stay so, and the warning comes with the end, which may wait on the
+    // dispatcher after the exit.
     std::string offWarnings(const std::vector<BoundWarning>& warnings) const
     {
         constexpr seconds lateWarning{2};
@@ -428,7 +430,8 @@ public:
                 const bool isInTime =
                     peer->hasOutlived() &&
                     warning.seenAt >= *peer->endedAt + pelmo::actors::MultiplexActorThread::leftWritersBound &&
-                    (!peer->exitedAt || warning.after <= *peer->exitedAt + lateWarning);
+                    (!peer->exitedAt || *peer->endedAt + pelmo::actors::MultiplexActorThread::leftWritersBound <=
+                                            *peer->exitedAt + lateWarning);
                 if (isInTime && warning.line.find("\"" + peer->name + "\"") != std::string::npos &&
                     std::find(warned.begin(), warned.end(), peer.get()) == warned.end() &&
                     (of == nullptr || *peer->endedAt < *of->endedAt)) {

@@ -40,7 +40,8 @@ void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors:
 
 // After a creation step failed: shuts the new actor down (withdrawing its announcement) and,
 // off the session's dispatcher thread, waits for its release, so that a retry finds no actor
-// of that name left.
+// of that name left. On a thread in a pelmo::access::DispatcherWait::Deferring it posts both
+// to the session's dispatcher and returns at once.
 void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::SessionImplPtr& session);
 
 // Makes the actor and lets `install` put its observer and sender on it; an actor whose

@@ -35,8 +35,9 @@ public:
     // Callable from any thread, the dispatcher thread (a handler) included; the change takes
     // effect from the next wait on. Like requestCleanup(), it waits for the dispatcher's pass
     // to end, and throws WaitCycleError where that would never end (DispatcherWait). Inside a
-    // listener callback of the DDS layer an addition waits for nothing: the dispatcher makes
-    // it at the start of its next pass, and a removal before then only takes it back.
+    // listener callback of the DDS layer, and on a thread in a DispatcherWait::Deferring, an
+    // addition waits for nothing: the dispatcher makes it at the start of its next pass, and a
+    // removal before then only takes it back.
     void addReadCondition(const dds::sub::cond::ReadCondition& readCondition);
     void removeReadCondition(const dds::sub::cond::ReadCondition& readCondition);
 

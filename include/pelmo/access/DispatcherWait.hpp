@@ -35,6 +35,21 @@ public:
     DispatcherWait(const DispatcherWait&) = delete;
     DispatcherWait& operator=(const DispatcherWait&) = delete;
 
+    // While it lives, the calling thread waits for no dispatcher where the kit can leave the
+    // work to the dispatcher's next pass: a read condition it adds is attached there
+    // (Dispatcher::addReadCondition), and an endpoint it discards half-made is shut down and
+    // released there. For a thread that must go on whatever the program's callbacks take: a
+    // multiplexed endpoint's, which makes its actors in one.
+    class Deferring {
+    public:
+        Deferring();
+        ~Deferring();
+        Deferring(const Deferring&) = delete;
+        Deferring& operator=(const Deferring&) = delete;
+    };
+    // Whether the calling thread is inside a Deferring.
+    static bool isDeferring();
+
     // Marks the calling thread as `dispatcher`'s while it lives: its loop holds one.
     class Running {
     public:

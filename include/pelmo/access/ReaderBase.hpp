@@ -70,13 +70,21 @@ public:
     // before its instances' last states have reached the reader. Throws dds::core::Exception
     // once the DDS reader has been deleted.
     std::vector<dds_instance_handle_t> matchedWriters() const;
-    // The participant of the matched writer `writer`, all zero where the core does not know it
-    // (any more).
-    ParticipantKey participantOfWriter(dds_instance_handle_t writer) const;
+    // A writer matched to the reader, with its key and its participant's, all zero where the
+    // core does not know it (any more).
+    struct MatchedWriter {
+        dds_instance_handle_t handle;
+        WriterKey key;
+        ParticipantKey participant;
+    };
+    // The same as matchedWriters(), each with its keys: the core looks each one up.
+    std::vector<MatchedWriter> matchedWritersWithKeys() const;
     // From any thread: from now on the reader hands the program no data of these writers, as
     // well as of those cut off before, also in a take being delivered; their removals still
-    // come. Says whether one of them was not cut off yet. letWritersThrough() lifts every cut.
-    bool cutWriters(const std::vector<dds_instance_handle_t>& writers);
+    // come. A writer is known by its key: one the core loses and finds again under another
+    // instance handle stays cut off. Says whether one of them was not cut off yet.
+    // letWritersThrough() lifts every cut.
+    bool cutWriters(const std::vector<MatchedWriter>& writers);
     void letWritersThrough();
     // Whether the reader cuts some writer off.
     bool isCuttingWriters() const { return m_hasCutWriters.load(std::memory_order_acquire); }
@@ -140,10 +148,14 @@ private:
     std::unique_ptr<HandedInstances> m_handed;
     // The info of the sample being delivered, while it is; null for a removal the reader adds.
     const dds_sample_info_t* m_deliveredInfo = nullptr;
-    // The writers cut off by cutWriters(), sorted; the flag spares the lock while there are none.
+    // The keys of the writers cut off by cutWriters(), sorted; the flag spares the lock while
+    // there are none. A sample's writer is looked up by its instance handle: the handles known
+    // to be cut off and those known not to be, sorted, grow as the delivery meets new ones.
     std::atomic<bool> m_hasCutWriters{false};
     mutable std::mutex m_cutMutex;
-    std::vector<dds_instance_handle_t> m_cutWriters;
+    std::vector<WriterKey> m_cutKeys;
+    mutable std::vector<dds_instance_handle_t> m_cutHandles;
+    mutable std::vector<dds_instance_handle_t> m_passedHandles;
 };
 
 }  // namespace pelmo::access

@@ -64,20 +64,14 @@ public:
     // The sum of the readers' ConnectState::changes(), from any thread: the writers matched to
     // them may have changed since a look that saw another sum.
     uint64_t matchChanges();
-    // The writers the core has matched to the readers, each once, sorted; throws what
-    // ReaderBase::matchedWriters throws.
-    std::vector<dds_instance_handle_t> matchedWriters();
-    struct MatchedWriter {
-        dds_instance_handle_t writer;
-        // Asked of the reader it is matched to; all zero where the core no longer knows it.
-        ParticipantKey participant;
-    };
-    // The same, each with its participant.
-    std::vector<MatchedWriter> matchedWritersWithParticipants();
+    using MatchedWriter = ReaderBase::MatchedWriter;
+    // The writers the core has matched to the readers, each once, sorted by handle, with the
+    // keys asked of the reader each is matched to; throws what ReaderBase::matchedWriters throws.
+    std::vector<MatchedWriter> matchedWritersWithKeys();
     // ReaderBase::cutWriters() and letWritersThrough() of every reader; cutWriters() gives each
     // the writers matched to it, says whether a reader cuts off a writer it had not cut off yet,
     // and throws what ReaderBase::matchedWriters throws.
-    bool cutWriters(const std::vector<dds_instance_handle_t>& writers);
+    bool cutWriters(const std::vector<MatchedWriter>& writers);
     void letWritersThrough();
 
     TopicPool& topicPool() { return m_topicPool; }

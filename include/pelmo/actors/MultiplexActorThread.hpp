@@ -30,7 +30,8 @@ namespace pelmo::actors {
 // did not have (of another participant, or matched since the last refresh that listed them)
 // is a peer back under the name, whose announcement has not been served yet, and keeps the
 // actor as a listed one does. So that the two can be told apart, each refresh that lists a
-// followed actor's peers notes the writers matched to its readers, when those have changed.
+// followed actor's peers notes the keys of the writers matched to its readers, when those
+// have changed: a writer keeps its key where the core loses it and finds it again.
 //
 // The end itself is decided and made on the session's dispatcher thread, between two of its
 // passes (LeftActorEnd): there the registry, the readers' matches and their caches are seen

@@ -124,6 +124,18 @@ void endActor(pelmo::actors::ActorWeakPtr& actor, std::shared_ptr<pelmo::actors:
 
 void discardActor(pelmo::actors::SimpleActorPtr actor, const pelmo::actors::SessionImplPtr& session)
 {
+    // A thread that waits for no dispatcher (a multiplexed endpoint's) leaves it all to the
+    // dispatcher, where unloading the readers and the release wait for nothing.
+    if (pelmo::access::DispatcherWait::isDeferring()) {
+        session->dispatcher()->post([actor = std::move(actor)] {
+            try {
+                actor->shutdown();
+            } catch (const std::exception& error) {
+                pelmo::utils::log::error() << "Shutdown of a half-made actor failed: " << error.what();
+            }
+        });
+        return;
+    }
     try {
         actor->shutdown();
     } catch (const std::exception& error) {

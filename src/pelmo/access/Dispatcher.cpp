@@ -93,8 +93,9 @@ void Dispatcher::letCallersThrough()
 void Dispatcher::addReadCondition(const dds::sub::cond::ReadCondition& readCondition)
 {
     PELMO_TRACE();
-    if (dds::detail::isInListener()) {
-        // The dispatcher may be in a deletion that waits for this callback.
+    // Inside a listener callback the dispatcher may be in a deletion that waits for the
+    // callback; a deferring thread is not to wait for the program's callbacks.
+    if (dds::detail::isInListener() || DispatcherWait::isDeferring()) {
         std::lock_guard<std::mutex> lock(m_triggerMutex);
         m_pendingAttaches.push_back(readCondition);
         m_hasPendingAttaches.store(true, std::memory_order_release);

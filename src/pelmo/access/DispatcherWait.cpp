@@ -13,6 +13,8 @@ namespace pelmo::access {
 namespace {
 
 thread_local const Dispatcher* t_running = nullptr;
+// The Deferring scopes the calling thread is in.
+thread_local int t_deferrings = 0;
 
 // Each wait in progress, waiter first. A cycle is never recorded, so following the waits from
 // any dispatcher ends. One waiter may have several: an end waits for the dispatcher of its
@@ -88,6 +90,21 @@ DispatcherWait::~DispatcherWait()
     Waits& record = waits();
     std::lock_guard<std::mutex> lock(record.mutex);
     record.edges.erase(std::find(record.edges.begin(), record.edges.end(), std::make_pair(m_waiter, m_awaited)));
+}
+
+DispatcherWait::Deferring::Deferring()
+{
+    ++t_deferrings;
+}
+
+DispatcherWait::Deferring::~Deferring()
+{
+    --t_deferrings;
+}
+
+bool DispatcherWait::isDeferring()
+{
+    return t_deferrings > 0;
 }
 
 DispatcherWait::Running::Running(const Dispatcher& dispatcher)

@@ -26,6 +26,18 @@ thread_local const ReaderBase* t_delivering = nullptr;
 constexpr uint64_t deliveryBegun = uint64_t{1} << 32;
 constexpr uint64_t deliveriesRunning = deliveryBegun - 1;
 
+// Inserts `value` into the sorted `values`; says whether it was not there yet.
+template <typename Value>
+bool insertSorted(std::vector<Value>& values, const Value& value)
+{
+    const auto at = std::lower_bound(values.begin(), values.end(), value);
+    if (at != values.end() && *at == value) {
+        return false;
+    }
+    values.insert(at, value);
+    return true;
+}
+
 }  // namespace
 
 ReaderBase::ReaderBase(DispatcherPtr dispatcher, TopicBase& topic, const dds::sub::qos::DataReaderQos& dataReaderQos,
@@ -194,27 +206,42 @@ std::vector<dds_instance_handle_t> ReaderBase::matchedWriters() const
     return m_reader->matchedPublications();
 }
 
-ParticipantKey ReaderBase::participantOfWriter(dds_instance_handle_t writer) const
+std::vector<ReaderBase::MatchedWriter> ReaderBase::matchedWritersWithKeys() const
 {
-    return m_reader->participantOfPublication(writer);
+    std::vector<MatchedWriter> writers;
+    for (const dds_instance_handle_t writer : matchedWriters()) {
+        const auto keys = m_reader->publicationKeys(writer);
+        writers.push_back({writer, keys.writer, keys.participant});
+    }
+    return writers;
 }
 
-// A writer once cut off stays so: one gone meanwhile may still have samples in the cache.
-bool ReaderBase::cutWriters(const std::vector<dds_instance_handle_t>& writers)
+// A writer once cut off stays so: one gone meanwhile may still have samples in the cache, and
+// one found again comes back under a new handle.
+bool ReaderBase::cutWriters(const std::vector<MatchedWriter>& writers)
 {
     std::lock_guard<std::mutex> lock(m_cutMutex);
-    const std::size_t before = m_cutWriters.size();
-    m_cutWriters.insert(m_cutWriters.end(), writers.begin(), writers.end());
-    std::sort(m_cutWriters.begin(), m_cutWriters.end());
-    m_cutWriters.erase(std::unique(m_cutWriters.begin(), m_cutWriters.end()), m_cutWriters.end());
-    m_hasCutWriters.store(!m_cutWriters.empty(), std::memory_order_release);
-    return m_cutWriters.size() > before;
+    bool isNew = false;
+    for (const MatchedWriter& writer : writers) {
+        if (isKnown(writer.key)) {
+            isNew = insertSorted(m_cutKeys, writer.key) || isNew;
+        }
+        const auto passed = std::lower_bound(m_passedHandles.begin(), m_passedHandles.end(), writer.handle);
+        if (passed != m_passedHandles.end() && *passed == writer.handle) {
+            m_passedHandles.erase(passed);
+        }
+        insertSorted(m_cutHandles, writer.handle);
+    }
+    m_hasCutWriters.store(!m_cutHandles.empty(), std::memory_order_release);
+    return isNew;
 }
 
 void ReaderBase::letWritersThrough()
 {
     std::lock_guard<std::mutex> lock(m_cutMutex);
-    m_cutWriters.clear();
+    m_cutKeys.clear();
+    m_cutHandles.clear();
+    m_passedHandles.clear();
     m_hasCutWriters.store(false, std::memory_order_release);
 }
 
@@ -224,7 +251,19 @@ bool ReaderBase::isCutWriter(dds_instance_handle_t writer) const
         return false;
     }
     std::lock_guard<std::mutex> lock(m_cutMutex);
-    return std::binary_search(m_cutWriters.begin(), m_cutWriters.end(), writer);
+    if (std::binary_search(m_cutHandles.begin(), m_cutHandles.end(), writer)) {
+        return true;
+    }
+    if (std::binary_search(m_passedHandles.begin(), m_passedHandles.end(), writer)) {
+        return false;
+    }
+    // Met for the first time since a cut: a writer cut off that the core lost and found again
+    // has a handle of its own now. One the core no longer knows has gone without being seen
+    // here, and is not told from the others.
+    const WriterKey key = m_reader->publicationKeys(writer).writer;
+    const bool isCut = isKnown(key) && std::binary_search(m_cutKeys.begin(), m_cutKeys.end(), key);
+    insertSorted(isCut ? m_cutHandles : m_passedHandles, writer);
+    return isCut;
 }
 
 dds_instance_handle_t ReaderBase::deliveredSampleWriter()

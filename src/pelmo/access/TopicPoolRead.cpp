@@ -152,45 +152,47 @@ uint64_t TopicPoolRead::matchChanges()
     return changes;
 }
 
-std::vector<dds_instance_handle_t> TopicPoolRead::matchedWriters()
-{
-    std::vector<dds_instance_handle_t> writers;
-    for (const auto& reader : readersNow()) {
-        const std::vector<dds_instance_handle_t> ofReader = reader->matchedWriters();
-        writers.insert(writers.end(), ofReader.begin(), ofReader.end());
-    }
-    std::sort(writers.begin(), writers.end());
-    writers.erase(std::unique(writers.begin(), writers.end()), writers.end());
-    return writers;
-}
-
 // A writer matches the reader of its own topic alone: each is looked up once, where it matches.
-std::vector<TopicPoolRead::MatchedWriter> TopicPoolRead::matchedWritersWithParticipants()
+std::vector<TopicPoolRead::MatchedWriter> TopicPoolRead::matchedWritersWithKeys()
 {
     std::vector<MatchedWriter> writers;
     for (const auto& reader : readersNow()) {
-        for (const dds_instance_handle_t writer : reader->matchedWriters()) {
-            writers.push_back({writer, reader->participantOfWriter(writer)});
-        }
+        const std::vector<MatchedWriter> ofReader = reader->matchedWritersWithKeys();
+        writers.insert(writers.end(), ofReader.begin(), ofReader.end());
     }
     std::sort(writers.begin(), writers.end(),
-              [](const MatchedWriter& a, const MatchedWriter& b) { return a.writer < b.writer; });
+              [](const MatchedWriter& a, const MatchedWriter& b) { return a.handle < b.handle; });
     writers.erase(std::unique(writers.begin(), writers.end(),
-                              [](const MatchedWriter& a, const MatchedWriter& b) { return a.writer == b.writer; }),
+                              [](const MatchedWriter& a, const MatchedWriter& b) { return a.handle == b.handle; }),
                   writers.end());
     return writers;
 }
 
 // Each reader cuts off those of the writers matched to it: the readers that cut writers off
-// are those their data came through.
-bool TopicPoolRead::cutWriters(const std::vector<dds_instance_handle_t>& writers)
+// are those their data came through. A handle that no reader matches any more goes to the
+// readers matched to a writer of its key: a writer found again matches the reader it matched
+// before, whose cache may still hold data it sent under the old handle.
+bool TopicPoolRead::cutWriters(const std::vector<MatchedWriter>& writers)
 {
     bool isNew = false;
-    std::vector<dds_instance_handle_t> ofReader;
+    std::vector<MatchedWriter> ofReader;
     for (const auto& reader : readersNow()) {
         ofReader.clear();
-        for (const dds_instance_handle_t writer : reader->matchedWriters()) {
-            if (std::find(writers.begin(), writers.end(), writer) != writers.end()) {
+        const std::vector<dds_instance_handle_t> matched = reader->matchedWriters();
+        const auto isMatched = [&](const MatchedWriter& writer) {
+            return std::find(matched.begin(), matched.end(), writer.handle) != matched.end();
+        };
+        for (const MatchedWriter& writer : writers) {
+            if (isMatched(writer)) {
+                ofReader.push_back(writer);
+            }
+        }
+        const std::size_t matchedCount = ofReader.size();
+        for (const MatchedWriter& writer : writers) {
+            const bool isKeyMatched =
+                isKnown(writer.key) && std::any_of(ofReader.begin(), ofReader.begin() + matchedCount,
+                                                   [&](const MatchedWriter& cut) { return cut.key == writer.key; });
+            if (isKeyMatched && !isMatched(writer)) {
                 ofReader.push_back(writer);
             }
         }

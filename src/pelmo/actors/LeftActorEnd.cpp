@@ -12,6 +12,17 @@ namespace pelmo::actors {
 
 namespace log = pelmo::utils::log;
 
+namespace {
+
+using MatchedWriter = access::TopicPoolRead::MatchedWriter;
+
+bool isBeforeByKey(const MatchedWriter& a, const MatchedWriter& b)
+{
+    return a.key < b.key;
+}
+
+}  // namespace
+
 LeftActorEnd::LeftActorEnd(const SimpleActorPtr& actor, const SessionImplPtr& session, bool isService,
                            std::chrono::steady_clock::time_point bound, LeftPeers peers)
     : m_actor(actor), m_session(session), m_isService(isService), m_bound(bound), m_peers(std::move(peers))
@@ -20,8 +31,12 @@ LeftActorEnd::LeftActorEnd(const SimpleActorPtr& actor, const SessionImplPtr& se
 
 bool LeftActorEnd::claim()
 {
-    const std::lock_guard<std::mutex> lock(m_takeMutex);
-    return !m_isTaken.exchange(true);
+    const std::lock_guard<std::mutex> lock(m_stageMutex);
+    if (m_stage != Stage::Posted) {
+        return false;
+    }
+    m_stage = Stage::Claimed;
+    return true;
 }
 
 void LeftActorEnd::cutAtTheBound()
@@ -35,10 +50,12 @@ void LeftActorEnd::cutAtTheBound()
     if (writers.isOthers || writers.left.empty()) {
         return;
     }
+    const std::vector<MatchedWriter> cut = withNotedHandles(writers.left);
     {
-        // An end that has begun judges without the cut; the next one is cut off again.
-        const std::lock_guard<std::mutex> lock(m_takeMutex);
-        if (m_isTaken || !actor->topicPoolRead().cutWriters(writers.left)) {
+        // A run in progress may be delivering their data: the cut stops that too, and the run
+        // ends the actor at the bound once its take has returned.
+        const std::lock_guard<std::mutex> lock(m_stageMutex);
+        if (m_stage == Stage::Claimed || m_stage == Stage::Stays || !actor->topicPoolRead().cutWriters(cut)) {
             return;
         }
     }
@@ -49,10 +66,11 @@ void LeftActorEnd::cutAtTheBound()
 void LeftActorEnd::run()
 {
     {
-        const std::lock_guard<std::mutex> lock(m_takeMutex);
-        if (m_isTaken.exchange(true)) {
+        const std::lock_guard<std::mutex> lock(m_stageMutex);
+        if (m_stage != Stage::Posted) {
             return;
         }
+        m_stage = Stage::Running;
     }
     Verdict verdict = Verdict::Waits;
     try {
@@ -83,8 +101,10 @@ void LeftActorEnd::run()
                 }
                 break;
             }
-            // An actor that stays follows every writer again.
+            // An actor that stays follows every writer again, and is cut off no more.
             if (verdict == Verdict::Stays) {
+                const std::lock_guard<std::mutex> lock(m_stageMutex);
+                m_stage = Stage::Stays;
                 actor->topicPoolRead().letWritersThrough();
             }
         } else if (!actor) {
@@ -142,13 +162,18 @@ LeftActorEnd::Judged LeftActorEnd::judge(SimpleActor& actor, SessionImpl& sessio
             return Judged::Waits;
         }
     }
+    warnAtTheBound(actor, backlog);
+    return Judged::EndsAtTheBound;
+}
+
+void LeftActorEnd::warnAtTheBound(const SimpleActor& actor, const access::TopicPoolRead::Backlog& backlog) const
+{
     const bool isMatched = !backlog.matchedTopics.empty();
     log::warn() << "MultiplexActor: " << MultiplexActorThread::leftWritersBound.count()
                 << " s after no running peer used " << actor.config()
                 << (isMatched ? ", writers still match its readers of " : ", writers still matched its readers of ")
                 << utils::string::join(isMatched ? backlog.matchedTopics : backlog.cuttingTopics, ", ")
                 << "; the actor ends, and what they send no longer reaches the program";
-    return Judged::EndsAtTheBound;
 }
 
 LeftActorEnd::Verdict LeftActorEnd::afterDelivered(SimpleActor& actor, bool holdsMore) const
@@ -158,14 +183,20 @@ LeftActorEnd::Verdict LeftActorEnd::afterDelivered(SimpleActor& actor, bool hold
         if (writers.isOthers) {
             return Verdict::Stays;
         }
+        // Cut off while the take ran, or matched again meanwhile past the bound: the end is the
+        // bound's, and delivers no more.
+        const access::TopicPoolRead::Backlog backlog = actor.topicPoolRead().backlog();
+        const bool isPastTheBound = std::chrono::steady_clock::now() >= m_bound;
+        if (!backlog.cuttingTopics.empty() || (!writers.left.empty() && isPastTheBound)) {
+            warnAtTheBound(actor, backlog);
+            return Verdict::Ended;
+        }
         // What a take left, the dispatcher's next passes deliver, taking turns with the
         // session's other readers; the end is judged again once it has.
-        if (holdsMore) {
+        if (holdsMore || !writers.left.empty()) {
             return Verdict::Waits;
         }
-        // Past the bound the warning has been given: what matches now ends with the actor.
-        return !writers.left.empty() && std::chrono::steady_clock::now() < m_bound ? Verdict::Waits
-                                                                                  : Verdict::Ended;
+        return Verdict::Ended;
     } catch (const std::exception& e) {
         log::debug() << "MultiplexActor: the readers of " << actor.config() << " deliver no more: " << e.what();
         return Verdict::Ended;
@@ -181,17 +212,17 @@ LeftActorEnd::Writers LeftActorEnd::writersOf(SimpleActor& actor) const
     // they were listed, is a peer back under the name. One the core no longer knows has left
     // meanwhile.
     const std::vector<access::ParticipantKey>& participants = m_peers.participants;
-    const bool arePeersKnown =
-        !participants.empty() && std::all_of(participants.begin(), participants.end(), access::isKnown);
+    const bool arePeersKnown = m_peers.areParticipantsKnown();
     Writers writers;
-    for (const auto& [writer, participant] : actor.topicPoolRead().matchedWritersWithParticipants()) {
-        if (!access::isKnown(participant)) {
+    for (const MatchedWriter& writer : actor.topicPoolRead().matchedWritersWithKeys()) {
+        if (!access::isKnown(writer.participant)) {
             continue;
         }
         const bool isOfAnotherParticipant =
-            arePeersKnown && std::find(participants.begin(), participants.end(), participant) == participants.end();
+            arePeersKnown &&
+            std::find(participants.begin(), participants.end(), writer.participant) == participants.end();
         const bool isNew = m_peers.isWritersKnown &&
-                           !std::binary_search(m_peers.writers.begin(), m_peers.writers.end(), writer);
+                           !std::binary_search(m_peers.writers.begin(), m_peers.writers.end(), writer, isBeforeByKey);
         if (isOfAnotherParticipant || isNew) {
             writers.isOthers = true;
         } else {
@@ -203,6 +234,20 @@ LeftActorEnd::Writers LeftActorEnd::writersOf(SimpleActor& actor) const
                      << actor.config() << " before its announcement is served";
     }
     return writers;
+}
+
+std::vector<MatchedWriter> LeftActorEnd::withNotedHandles(std::vector<MatchedWriter> matched) const
+{
+    const std::size_t count = matched.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto noted = std::equal_range(m_peers.writers.begin(), m_peers.writers.end(), matched[i], isBeforeByKey);
+        for (auto writer = noted.first; writer != noted.second; ++writer) {
+            if (writer->handle != matched[i].handle) {
+                matched.push_back(*writer);
+            }
+        }
+    }
+    return matched;
 }
 
 bool LeftActorEnd::isListed(SimpleActor& actor, SessionImpl& session) const

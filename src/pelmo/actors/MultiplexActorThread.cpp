@@ -1,5 +1,6 @@
 #include "pelmo/actors/MultiplexActorThread.hpp"
 
+#include "pelmo/access/DispatcherWait.hpp"
 #include "pelmo/actors/LeftActorEnd.hpp"
 #include "pelmo/utils/Logger.hpp"
 #include "pelmo/utils/system.hpp"
@@ -161,6 +162,15 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running)
             log::debug() << "MultiplexActor: no running peer uses " << actor->config()
                          << " any more; its actor ends once its readers have delivered what their writers left";
             const auto followed = m_followed.find(actor.get());
+            // Peers of known participants that left before a refresh listing them saw their
+            // writers have them noted now: those of their participants that still match are
+            // theirs, as they are while their writers are not known, and with their handles
+            // noted a cut takes along what such a writer sent before the core lost and found
+            // it again.
+            if (followed != m_followed.end() && !followed->second.peers.isWritersKnown &&
+                followed->second.peers.areParticipantsKnown()) {
+                noteWriters(*actor, followed->second);
+            }
             m_leftActors.emplace(actor.get(),
                                  Left{bound, followed != m_followed.end() ? followed->second.peers : LeftPeers{},
                                       nullptr});
@@ -178,10 +188,17 @@ void MultiplexActorThread::noteWriters(SimpleActor& actor, Followed& followed)
         return;
     }
     try {
-        std::vector<dds_instance_handle_t> writers = actor.topicPoolRead().matchedWriters();
+        std::vector<access::TopicPoolRead::MatchedWriter> writers = actor.topicPoolRead().matchedWritersWithKeys();
+        // One the core lost meanwhile is not to be told by its key.
+        writers.erase(std::remove_if(writers.begin(), writers.end(),
+                                     [](const auto& writer) { return !access::isKnown(writer.key); }),
+                      writers.end());
+        std::sort(writers.begin(), writers.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
         followed.matchChanges = changes;
         // Known from the first writer seen on: until then the peers' participants tell theirs.
         if (!writers.empty() || followed.peers.isWritersKnown) {
+            log::debug() << "MultiplexActor: " << writers.size() << " writers of the peers on " << actor.serviceName()
+                         << " noted";
             followed.peers.writers = std::move(writers);
             followed.peers.isWritersKnown = true;
         }
@@ -277,6 +294,9 @@ bool MultiplexActorThread::isEndDue(SimpleActor& actor, const Left& left, std::c
 void MultiplexActorThread::addNewActors(const std::vector<ActorInfo>& current, const RunningPeers& running,
                                         const SessionImplPtr& session)
 {
+    // A creation attaches the new actor's readers at the dispatcher's next pass instead of
+    // waiting for a take in progress: the refreshes, cuts and ends of the other names go on.
+    const access::DispatcherWait::Deferring deferring;
     // Views into the held actors' names: they live as long as the list holds them, and this
     // walk only adds to it.
     Identities held;

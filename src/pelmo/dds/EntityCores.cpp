@@ -1156,22 +1156,24 @@ std::vector<dds_instance_handle_t> ReaderCore::matchedPublications() const
     }
 }
 
-std::array<uint8_t, 16> ReaderCore::participantOfPublication(dds_instance_handle_t publication) const
+ReaderCore::PublicationKeys ReaderCore::publicationKeys(dds_instance_handle_t publication) const
 {
-    std::array<uint8_t, 16> key{};
+    PublicationKeys keys;
     const dds_entity_t reader = handle();
     if (reader <= 0 || publication == DDS_HANDLE_NIL) {
-        return key;
+        return keys;
     }
     refuseInAnotherDomain("dds_get_matched_publication_data");
     dds_builtintopic_endpoint_t* endpoint = dds_get_matched_publication_data(reader, publication);
     if (endpoint == nullptr) {
-        return key;
+        return keys;
     }
-    static_assert(sizeof(endpoint->participant_key.v) == sizeof(key), "a participant key is a GUID");
-    std::memcpy(key.data(), endpoint->participant_key.v, key.size());
+    static_assert(sizeof(endpoint->key.v) == sizeof(keys.writer), "an endpoint key is a GUID");
+    static_assert(sizeof(endpoint->participant_key.v) == sizeof(keys.participant), "a participant key is a GUID");
+    std::memcpy(keys.writer.data(), endpoint->key.v, keys.writer.size());
+    std::memcpy(keys.participant.data(), endpoint->participant_key.v, keys.participant.size());
     dds_builtintopic_free_endpoint(endpoint);
-    return key;
+    return keys;
 }
 
 }  // namespace dds::detail

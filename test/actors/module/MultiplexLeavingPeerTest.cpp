@@ -139,6 +139,30 @@ protected:
 
     bool isServiceSide() const { return m_side == Side::Service; }
 
+    MultiplexActorPtr follow(const std::shared_ptr<SessionImpl>& monitorImpl, FollowingProgram& program) const
+    {
+        return isServiceSide() ? M_Probe::createServiceMultiplex(monitorImpl, program)
+                               : M_Probe::createClientMultiplex(monitorImpl, program);
+    }
+
+    // The actor id of a peer process's endpoint, from its "ready" line; empty after a minute.
+    static std::string readyActor(PeerProcess& peer)
+    {
+        std::string actor;
+        waitUntil(
+            [&] {
+                for (const auto& line : peer.lines()) {
+                    if (line.rfind("ready ", 0) == 0) {
+                        actor = line.substr(6);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            std::chrono::seconds(60));
+        return actor;
+    }
+
     // Whether the monitor's actor on the name has a writer of the followed operation matched.
     bool isFollowedWriterMatched(const std::shared_ptr<SessionImpl>& monitorImpl) const
     {
@@ -151,11 +175,19 @@ protected:
     }
 
     // Whether the registry of the test's other session lists a peer on the name.
-    bool isListed() const
+    bool isListed() const { return isListedIn(*witnessImpl, name); }
+    // Whether the registry of `session` lists a peer on `serviceName`.
+    bool isListedIn(SessionImpl& session, const std::string& serviceName) const
     {
-        return !(isServiceSide() ? witnessImpl->findRunningClients(name, M_Probe::moduleName)
-                                 : witnessImpl->findRunningServices(name, M_Probe::moduleName))
+        return !(isServiceSide() ? session.findRunningClients(serviceName, M_Probe::moduleName)
+                                 : session.findRunningServices(serviceName, M_Probe::moduleName))
                     .empty();
+    }
+    // Whether the monitor's actor on `serviceName` is made, with its readers.
+    bool isActorMade(SessionImpl& monitor, const std::string& serviceName) const
+    {
+        const SimpleActorPtr actor = monitor.findActor(serviceName, isServiceSide(), M_Probe::moduleName);
+        return actor && actor->hasObserver();
     }
 
     // The lines with `text` about the followed name, which a configuration's text form gives
@@ -187,31 +219,10 @@ class MultiplexLeavingPeer : public FollowedName, public ::testing::TestWithPara
 protected:
     MultiplexLeavingPeer() : FollowedName(GetParam().side, std::string("mxLeave") + GetParam().name) {}
 
-    static std::string readyActor(PeerProcess& peer)
-    {
-        std::string actor;
-        waitUntil(
-            [&] {
-                for (const auto& line : peer.lines()) {
-                    if (line.rfind("ready ", 0) == 0) {
-                        actor = line.substr(6);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            std::chrono::seconds(60));
-        return actor;
-    }
-
-
     MultiplexActorPtr follow(const std::shared_ptr<SessionImpl>& monitorImpl, FollowingProgram& program) const
     {
-        if (isServiceSide()) {
-            return M_Probe::createServiceMultiplex(monitorImpl, program);
-        }
-        if (GetParam().form == Form::Object) {
-            return M_Probe::createClientMultiplex(monitorImpl, program);
+        if (isServiceSide() || GetParam().form == Form::Object) {
+            return FollowedName::follow(monitorImpl, program);
         }
         using ReportCallback =
             pelmo::utils::callback::Wrapper<M_Probe::IClient, int32_t, const M_Probe::ChannelType&, bool>;
@@ -340,12 +351,6 @@ class MultiplexPeerOfThisProcess : public FollowedName {
 protected:
     MultiplexPeerOfThisProcess(Side side, std::string serviceName) : FollowedName(side, std::move(serviceName)) {}
 
-    MultiplexActorPtr follow(const std::shared_ptr<SessionImpl>& monitorImpl, FollowingProgram& program) const
-    {
-        return isServiceSide() ? M_Probe::createServiceMultiplex(monitorImpl, program)
-                               : M_Probe::createClientMultiplex(monitorImpl, program);
-    }
-
     // An endpoint of the peer session that the monitor follows on `serviceName`.
     SimpleActorPtr makeEndpoint(const std::string& serviceName)
     {
@@ -413,10 +418,13 @@ protected:
     }
 };
 
-// The endpoint ends while the monitor's dispatcher is held in its own reader's delivery, so
-// that the registry's removal is served first and the first of the endpoint's removals then
-// holds the dispatcher; the same session makes the endpoint again and the hold lasts past the
-// bound of the left peer's writers, before the registry can serve the new announcement.
+// The endpoint's announcement goes while the monitor's dispatcher is held in the endpoint's own
+// reader's delivery, and once the monitor's registry has served that, the endpoint ends: the
+// first of its removals holds the dispatcher. The same session makes the endpoint again and
+// the hold lasts past the bound of the left peer's writers, before the registry can serve the
+// new announcement. The test makes each step of that order happen before the next, the
+// actor's whole making first: a registry that had not served the withdrawal when the hold
+// began would list the endpoint for as long, and so would a refresh that waited in the making.
 TEST_P(MultiplexNameTakenUpAgain, BySameSessionPastTheBoundKeepsTheActor)
 {
     pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
@@ -441,13 +449,19 @@ TEST_P(MultiplexNameTakenUpAgain, BySameSessionPastTheBoundKeepsTheActor)
     });
 
     const std::string firstActor = first->actorId();
+    ASSERT_TRUE(waitUntil([&] { return isActorMade(*monitorImpl, name); }, std::chrono::seconds(60)))
+        << "the monitor never made the name's actor";
     showAll(*first);
     ASSERT_TRUE(waitUntil([&] { return gates.data.isReached(); }, std::chrono::seconds(60)));
-    M_Probe::releaseActor(std::move(first));
-    ASSERT_TRUE(waitUntil([&] { return !isListed() && !isFollowedWriterMatched(monitorImpl); },
-                          std::chrono::seconds(60)))
-        << "the endpoint's end never reached the monitor";
+    pelmo_intern::ActorInfo announcement;
+    announcement.actorId(firstActor);
+    peerImpl->disposeActorInfo(announcement);
+    ASSERT_TRUE(waitUntil([&] { return !isListed(); }, std::chrono::seconds(60)))
+        << "the endpoint's withdrawal never reached the test's other session";
     gates.data.open();
+    ASSERT_TRUE(waitUntil([&] { return !isListedIn(*monitorImpl, name); }, std::chrono::seconds(60)))
+        << "the monitor's registry never served the endpoint's withdrawal";
+    M_Probe::releaseActor(std::move(first));
     ASSERT_TRUE(waitUntil([&] { return gates.removal.isReached(); }, std::chrono::seconds(60)));
     if (GetParam().when == Retake::AfterTheNameIsFoundEmpty) {
         ASSERT_TRUE(waitUntil([&] { return countLines(log, "no running peer uses") > 0; }, std::chrono::seconds(30)));
@@ -655,6 +669,19 @@ protected:
         return Clock::now();
     }
     static constexpr const char* cutLine = "their data no longer reaches the program";
+    // Polls `isDone` until `until`; each look walks the log, which holds a line for every
+    // sample handed on, so 10 ms apart.
+    static bool waitUntilAt(const std::function<bool()>& isDone, Clock::time_point until)
+    {
+        const auto left = std::max(Clock::duration(0), until - Clock::now());
+        return waitUntil(isDone, std::chrono::duration_cast<std::chrono::milliseconds>(left),
+                         std::chrono::milliseconds(10));
+    }
+    // The milliseconds from `from` to `at`.
+    static long long msFrom(Clock::time_point from, Clock::time_point at)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(at - from).count();
+    }
     // The data of `sendingActor` handed the program after `at`.
     static long dataAfter(const std::vector<Delivery>& deliveries, const std::string& sendingActor,
                           Clock::time_point at)
@@ -685,58 +712,103 @@ private:
 constexpr std::chrono::seconds pastTheBound{4};
 constexpr std::chrono::seconds cutPastTheBound{2};
 
-// The program takes 10 ms over each sample of the left endpoint, ten times the writer's
-// period: each take finds more than the last, and the end posted before the bound waits
-// behind one. The cut stops that take, the end comes at the dispatcher's next turn, and the
-// session's other endpoint and a peer announced at the bound are served within the bound too.
-class MultiplexOutpacedWriter : public MultiplexCutAtTheBound {
+// The left endpoint beside another endpoint of the peer session, on a name of its own, and
+// one on a third name that a test makes later: the scene of an outpaced writer's cut, in
+// which a monitor follows them all and its program hands each delivery to a test's handler.
+// A test ends the scene before its own objects that the handler uses.
+class MultiplexBesideOthers : public MultiplexCutAtTheBound {
 protected:
-    MultiplexOutpacedWriter() : MultiplexCutAtTheBound("mxOutpaced") {}
-};
+    explicit MultiplexBesideOthers(const char* prefix)
+        : MultiplexCutAtTheBound(prefix), otherName(name + "Other"), lateName(name + "Late")
+    {
+    }
+    ~MultiplexBesideOthers() override { end(); }
 
-TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
-{
-    using std::chrono::milliseconds;
-    using std::chrono::seconds;
-    const std::string otherName = name + "Other";
-    const std::string lateName = name + "Late";
-    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
-    FollowingProgram program([this](const Delivery& delivery) {
-        if (delivery.serviceName == name) {
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-    });
-    auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
-    std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
-    MultiplexActorPtr multiplex = follow(monitorImpl, program);
-    SimpleActorPtr left = makeEndpoint(name);
-    SimpleActorPtr other = makeEndpoint(otherName);
-    SimpleActorPtr late;
-    const pelmo::test::EndsFirst ends([&] {
+    // Makes the monitor and the two endpoints and returns once the program has had the left
+    // endpoint's keys and a sample of the other one; `handle` gets every delivery from then on.
+    void start(std::function<void(const Delivery&)> handle)
+    {
+        m_handle = std::move(handle);
+        monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+        monitorImpl = SessionImpl::getSessionImpl(*monitor);
+        multiplex = follow(monitorImpl, program);
+        left = makeEndpoint(name);
+        other = makeEndpoint(otherName);
+        leftActor = left->actorId();
+        otherActor = other->actorId();
+        showAll(*left);
+        ASSERT_TRUE(waitUntil([&] {
+            show(*other, 100);
+            return waitUntil([&] { return hasOtherKey(100); }, std::chrono::milliseconds(200));
+        }));
+        ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), leftActor).first >= 3; }));
+    }
+    void end()
+    {
         stopFlood();
         for (SimpleActorPtr* endpoint : {&left, &other, &late}) {
             if (*endpoint) {
                 M_Probe::releaseActor(std::move(*endpoint));
             }
         }
-        M_Probe::releaseActor(std::move(multiplex));
+        if (multiplex) {
+            M_Probe::releaseActor(std::move(multiplex));
+        }
         monitorImpl.reset();
         monitor.reset();
-    });
-
-    const std::string leftActor = left->actorId();
-    const std::string otherActor = other->actorId();
-    const auto hasOtherKey = [&](int32_t key) {
+    }
+    bool hasOtherKey(int32_t key) const
+    {
         const auto deliveries = program.deliveries();
         return std::any_of(deliveries.begin(), deliveries.end(),
                            [&](const Delivery& d) { return d.sendingActor == otherActor && d.key == key; });
-    };
-    showAll(*left);
-    ASSERT_TRUE(waitUntil([&] {
-        show(*other, 100);
-        return waitUntil([&] { return hasOtherKey(100); }, milliseconds(200));
-    }));
-    ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), leftActor).first >= 3; }));
+    }
+    // The deliveries of the left endpoint among `all`.
+    long ofLeft(const std::vector<Delivery>& all) const
+    {
+        return std::count_if(all.begin(), all.end(), [&](const Delivery& d) { return d.sendingActor == leftActor; });
+    }
+
+    const std::string otherName;
+    const std::string lateName;
+    // Before the monitor session, which delivers into it until it has ended.
+    FollowingProgram program{[this](const Delivery& delivery) { m_handle(delivery); }};
+    std::unique_ptr<pelmo::actors::MonitorSession> monitor;
+    std::shared_ptr<SessionImpl> monitorImpl;
+    MultiplexActorPtr multiplex;
+    SimpleActorPtr left;
+    SimpleActorPtr other;
+    SimpleActorPtr late;
+    std::string leftActor;
+    std::string otherActor;
+
+private:
+    std::function<void(const Delivery&)> m_handle;
+};
+
+// The program takes 10 ms over each sample of the left endpoint, ten times the writer's
+// period: each take finds more than the last, and the end posted before the bound waits
+// behind one. The cut stops that take, the end comes at the dispatcher's next turn, and the
+// session's other endpoint and a peer announced at the bound are served within the bound too.
+class MultiplexOutpacedWriter : public MultiplexBesideOthers {
+protected:
+    MultiplexOutpacedWriter() : MultiplexBesideOthers("mxOutpaced") {}
+};
+
+TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    const pelmo::test::EndsFirst ends([&] { end(); });
+    start([this](const Delivery& delivery) {
+        if (delivery.serviceName == name) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
 
     const auto leftAt = leaveAndFlood(*left, log);
     std::optional<Clock::time_point> cutAt;
@@ -747,11 +819,7 @@ TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
     // At the bound: a sample of the other endpoint, and a peer on a name not followed yet.
     show(*other, 101);
     late = makeEndpoint(lateName);
-    // Each look walks the log, which holds a line for every sample handed on: 10 ms apart.
-    const auto waitWithin = [&](const std::function<bool()>& isDone) {
-        const auto left = std::max(Clock::duration(0), within - Clock::now());
-        return waitUntil(isDone, std::chrono::duration_cast<milliseconds>(left), milliseconds(10));
-    };
+    const auto waitWithin = [&](const std::function<bool()>& isDone) { return waitUntilAt(isDone, within); };
     const bool isEnded = waitWithin([&] { return log.count("Remove actor DONE") > 0; });
     const auto endedAt = Clock::now();
     const bool isOtherServed = waitWithin([&] { return hasOtherKey(101); });
@@ -765,9 +833,7 @@ TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
     });
     const auto lateAt = Clock::now();
     cutWatch.join();
-    const auto ms = [&](Clock::time_point at) {
-        return std::chrono::duration_cast<milliseconds>(at - boundAt).count();
-    };
+    const auto ms = [&](Clock::time_point at) { return msFrom(boundAt, at); };
     std::cout << "past the bound: the " << (log.contains(cutLine) ? "cut" : "end without a cut") << " seen at "
               << (cutAt ? ms(*cutAt) : -1) << " ms, the end at " << ms(endedAt)
               << " ms, the other endpoint's sample at " << ms(otherAt) << " ms, the late peer found at "
@@ -786,9 +852,6 @@ TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
     // has seen the cut, at most one as one reader is flooded.
     EXPECT_LE(dataAfter(deliveries, leftActor, *cutAt), 1);
     expectEndedOnce(deliveries, leftActor, log);
-    const auto ofLeft = [&](const std::vector<Delivery>& all) {
-        return std::count_if(all.begin(), all.end(), [&](const Delivery& d) { return d.sendingActor == leftActor; });
-    };
     EXPECT_EQ(ofLeft(deliveries), ofLeft(std::vector<Delivery>(deliveries.begin(), deliveries.begin() + deliveredAtTheEnd)));
 }
 
@@ -842,10 +905,203 @@ TEST_P(MultiplexCutWriterGone, StaysCutAndEndsWithTheWarning)
     expectEndedOnce(deliveries, leftActor, log);
 }
 
+// A peer on a name not followed yet is found while the program holds the dispatcher in a take
+// of the left endpoint's writer, from the registry's serving of that peer's announcement on:
+// the new name's actor is made in the hold, and the refreshes go on and cut the left writer
+// off at the bound while the take still holds the dispatcher. From that announcement on the
+// program takes 10 ms over each sample of the left endpoint, ten times the writer's period.
+// Once the hold ends, the end, the other endpoint's sample and the new peer's data come within
+// the bound.
+class MultiplexNameFoundInATake : public MultiplexBesideOthers {
+protected:
+    MultiplexNameFoundInATake() : MultiplexBesideOthers("mxFoundInTake") {}
+};
+
+TEST_P(MultiplexNameFoundInATake, IsFollowedAndTheBoundHolds)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    // Set before the new peer is announced, and left alone while the scene ends.
+    SessionImpl* monitorOfProgram = nullptr;
+    std::atomic<bool> isLateAnnounced{false};
+    Gate hold([&](const Delivery&) { return isLateAnnounced && isListedIn(*monitorOfProgram, lateName); });
+    const pelmo::test::EndsFirst ends([&] {
+        hold.open();
+        end();
+    });
+    start([&](const Delivery& delivery) {
+        if (delivery.serviceName != name || delivery.isRemoved) {
+            return;
+        }
+        hold.pass(delivery);
+        if (isLateAnnounced) {
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    });
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    monitorOfProgram = monitorImpl.get();
+    const auto leftAt = leaveAndFlood(*left, log);
+    const auto boundAt = leftAt + MultiplexActorThread::leftWritersBound;
+    std::this_thread::sleep_until(boundAt - milliseconds(2500));
+    late = makeEndpoint(lateName);
+    const std::string lateActor = late->actorId();
+    showAll(*late);
+    isLateAnnounced = true;
+    ASSERT_TRUE(waitUntilAt([&] { return hold.isReached(); }, boundAt - milliseconds(500)))
+        << "the monitor's registry did not serve the new peer's announcement before the bound";
+    const auto heldAt = Clock::now();
+    // The refresh that finds the name comes at the earliest in the pass that served it, and
+    // the making, which takes longer than that pass, ends in the hold.
+    const bool isMadeBeforeTheHold = isActorMade(*monitorImpl, lateName);
+    const bool isMadeInTheHold = waitUntilAt([&] { return isActorMade(*monitorImpl, lateName); }, boundAt);
+    const auto madeAt = Clock::now();
+    const auto cutAt = awaitCut(log, std::max(Clock::duration(0), boundAt + cutPastTheBound - Clock::now()));
+    show(*other, 101);
+    hold.open();
+    ASSERT_FALSE(isMadeBeforeTheHold) << "the new name's actor was made before the hold";
+    ASSERT_TRUE(isMadeInTheHold) << "the new name's actor was not made while a take held the dispatcher";
+    ASSERT_TRUE(cutAt) << "the left writer was not cut off at the bound while a take held the dispatcher";
+    EXPECT_LE(*cutAt, boundAt + cutPastTheBound) << "the left writer's data went on past the bound";
+
+    const auto within = boundAt + pastTheBound;
+    const bool isEnded = waitUntilAt([&] { return log.count("Remove actor DONE") > 0; }, within);
+    const auto endedAt = Clock::now();
+    const bool isOtherServed = waitUntilAt([&] { return hasOtherKey(101); }, within);
+    const bool isLateFollowed =
+        waitUntilAt([&] { return dataAndRemovals(program.deliveries(), lateActor).first >= 3; }, within);
+    const auto followedAt = Clock::now();
+    std::cout << "the new peer's announcement served " << msFrom(heldAt, boundAt) << " ms before the bound, its actor made "
+              << msFrom(heldAt, madeAt) << " ms into the hold; past the bound: the cut at " << msFrom(boundAt, *cutAt)
+              << " ms, the end at " << msFrom(boundAt, endedAt) << " ms, the new peer's data and the other endpoint's "
+              << "sample by " << msFrom(boundAt, followedAt) << " ms" << std::endl;
+    EXPECT_TRUE(isEnded) << "the actor had not ended " << pastTheBound.count() << " s after the bound";
+    EXPECT_TRUE(isOtherServed) << "the other endpoint's sample was not handed on within the bound";
+    EXPECT_TRUE(isLateFollowed) << "the new peer's data did not reach the program within the bound";
+    const std::size_t deliveredAtTheEnd = program.deliveries().size();
+    std::this_thread::sleep_for(milliseconds(200));
+    stopFlood();
+
+    const auto deliveries = program.deliveries();
+    // The held delivery was handed before the cut, and the take hands nothing of the writer after it.
+    EXPECT_EQ(dataAfter(deliveries, leftActor, *cutAt), 0);
+    expectEndedOnce(deliveries, leftActor, log);
+    EXPECT_EQ(dataAndRemovals(deliveries, lateActor), std::make_pair(3L, 0L));
+    EXPECT_EQ(countLines(log, "Found new actor:"), 1u);
+    EXPECT_EQ(ofLeft(deliveries), ofLeft(std::vector<Delivery>(deliveries.begin(), deliveries.begin() + deliveredAtTheEnd)));
+}
+
+// The left endpoint is of another process, and its writer outlives its announcement, sending
+// each key every millisecond, while the program takes 10 ms over each sample. Soon after the
+// name is found empty the process stops for longer than the lease: Cyclone drops the writer,
+// and finds it again under a new instance handle once the process goes on. It is still the
+// left peer's writer: it is cut off at the bound, also of what it sent under the old handle,
+// and the actor ends with the warning and each removal once. A refresh that listed the peer
+// noted its writers before it left, or the peer left before the monitor's next refresh.
+class MultiplexWriterFoundAgain : public MultiplexCutAtTheBound {
+protected:
+    // A name of each test's own: a peer of the one before may still be known for a lease.
+    MultiplexWriterFoundAgain()
+        : MultiplexCutAtTheBound(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                             .find("WhileListed") != std::string::npos
+                                     ? "mxFoundListed"
+                                     : "mxFoundAtLeave")
+    {
+    }
+
+    void leaveStopAndGoOn(bool isNotedWhileListed)
+    {
+        using std::chrono::milliseconds;
+        using std::chrono::seconds;
+        pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+        std::atomic<bool> isLeaving{false};
+        FollowingProgram program([&](const Delivery& delivery) {
+            if (isLeaving && delivery.serviceName == name) {
+                std::this_thread::sleep_for(milliseconds(10));
+            }
+        });
+        auto monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
+        std::shared_ptr<SessionImpl> monitorImpl = SessionImpl::getSessionImpl(*monitor);
+        MultiplexActorPtr multiplex = follow(monitorImpl, program);
+        const pelmo::test::EndsFirst ends([&] {
+            M_Probe::releaseActor(std::move(multiplex));
+            monitorImpl.reset();
+            monitor.reset();
+        });
+
+        PeerProcess peer("leavingPeer", {isServiceSide() ? "client" : "service", name, "now", "keep", "outlive", "30000"});
+        const std::string peerActor = readyActor(peer);
+        ASSERT_FALSE(peerActor.empty());
+        const auto isNoted = [&] {
+            const auto lines = log.lines();
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find("writers of the peers on") != std::string::npos &&
+                       line.find(" " + name + " ") != std::string::npos;
+            });
+        };
+        if (isNotedWhileListed) {
+            ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), peerActor).first >= 3; },
+                                  seconds(60)));
+            ASSERT_TRUE(waitUntil(isNoted, seconds(30)))
+                << "no refresh noted the peer's writers while it was listed";
+        } else {
+            // The actor is made at a refresh, and the next one comes a second later.
+            ASSERT_TRUE(waitUntil([&] { return isActorMade(*monitorImpl, name); }, seconds(60)));
+            ASSERT_FALSE(isNoted()) << "a refresh noted the peer's writers before it left";
+        }
+        isLeaving = true;
+        ASSERT_EQ(::kill(peer.pid(), SIGTERM), 0);
+        ASSERT_TRUE(waitUntil([&] { return countLines(log, "no running peer uses") > 0; }, seconds(30)));
+        EXPECT_TRUE(isNoted()) << "the left peer's writers were never noted";
+        const auto boundAt = Clock::now() + MultiplexActorThread::leftWritersBound;
+        std::this_thread::sleep_for(milliseconds(300));
+        ASSERT_TRUE(peer.stop());
+        const bool isDropped = waitUntil([&] { return !isFollowedWriterMatched(monitorImpl); }, seconds(10));
+        const auto droppedAt = Clock::now();
+        ASSERT_EQ(::kill(peer.pid(), SIGCONT), 0);
+        ASSERT_TRUE(isDropped) << "the stopped peer's writer was never dropped";
+        ASSERT_TRUE(waitUntilAt([&] { return isFollowedWriterMatched(monitorImpl); }, boundAt))
+            << "the peer's writer was not found again before the bound";
+        const auto foundAt = Clock::now();
+        const auto cutAt = awaitCut(log, std::max(Clock::duration(0), boundAt + cutPastTheBound - Clock::now()));
+        const bool isEnded = waitUntilAt([&] { return log.count("Remove actor DONE") > 0; }, boundAt + pastTheBound);
+        const auto endedAt = Clock::now();
+        std::cout << "the writer dropped " << msFrom(droppedAt, boundAt) << " ms before the bound and found again "
+                  << msFrom(foundAt, boundAt) << " ms before it; past the bound: the cut at "
+                  << (cutAt ? msFrom(boundAt, *cutAt) : -1) << " ms, the end at " << msFrom(boundAt, endedAt) << " ms"
+                  << std::endl;
+        ASSERT_TRUE(cutAt) << "the writer found again was never cut off";
+        EXPECT_LE(*cutAt, boundAt + cutPastTheBound) << "the writer's data went on past the bound";
+        EXPECT_TRUE(isEnded) << "the actor had not ended " << pastTheBound.count() << " s after the bound";
+        const std::size_t deliveredAtTheEnd = program.deliveries().size();
+        std::this_thread::sleep_for(milliseconds(200));
+
+        const auto deliveries = program.deliveries();
+        EXPECT_LE(dataAfter(deliveries, peerActor, *cutAt), 1);
+        expectEndedOnce(deliveries, peerActor, log);
+        EXPECT_EQ(deliveries.size(), deliveredAtTheEnd);
+    }
+};
+
+TEST_P(MultiplexWriterFoundAgain, IsStillTheLeftPeersWriterNotedWhileListed)
+{
+    leaveStopAndGoOn(true);
+}
+
+TEST_P(MultiplexWriterFoundAgain, IsStillTheLeftPeersWriterNotedAtTheLeave)
+{
+    leaveStopAndGoOn(false);
+}
+
 const auto sideName = [](const auto& info) {
     return std::string(info.param == Side::Client ? "ClientFollowsAService" : "ServiceFollowsAClient");
 };
 INSTANTIATE_TEST_SUITE_P(Sides, MultiplexOutpacedWriter, ::testing::Values(Side::Client, Side::Service), sideName);
 INSTANTIATE_TEST_SUITE_P(Sides, MultiplexCutWriterGone, ::testing::Values(Side::Client, Side::Service), sideName);
+INSTANTIATE_TEST_SUITE_P(Sides, MultiplexNameFoundInATake, ::testing::Values(Side::Client, Side::Service), sideName);
+INSTANTIATE_TEST_SUITE_P(Sides, MultiplexWriterFoundAgain, ::testing::Values(Side::Client, Side::Service), sideName);
 
 }  // namespace

@@ -560,10 +560,20 @@ public:
     // The instance handles of the writers matched to the reader. Throws dds::core::Exception
     // once the reader's end has begun.
     std::vector<dds_instance_handle_t> matchedPublications() const;
-    // The key (GUID) of the participant of the matched writer `publication`, as the core's
-    // built-in topics give it; all zero where the core does not know that writer (any more), or
-    // once the reader's end has begun. The core walks the reader's matches for it.
-    std::array<uint8_t, 16> participantOfPublication(dds_instance_handle_t publication) const;
+    // The keys (GUIDs) of the matched writer `publication` and of its participant, as the
+    // core's built-in topics give them; all zero where the core does not know that writer (any
+    // more), or once the reader's end has begun. The core walks the reader's matches for them.
+    // A writer keeps its key where the core loses it and finds it again (its participant's
+    // lease lapsed and came back), and gets a new instance handle.
+    struct PublicationKeys {
+        std::array<uint8_t, 16> writer{};
+        std::array<uint8_t, 16> participant{};
+    };
+    PublicationKeys publicationKeys(dds_instance_handle_t publication) const;
+    std::array<uint8_t, 16> participantOfPublication(dds_instance_handle_t publication) const
+    {
+        return publicationKeys(publication).participant;
+    }
 
     const CoreRef<GroupCore>& subscriber() const { return subscriber_; }
     const CoreRef<TopicCore>& topic() const { return topic_; }

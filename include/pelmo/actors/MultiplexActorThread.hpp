@@ -37,7 +37,9 @@ namespace pelmo::actors {
 // passes (LeftActorEnd): there the registry, the readers' matches and their caches are seen
 // as the program has been handed them, and the program gets what the readers still hold and
 // a removal of every instance they handed it alive, then nothing more of the actor. This
-// thread only posts the end and reaps it later: it waits for no program callback.
+// thread only posts the end and reaps it later: it waits for no program callback, also not
+// while it makes a new name's actor, whose readers the dispatcher attaches at its next pass
+// (access::DispatcherWait::Deferring). So a take in progress holds up no refresh, cut or end.
 class MultiplexActorThread : public base::Thread {
 public:
     static constexpr std::chrono::seconds leftWritersBound{5};

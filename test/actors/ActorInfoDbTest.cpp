@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -208,6 +209,37 @@ TEST_F(ActorInfoDbTest, AnActorRemovedAndAnnouncedAgainIsFoundAsItIsNow)
     EXPECT_EQ(db.clientActorId2clientName("77-3"), "new console");
     EXPECT_TRUE(db.findActorInfo("77-3").empty());
     EXPECT_TRUE(db.findActorInfo("M_Camera", false, kDomain).empty());
+}
+
+// A mark taken before a look tells the entries that came under a configuration after it, also
+// those gone again since; an announcement of a known actor id that stays under its
+// configuration is no new entry.
+TEST_F(ActorInfoDbTest, EntriesSinceAMarkAreToldPerConfigurationAlsoOnceRemoved)
+{
+    const ActorConfiguration front("M_Camera", true, kDomain, "front");
+    const ActorConfiguration rear("M_Camera", true, kDomain, "rear");
+    db.updateActorInfo(actorRecord("77-1", "M_Camera", true, "front"), kDomain);
+    const uint64_t mark = db.entries();
+    EXPECT_FALSE(db.isEnteredSince(front, mark));
+
+    pelmo_intern::ActorInfo update = actorRecord("77-1", "M_Camera", true, "front");
+    update.isWriting(true);
+    db.updateActorInfo(update, kDomain);
+    db.removeActorInfo(keyOnly("77-1"), kDomain);
+    db.updateActorInfo(actorRecord("77-2", "M_Camera", false, "front", "console"), kDomain);
+    db.updateActorInfo(actorRecord("77-3", "M_Camera", true, "front"), kDomain, {});
+    db.removeActorInfo(keyOnly("77-3"), kDomain);
+    EXPECT_TRUE(db.isEnteredSince(front, mark)) << "an entry removed again since the mark";
+    EXPECT_FALSE(db.isEnteredSince(rear, mark));
+    EXPECT_FALSE(db.isEnteredSince(ActorConfiguration("M_Camera", true, kDomain + 1, "front"), mark));
+    EXPECT_TRUE(db.isEnteredSince(ActorConfiguration("M_Camera", false, kDomain, "front"), mark));
+
+    // a known id that moves to another name is a new entry there
+    const uint64_t later = db.entries();
+    EXPECT_FALSE(db.isEnteredSince(front, later));
+    db.updateActorInfo(actorRecord("77-2", "M_Camera", true, "rear"), kDomain);
+    EXPECT_TRUE(db.isEnteredSince(rear, later));
+    EXPECT_FALSE(db.isEnteredSince(front, later));
 }
 
 // Removals close gaps in the list: every actor still registered must keep resolving to its

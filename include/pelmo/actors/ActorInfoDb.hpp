@@ -62,6 +62,12 @@ public:
     // Counts every entry and removal: a client name looked up before the count last changed
     // may be out of date, one looked up since is not.
     uint64_t changes() const noexcept { return m_changes.load(std::memory_order_acquire); }
+    // Counts every entry made under a configuration: a new actor id, or one whose announcement
+    // moved it to another configuration. The count taken before a look at the registry marks
+    // that look: isEnteredSince() tells whether an entry has come under a configuration after
+    // it, also one removed again since.
+    uint64_t entries() const noexcept { return m_entries.load(std::memory_order_acquire); }
+    bool isEnteredSince(const ActorConfiguration& config, uint64_t mark);
 
 private:
     // Where the entries of one module, side and domain stand: their arrival numbers in
@@ -104,6 +110,10 @@ private:
     };
     std::unordered_map<std::string, Arrived> m_byActorId;
     std::unordered_map<std::string, KindsOfModule> m_kindsByModule;
+    // The count of entries (entries()) at the latest one made under each configuration, kept
+    // after the entries have gone: as many as configurations ever entered.
+    std::atomic<uint64_t> m_entries{0};
+    std::map<ActorConfiguration, uint64_t> m_latestEntries;
 };
 
 }  // namespace pelmo::actors

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,7 +32,11 @@ namespace pelmo::actors {
 // is a peer back under the name, whose announcement has not been served yet, and keeps the
 // actor as a listed one does. So that the two can be told apart, each refresh that lists a
 // followed actor's peers notes the keys of the writers matched to its readers, when those
-// have changed: a writer keeps its key where the core loses it and finds it again.
+// have changed: a writer keeps its key where the core loses it and finds it again. A peer back
+// keeps the actor whenever its end runs, also where it has gone again by then: one that a
+// refresh saw (listed, or a writer the left peers did not have) and one that the registry
+// entered since the refresh that found the name empty. Once that peer has gone in turn, the
+// actor's end follows with a bound of its own.
 //
 // The end itself is decided and made on the session's dispatcher thread, between two of its
 // passes (LeftActorEnd): there the registry, the readers' matches and their caches are seen
@@ -50,7 +55,8 @@ public:
     ~MultiplexActorThread() override;
 
     void shutdown();
-    // After shutdown(): shuts every actor of the list down and returns once each is destroyed.
+    // After shutdown(): ends the deliveries of every actor of the list, then shuts each down
+    // and returns once each is destroyed.
     void endActors();
 
 private:
@@ -58,10 +64,17 @@ private:
     struct Left {
         // When writers of the left peers still matched to its readers no longer hold it.
         std::chrono::steady_clock::time_point bound;
+        // The registry's count of entries before the look that found the name empty.
+        uint64_t entriesAtTheLeave = 0;
         // What was known of the peers last listed for it.
         LeftPeers peers;
         // The end posted to the dispatcher, until it has been reaped.
         std::shared_ptr<LeftActorEnd> end;
+        // A refresh has seen a peer back under the name: the actor stays, also where the end
+        // posted meanwhile had judged already.
+        bool isPeerBack = false;
+        // TopicPoolRead::matchChanges() when a refresh last looked at the writers matched.
+        std::optional<uint64_t> lookedAtChanges;
     };
     // A held actor's peers as the registry last listed them.
     struct Followed {
@@ -80,7 +93,8 @@ private:
     // The participants of the running peers on each configuration.
     using RunningPeers = std::unordered_map<ActorIdentity, std::vector<access::ParticipantKey>, ActorIdentityHash>;
 
-    void removeOldActors(const RunningPeers& running);
+    // `entries`: the registry's count of entries read before the look that found `running`.
+    void removeOldActors(const RunningPeers& running, uint64_t entries);
     // Notes the writers matched to the readers of an actor whose peers are listed, if they have
     // changed since the last note.
     static void noteWriters(SimpleActor& actor, Followed& followed);
@@ -92,6 +106,12 @@ private:
     void endLeftActors(bool isRefresh);
     bool isEndDue(SimpleActor& actor, const Left& left, std::chrono::steady_clock::time_point now,
                   bool isRefresh) const;
+    // At a refresh: whether a writer the left peers did not have has matched the actor's readers
+    // since the last look, which then keeps the actor (Left::isPeerBack), also through the end
+    // posted meanwhile. The core is asked only after the readers' matches have changed.
+    static void lookForAPeerBack(SimpleActor& actor, Left& left);
+    // Marks a peer back under a left actor's name; the end posted meanwhile keeps the actor.
+    static void keepForAPeerBack(Left& left);
     // LeftActorEnd::cutAtTheBound() of the actor's end, logging what it throws.
     void cutAtTheBound(Left& left);
     // Shuts the actor down, takes it out of the list and out of its session and waits for its

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pelmo::actors {
@@ -85,8 +86,8 @@ public:
     // holder that waits for the actor's end (IActor::end), which no cleanup may come for
     // once the session shuts down. Outside a callback of the session's own dispatcher only.
     void discardActor(const SimpleActor& actor);
-    // Shuts every actor down (SimpleActor::shutdown), leaving the closes of their writers
-    // that linger to `closes`, which waits for them.
+    // Ends the deliveries of every actor, then shuts each down (SimpleActor::shutdown), leaving
+    // the closes of their writers that linger to `closes`, which waits for them.
     void shutdownActors(dds::detail::WriterCloses& closes);
     void shutdownMultiplexActors();
     void removeMultiplexActor(std::shared_ptr<IActor> multiplexActor);
@@ -102,6 +103,10 @@ public:
     // On the dispatcher thread, between two passes: the registry takes in the announcements its
     // reader holds, once, so that what is judged next sees the peers that have come meanwhile.
     void serveHeldAnnouncements();
+    // See ActorInfoDb::entries and isEnteredSince: read before findRunningPeers, the count marks
+    // that look, and a peer entered under a configuration after it came after the look.
+    uint64_t registryEntries() const noexcept;
+    bool isEnteredSince(const ActorConfiguration& config, uint64_t mark);
     std::string clientActorId2clientName(const std::string& clientActorId);
     void clientActorId2clientName(const std::string& clientActorId, std::string& clientName);
     // See ActorInfoDb::changes.
@@ -134,7 +139,9 @@ public:
     static void waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation);
 
 private:
-    // Takes a discarded actor out of m_simpleActorsByIdentity; under the session mutex.
+    // Takes a discarded actor out of m_simpleActorsByIdentity and m_withdrawnActorIds; under
+    // the session mutex.
+    void forget(SimpleActor& actor);
     void forgetIdentity(SimpleActor& actor);
     // Lets the session's hold on every shut-down actor go, after the session mutex.
     void discardShutDownActors();
@@ -161,6 +168,10 @@ private:
     // One entry per live service actor, by actor id: added at its first announcement,
     // removed when it is withdrawn.
     std::map<std::string, ActorConfiguration> m_localServices;
+    // The actor ids whose announcements were withdrawn, until their actors leave the session:
+    // none of them is announced again.
+    std::unordered_set<std::string> m_withdrawnActorIds;
+    // Guards both.
     std::mutex m_localServicesMutex;
     ActorInfoDb m_actorInfoDb;
     ActorInfoDbCaretaker m_ActorInfoDbCaretaker;

@@ -31,6 +31,14 @@ void eraseSorted(std::vector<uint64_t>& arrivals, uint64_t arrival)
     }
 }
 
+// The entry's configuration as it stands: an announcement may hold a name the check refuses.
+ActorConfiguration configurationOf(const pelmo_intern::ActorInfo& entry)
+{
+    ActorConfiguration config(entry.moduleName(), entry.isService(), static_cast<int>(entry.domain()), "");
+    config.serviceName = entry.serviceName();
+    return config;
+}
+
 bool isSameKindAndName(const pelmo_intern::ActorInfo& entry, const pelmo_intern::ActorInfo& other)
 {
     return entry.isService() == other.isService() && entry.domain() == other.domain()
@@ -191,6 +199,18 @@ void ActorInfoDb::index(const pelmo_intern::ActorInfo& entry, uint64_t arrival)
     Kind& kind = m_kindsByModule[entry.moduleName()][{entry.isService(), entry.domain()}];
     insertSorted(kind.arrivals, arrival);
     insertSorted(kind.byServiceName[entry.serviceName()], arrival);
+    // Counted once indexed: a look that reads the count first and then the entries finds
+    // every entry counted up to it.
+    const uint64_t entries = m_entries.load(std::memory_order_relaxed) + 1;
+    m_latestEntries[configurationOf(entry)] = entries;
+    m_entries.store(entries, std::memory_order_release);
+}
+
+bool ActorInfoDb::isEnteredSince(const ActorConfiguration& config, uint64_t mark)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto latest = m_latestEntries.find(config);
+    return latest != m_latestEntries.end() && latest->second > mark;
 }
 
 void ActorInfoDb::unindex(const pelmo_intern::ActorInfo& entry, uint64_t arrival)

@@ -69,6 +69,14 @@ void MultiplexActorThread::endActors()
     }
     m_leftActors.clear();
     m_followed.clear();
+    // Every actor's deliveries end before the first shutdown, which waits for a pass of the
+    // dispatcher: a take in progress stops at once instead of handing the program a writer's
+    // data pass after pass while the others shut down.
+    for (const SimpleActorPtr& actor : m_actors) {
+        if (actor) {
+            actor->endDeliveries();
+        }
+    }
     while (!m_actors.empty()) {
         endActor(std::prev(m_actors.end()));
     }
@@ -129,6 +137,8 @@ void MultiplexActorThread::refresh()
     if (!session || session->isShutdownRequested()) {
         return;
     }
+    // Read first: a peer entered after it and gone by the end's judgement came after this look.
+    const uint64_t entries = session->registryEntries();
     std::vector<access::ParticipantKey> participants;
     const std::vector<ActorInfo> current = session->findRunningPeers(m_module, !m_isService, participants);
     // Views into the entries' names, which live until the refresh ends.
@@ -137,11 +147,11 @@ void MultiplexActorThread::refresh()
     for (std::size_t entry = 0; entry < current.size(); ++entry) {
         running[seenFromTheOtherSide(current[entry])].push_back(participants.at(entry));
     }
-    removeOldActors(running);
+    removeOldActors(running, entries);
     addNewActors(current, running, session);
 }
 
-void MultiplexActorThread::removeOldActors(const RunningPeers& running)
+void MultiplexActorThread::removeOldActors(const RunningPeers& running, uint64_t entries)
 {
     const auto bound = std::chrono::steady_clock::now() + leftWritersBound;
     for (const SimpleActorPtr& actor : m_actors) {
@@ -153,10 +163,9 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running)
                 followed.peers.participants = peers->second;
             }
             noteWriters(*actor, followed);
-            // An end posted already is refused on the dispatcher, which sees the peer listed.
-            if (left != m_leftActors.end() && !left->second.end) {
-                log::debug() << "MultiplexActor: a peer uses " << actor->config() << " again; its actor stays";
-                m_leftActors.erase(left);
+            // Also where the peer has gone again by the time an end posted meanwhile is judged.
+            if (left != m_leftActors.end()) {
+                keepForAPeerBack(left->second);
             }
         } else if (left == m_leftActors.end()) {
             log::debug() << "MultiplexActor: no running peer uses " << actor->config()
@@ -171,9 +180,12 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running)
                 followed->second.peers.areParticipantsKnown()) {
                 noteWriters(*actor, followed->second);
             }
-            m_leftActors.emplace(actor.get(),
-                                 Left{bound, followed != m_followed.end() ? followed->second.peers : LeftPeers{},
-                                      nullptr});
+            Left& left = m_leftActors[actor.get()];
+            left.bound = bound;
+            left.entriesAtTheLeave = entries;
+            if (followed != m_followed.end()) {
+                left.peers = followed->second.peers;
+            }
         }
     }
     endLeftActors(true);
@@ -217,16 +229,23 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
     // A pass looks at the left actors alone; the list is walked only for those that ended.
     const auto now = std::chrono::steady_clock::now();
     std::vector<const SimpleActor*> ended;
+    const auto stays = [this](decltype(m_leftActors)::iterator left) {
+        log::debug() << "MultiplexActor: a peer uses " << left->first->config() << " again; its actor stays";
+        return m_leftActors.erase(left);
+    };
     for (auto left = m_leftActors.begin(); left != m_leftActors.end();) {
         SimpleActor& actor = *left->first;
         Left& state = left->second;
+        if (isRefresh) {
+            lookForAPeerBack(actor, state);
+        }
         if (state.end) {
             switch (state.end->verdict()) {
             case LeftActorEnd::Verdict::Posted:
                 // An end posted before the bound may wait behind a take that the left peers'
                 // writers keep growing: they are cut off all the same, at each refresh until
                 // it runs, and the take passes over the rest of their data.
-                if (isRefresh && now >= state.bound) {
+                if (isRefresh && now >= state.bound && !state.isPeerBack) {
                     cutAtTheBound(state);
                 }
                 ++left;
@@ -237,17 +256,21 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
                 left = m_leftActors.erase(left);
                 continue;
             case LeftActorEnd::Verdict::Stays:
-                log::debug() << "MultiplexActor: a peer uses " << actor.config() << " again; its actor stays";
-                left = m_leftActors.erase(left);
+                left = stays(left);
                 continue;
             case LeftActorEnd::Verdict::Waits:
                 state.end.reset();
                 break;
             }
         }
+        // Seen by a refresh while no end was posted, or after the one posted had judged.
+        if (state.isPeerBack) {
+            left = stays(left);
+            continue;
+        }
         if (isEndDue(actor, state, now, isRefresh)) {
             state.end = std::make_shared<LeftActorEnd>(std::static_pointer_cast<SimpleActor>(actor.shared_from_this()),
-                                                       session, m_isService, state.bound, state.peers);
+                                                       session, state.bound, state.entriesAtTheLeave, state.peers);
             // Here, not on the dispatcher: a delivery in progress there stops handing the left
             // peers' data at once, however much it took.
             if (now >= state.bound) {
@@ -270,6 +293,35 @@ void MultiplexActorThread::endLeftActors(bool isRefresh)
     }
 }
 
+void MultiplexActorThread::lookForAPeerBack(SimpleActor& actor, Left& left)
+{
+    // An actor whose owner has ended its deliveries ends whatever comes.
+    if (left.isPeerBack || actor.isDeliveryEnded()) {
+        return;
+    }
+    try {
+        const uint64_t changes = actor.topicPoolRead().matchChanges();
+        if (left.lookedAtChanges == changes) {
+            return;
+        }
+        const bool isOthers = left.peers.writersOf(actor).isOthers;
+        left.lookedAtChanges = changes;
+        if (isOthers) {
+            keepForAPeerBack(left);
+        }
+    } catch (const std::exception& e) {
+        log::debug() << "MultiplexActor: the writers of " << actor.config() << " are not known: " << e.what();
+    }
+}
+
+void MultiplexActorThread::keepForAPeerBack(Left& left)
+{
+    left.isPeerBack = true;
+    if (left.end) {
+        left.end->keepForAPeerBack();
+    }
+}
+
 void MultiplexActorThread::cutAtTheBound(Left& left)
 {
     guarded("cut of a left actor's writers", [&] { left.end->cutAtTheBound(); });
@@ -283,8 +335,8 @@ bool MultiplexActorThread::isEndDue(SimpleActor& actor, const Left& left, std::c
     }
     try {
         const access::TopicPoolRead::Backlog backlog = actor.topicPoolRead().backlog();
-        // Whether a matched writer is one the left peers did not have is judged on the
-        // dispatcher too, once a refresh: the core looks each one up.
+        // While writers match, once a refresh: on the dispatcher the registry first takes in
+        // what its reader holds, and a peer back it enters keeps the actor.
         return backlog.matchedTopics.empty() ? !backlog.isUndelivered : isRefresh;
     } catch (const std::exception&) {
         return true;

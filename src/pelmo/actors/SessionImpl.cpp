@@ -22,15 +22,25 @@ namespace log = pelmo::utils::log;
 namespace {
 
 // Shuts down every actor the list holds when the call begins, without holding the mutex
-// while they shut down; the list may change meanwhile.
+// while they shut down; the list may change meanwhile. With `isEndingDeliveriesFirst`, the
+// deliveries of all of them end before the first shutdown: each shutdown waits for a pass of
+// the dispatcher, and a take in progress of an actor shut down later would otherwise go on
+// handing the program its data meanwhile, pass after pass.
 template <typename Actor, typename Shutdown>
 void shutdownCopyOf(std::recursive_mutex& mutex, const std::vector<std::shared_ptr<Actor>>& list,
-                    Shutdown&& shutdown)
+                    Shutdown&& shutdown, bool isEndingDeliveriesFirst = false)
 {
     std::vector<std::shared_ptr<Actor>> actors;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         actors = list;
+    }
+    if (isEndingDeliveriesFirst) {
+        for (const auto& actor : actors) {
+            if (actor) {
+                actor->endDeliveries();
+            }
+        }
     }
     for (const auto& actor : actors) {
         if (actor) {
@@ -190,10 +200,17 @@ void SessionImpl::publishActorInfo(pelmo_intern::ActorInfo actorInfo)
     if (actorInfo.actorId().empty()) {
         log::warn() << "SessionImpl::publishActorInfo: " << "actorInfo().actorId is somehow empty.";
     }
-    if (actorInfo.isService()) {
-        ActorConfiguration config = actorInfoToActorConfiguration(actorInfo);
+    {
         std::lock_guard<std::mutex> lock(m_localServicesMutex);
-        m_localServices.emplace(actorInfo.actorId(), std::move(config));
+        // Withdrawn for good: peers that saw the actor go must not see it come back, which
+        // would be a new peer to them.
+        if (m_withdrawnActorIds.count(actorInfo.actorId()) > 0) {
+            log::debug() << "actor " << actorInfo.actorId() << " was withdrawn; its announcement stays withdrawn";
+            return;
+        }
+        if (actorInfo.isService()) {
+            m_localServices.emplace(actorInfo.actorId(), actorInfoToActorConfiguration(actorInfo));
+        }
     }
     m_actorInfoWriter.write(actorInfo);
 }
@@ -350,7 +367,7 @@ void SessionImpl::discardShutDownActors()
         for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end(); ++actor) {
             if (*actor && (*actor)->shutdownRequested()) {
                 log::debug() << "discard actor " << (*actor)->actorId();
-                forgetIdentity(**actor);
+                forget(**actor);
                 discarded.push_back(std::move(*actor));
                 continue;
             }
@@ -377,9 +394,18 @@ void SessionImpl::discardActor(const SimpleActor& actor)
     if (held == m_simpleActors.end()) {
         return;
     }
-    forgetIdentity(**held);
+    forget(**held);
     discarded = std::move(*held);
     m_simpleActors.erase(held);
+}
+
+void SessionImpl::forget(SimpleActor& actor)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_localServicesMutex);
+        m_withdrawnActorIds.erase(actor.actorId());
+    }
+    forgetIdentity(actor);
 }
 
 void SessionImpl::forgetIdentity(SimpleActor& actor)
@@ -407,7 +433,7 @@ void SessionImpl::shutdownActors(dds::detail::WriterCloses& closes)
     // Outside the session mutex, so that a callback that creates an actor meanwhile (it takes
     // that mutex on the dispatcher thread) cannot deadlock with the readers' removal, which
     // waits for that thread.
-    shutdownCopyOf(m_mutex, m_simpleActors, [&closes](SimpleActor& actor) { actor.shutdown(closes); });
+    shutdownCopyOf(m_mutex, m_simpleActors, [&closes](SimpleActor& actor) { actor.shutdown(closes); }, true);
 }
 
 void SessionImpl::shutdownMultiplexActors()
@@ -446,6 +472,10 @@ void SessionImpl::disposeActorInfo(pelmo_intern::ActorInfo actorInfo)
     {
         std::lock_guard<std::mutex> lock(m_localServicesMutex);
         m_localServices.erase(actorInfo.actorId());
+        if (!m_withdrawnActorIds.insert(actorInfo.actorId()).second) {
+            log::debug() << "actor " << actorInfo.actorId() << " was withdrawn already";
+            return;
+        }
     }
     try {
         m_actorInfoWriter.dispose(actorInfo);
@@ -494,6 +524,16 @@ std::vector<ActorInfo> SessionImpl::findRunningPeers(const std::string& module, 
 void SessionImpl::serveHeldAnnouncements()
 {
     m_ActorInfoDbCaretaker.deliverHeld();
+}
+
+uint64_t SessionImpl::registryEntries() const noexcept
+{
+    return m_actorInfoDb.entries();
+}
+
+bool SessionImpl::isEnteredSince(const ActorConfiguration& config, uint64_t mark)
+{
+    return m_actorInfoDb.isEnteredSince(config, mark);
 }
 
 std::string SessionImpl::clientActorId2clientName(const std::string& clientActorId)

@@ -6,6 +6,7 @@
 // has seen the peer gone.
 
 #include "EndsFirst.hpp"
+#include "ProbeConversions.hpp"
 #include "LogCapture.hpp"
 #include "MultiplexPeers.hpp"
 #include "PeerProcess.hpp"
@@ -14,6 +15,9 @@
 #include "TestEnv.hpp"
 #include "WaitUntil.hpp"
 
+#include "pelmo/access/QosStrategyRm.hpp"
+#include "pelmo/access/TopicPoolWrite.hpp"
+#include "pelmo/access/TopicStrategies.hpp"
 #include "pelmo/actors/MonitorSession.hpp"
 #include "pelmo/actors/MultiplexActorThread.hpp"
 #include "pelmo/actors/Session.hpp"
@@ -351,11 +355,12 @@ class MultiplexPeerOfThisProcess : public FollowedName {
 protected:
     MultiplexPeerOfThisProcess(Side side, std::string serviceName) : FollowedName(side, std::move(serviceName)) {}
 
-    // An endpoint of the peer session that the monitor follows on `serviceName`.
-    SimpleActorPtr makeEndpoint(const std::string& serviceName)
+    // An endpoint of the peer session, or of `session`, that the monitor follows on `serviceName`.
+    SimpleActorPtr makeEndpoint(const std::string& serviceName) { return makeEndpointIn(peerImpl, serviceName); }
+    SimpleActorPtr makeEndpointIn(const std::shared_ptr<SessionImpl>& session, const std::string& serviceName)
     {
-        return isServiceSide() ? M_Probe::createClientActor(peerImpl, serviceName, replies)
-                               : M_Probe::createServiceActor(peerImpl, serviceName, commands);
+        return isServiceSide() ? M_Probe::createClientActor(session, serviceName, replies)
+                               : M_Probe::createServiceActor(session, serviceName, commands);
     }
     void show(SimpleActor& endpoint, int32_t key, bool isRemoved = false) const
     {
@@ -618,12 +623,12 @@ INSTANTIATE_TEST_SUITE_P(Sides, MultiplexOutlivingFastWriter, ::testing::Values(
 // data, or the writer is deleted once it has been cut off and before the end runs. Either way
 // the cut is made at the first refresh past the bound, and none of the writer's data reaches
 // the program after it.
-class MultiplexCutAtTheBound : public MultiplexPeerOfThisProcess, public ::testing::TestWithParam<Side> {
+class MultiplexCutAtTheBound : public MultiplexPeerOfThisProcess, public ::testing::Test {
 protected:
     using Clock = std::chrono::steady_clock;
 
-    explicit MultiplexCutAtTheBound(const char* prefix)
-        : MultiplexPeerOfThisProcess(GetParam(), std::string(prefix) + (GetParam() == Side::Service ? "C" : "S"))
+    MultiplexCutAtTheBound(Side side, const std::string& prefix)
+        : MultiplexPeerOfThisProcess(side, prefix + (side == Side::Service ? "C" : "S"))
     {
     }
     ~MultiplexCutAtTheBound() override { stopFlood(); }
@@ -718,29 +723,35 @@ constexpr std::chrono::seconds cutPastTheBound{2};
 // A test ends the scene before its own objects that the handler uses.
 class MultiplexBesideOthers : public MultiplexCutAtTheBound {
 protected:
-    explicit MultiplexBesideOthers(const char* prefix)
-        : MultiplexCutAtTheBound(prefix), otherName(name + "Other"), lateName(name + "Late")
+    MultiplexBesideOthers(Side side, const std::string& prefix)
+        : MultiplexCutAtTheBound(side, prefix), otherName(name + "Other"), lateName(name + "Late")
     {
     }
     ~MultiplexBesideOthers() override { end(); }
 
     // Makes the monitor and the two endpoints and returns once the program has had the left
     // endpoint's keys and a sample of the other one; `handle` gets every delivery from then on.
-    void start(std::function<void(const Delivery&)> handle)
+    // `isLeftFollowedLast`: the monitor's actor of the left endpoint is made after the other's.
+    void start(std::function<void(const Delivery&)> handle, bool isLeftFollowedLast = false)
     {
         m_handle = std::move(handle);
         monitor = std::make_unique<pelmo::actors::MonitorSession>(pelmo::test::testDomain());
         monitorImpl = SessionImpl::getSessionImpl(*monitor);
         multiplex = follow(monitorImpl, program);
-        left = makeEndpoint(name);
+        if (!isLeftFollowedLast) {
+            left = makeEndpoint(name);
+        }
         other = makeEndpoint(otherName);
-        leftActor = left->actorId();
         otherActor = other->actorId();
-        showAll(*left);
         ASSERT_TRUE(waitUntil([&] {
             show(*other, 100);
             return waitUntil([&] { return hasOtherKey(100); }, std::chrono::milliseconds(200));
         }));
+        if (isLeftFollowedLast) {
+            left = makeEndpoint(name);
+        }
+        leftActor = left->actorId();
+        showAll(*left);
         ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), leftActor).first >= 3; }));
     }
     void end()
@@ -757,11 +768,12 @@ protected:
         monitorImpl.reset();
         monitor.reset();
     }
-    bool hasOtherKey(int32_t key) const
+    bool hasOtherKey(int32_t key) const { return hasKeyOf(otherActor, key); }
+    bool hasKeyOf(const std::string& sendingActor, int32_t key) const
     {
         const auto deliveries = program.deliveries();
         return std::any_of(deliveries.begin(), deliveries.end(),
-                           [&](const Delivery& d) { return d.sendingActor == otherActor && d.key == key; });
+                           [&](const Delivery& d) { return d.sendingActor == sendingActor && d.key == key; });
     }
     // The deliveries of the left endpoint among `all`.
     long ofLeft(const std::vector<Delivery>& all) const
@@ -790,9 +802,9 @@ private:
 // period: each take finds more than the last, and the end posted before the bound waits
 // behind one. The cut stops that take, the end comes at the dispatcher's next turn, and the
 // session's other endpoint and a peer announced at the bound are served within the bound too.
-class MultiplexOutpacedWriter : public MultiplexBesideOthers {
+class MultiplexOutpacedWriter : public MultiplexBesideOthers, public ::testing::WithParamInterface<Side> {
 protected:
-    MultiplexOutpacedWriter() : MultiplexBesideOthers("mxOutpaced") {}
+    MultiplexOutpacedWriter() : MultiplexBesideOthers(GetParam(), "mxOutpaced") {}
 };
 
 TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
@@ -858,9 +870,9 @@ TEST_P(MultiplexOutpacedWriter, IsCutAtTheBoundAlsoBehindAPostedEnd)
 // The program's callback holds the dispatcher from before the bound; the writer is cut off
 // while the posted end waits, then deleted, and only then the hold ends: the end hands none of
 // the writer's data held since, gives the warning, and each key is removed once.
-class MultiplexCutWriterGone : public MultiplexCutAtTheBound {
+class MultiplexCutWriterGone : public MultiplexCutAtTheBound, public ::testing::WithParamInterface<Side> {
 protected:
-    MultiplexCutWriterGone() : MultiplexCutAtTheBound("mxCutGone") {}
+    MultiplexCutWriterGone() : MultiplexCutAtTheBound(GetParam(), "mxCutGone") {}
 };
 
 TEST_P(MultiplexCutWriterGone, StaysCutAndEndsWithTheWarning)
@@ -912,9 +924,9 @@ TEST_P(MultiplexCutWriterGone, StaysCutAndEndsWithTheWarning)
 // program takes 10 ms over each sample of the left endpoint, ten times the writer's period.
 // Once the hold ends, the end, the other endpoint's sample and the new peer's data come within
 // the bound.
-class MultiplexNameFoundInATake : public MultiplexBesideOthers {
+class MultiplexNameFoundInATake : public MultiplexBesideOthers, public ::testing::WithParamInterface<Side> {
 protected:
-    MultiplexNameFoundInATake() : MultiplexBesideOthers("mxFoundInTake") {}
+    MultiplexNameFoundInATake() : MultiplexBesideOthers(GetParam(), "mxFoundInTake") {}
 };
 
 TEST_P(MultiplexNameFoundInATake, IsFollowedAndTheBoundHolds)
@@ -1001,11 +1013,12 @@ TEST_P(MultiplexNameFoundInATake, IsFollowedAndTheBoundHolds)
 // left peer's writer: it is cut off at the bound, also of what it sent under the old handle,
 // and the actor ends with the warning and each removal once. A refresh that listed the peer
 // noted its writers before it left, or the peer left before the monitor's next refresh.
-class MultiplexWriterFoundAgain : public MultiplexCutAtTheBound {
+class MultiplexWriterFoundAgain : public MultiplexCutAtTheBound, public ::testing::WithParamInterface<Side> {
 protected:
     // A name of each test's own: a peer of the one before may still be known for a lease.
     MultiplexWriterFoundAgain()
-        : MultiplexCutAtTheBound(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
+        : MultiplexCutAtTheBound(GetParam(),
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
                                              .find("WhileListed") != std::string::npos
                                      ? "mxFoundListed"
                                      : "mxFoundAtLeave")
@@ -1095,6 +1108,271 @@ TEST_P(MultiplexWriterFoundAgain, IsStillTheLeftPeersWriterNotedAtTheLeave)
 {
     leaveStopAndGoOn(false);
 }
+
+// A DDS writer of a followed name's topic in a participant of its own that announces nothing:
+// the probe module's writer without the endpoint around it. Its samples name `sendingActor`.
+class PlainWriter {
+public:
+    static constexpr const char* sendingActor = "mxPlainWriter";
+
+    PlainWriter(Side side, const std::string& serviceName)
+        : m_isServiceSide(side == Side::Service),
+          m_writers(m_impl->participant(),
+                    std::make_shared<pelmo::access::QosStrategyRm>(std::vector<std::string>{serviceName}, false),
+                    std::make_shared<pelmo::access::TopicStrategyRmodel>(serviceName))
+    {
+    }
+
+    void show(int32_t key)
+    {
+        if (m_isServiceSide) {
+            m_writers.writeUnconnectedOk(VendorData::M_Probe::IService::ConfigGain(sendingActor, key, 1.0 * key));
+        } else {
+            m_writers.writeUnconnectedOk(VendorData::M_Probe::IClient::ReportChannel(
+                sendingActor, key, pelmo_intern_writer::rmodel2vendor(M_Probe::ChannelType{1.0 * key, true})));
+        }
+    }
+
+private:
+    const bool m_isServiceSide;
+    // Before the writers, which end first.
+    std::shared_ptr<pelmo::actors::Session> m_session =
+        std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> m_impl = SessionImpl::getSessionImpl(*m_session);
+    pelmo::access::TopicPoolWrite m_writers;
+};
+
+// Who comes back under the left name while the end waits: an endpoint of another participant
+// that shows its data and ends cleanly, a plain DDS writer of another participant that a
+// refresh sees matched and that is deleted, or an endpoint that shows nothing, whose
+// announcement and its withdrawal the registry serves only when the end runs.
+enum class Back { Endpoint, PlainWriter, AnnouncementAlone };
+
+// A row of a table: the side the monitor follows, what the row varies, and its name.
+template <typename Kind>
+struct SideCase {
+    Side side;
+    Kind kind;
+    const char* name;
+};
+
+template <typename Kind>
+void PrintTo(const SideCase<Kind>& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+using BackCase = SideCase<Back>;
+
+// The left endpoint's writer outlives its announcement and sends every millisecond. From a
+// second before the bound the program holds the dispatcher in a callback for the other
+// endpoint's sample, so that the end posted past the bound waits behind it, and the cut comes
+// meanwhile. During the hold a peer comes back under the name and has gone again by the time
+// the hold ends: the actor stays all the same, the cut is lifted and the peer's data reaches
+// the program, then its removals; the actor's end follows once the peer has gone, at a bound
+// of its own, with the warning for the left writer and its removals once.
+class MultiplexPeerBackInAWait : public MultiplexBesideOthers, public ::testing::WithParamInterface<BackCase> {
+protected:
+    MultiplexPeerBackInAWait() : MultiplexBesideOthers(GetParam().side, std::string("mxBack") + GetParam().name) {}
+
+    // The writers the core has matched to the readers of the monitor's actor on the name.
+    std::size_t matchedWriters() const
+    {
+        const SimpleActorPtr actor = monitorImpl->findActor(name, isServiceSide(), M_Probe::moduleName);
+        return actor ? actor->topicPoolRead().matchedWritersWithKeys().size() : 0;
+    }
+
+    // Another participant, in which the peer back has its endpoint.
+    std::shared_ptr<pelmo::actors::Session> backSession =
+        std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> backImpl = SessionImpl::getSessionImpl(*backSession);
+};
+
+TEST_P(MultiplexPeerBackInAWait, KeepsTheActorAndHandsItsData)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    constexpr int32_t heldOtherKey = 200;
+    Gate hold([this](const Delivery& d) { return d.sendingActor == otherActor && d.key == heldOtherKey; });
+    SimpleActorPtr back;
+    std::unique_ptr<PlainWriter> plain;
+    const pelmo::test::EndsFirst ends([&] {
+        hold.open();
+        plain.reset();
+        if (back) {
+            M_Probe::releaseActor(std::move(back));
+        }
+        end();
+    });
+    start([&hold](const Delivery& delivery) { hold.pass(delivery); });
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const auto leftAt = leaveAndFlood(*left, log);
+    const auto boundAt = leftAt + MultiplexActorThread::leftWritersBound;
+    std::this_thread::sleep_until(boundAt - seconds(1));
+    show(*other, heldOtherKey);
+    ASSERT_TRUE(waitUntilAt([&] { return hold.isReached(); }, boundAt)) << "the hold did not begin before the bound";
+    const auto cutAt = awaitCut(log, std::max(Clock::duration(0), boundAt + cutPastTheBound - Clock::now()));
+    ASSERT_TRUE(cutAt) << "the left writer was not cut off at the bound while the end waited";
+
+    std::string backActor;
+    switch (GetParam().kind) {
+    case Back::Endpoint:
+        back = makeEndpointIn(backImpl, name);
+        backActor = back->actorId();
+        showAll(*back);
+        ASSERT_TRUE(waitUntil([&] { return matchedWriters() == 2; })) << "the peer back's writer never matched";
+        M_Probe::releaseActor(std::move(back));
+        break;
+    case Back::PlainWriter:
+        plain = std::make_unique<PlainWriter>(GetParam().side, name);
+        backActor = PlainWriter::sendingActor;
+        for (const int32_t key : shownKeys) {
+            plain->show(key);
+        }
+        ASSERT_TRUE(waitUntil([&] { return matchedWriters() == 2; })) << "the plain writer never matched";
+        ASSERT_TRUE(waitUntil([&] { return hasLine(log, "a writer the left peers did not have matches"); }, seconds(30)))
+            << "no refresh saw the plain writer";
+        plain.reset();
+        break;
+    case Back::AnnouncementAlone:
+        back = makeEndpointIn(backImpl, name);
+        ASSERT_TRUE(waitUntil([&] { return isListed(); })) << "the peer back's announcement never came";
+        M_Probe::releaseActor(std::move(back));
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !isListed() && matchedWriters() == 1; }))
+        << "the peer back never went again";
+    EXPECT_EQ(countLines(log, "Remove actor: "), 0u) << "the end did not wait for the hold";
+    const auto openedAt = Clock::now();
+    hold.open();
+
+    ASSERT_TRUE(waitUntil([&] { return hasLine(log, "again; its actor stays"); }, seconds(30)))
+        << "the actor did not stay for the peer back";
+    const auto stayedAt = Clock::now();
+    EXPECT_EQ(countLines(log, "Remove actor: "), 0u) << "the actor ended although a peer had come back";
+    if (!backActor.empty()) {
+        EXPECT_TRUE(waitUntil(
+            [&] { return dataAndRemovals(program.deliveries(), backActor) == std::make_pair(3L, 3L); }, seconds(30)))
+            << "the peer back's data and removals did not reach the program";
+    }
+    const auto handedAt = Clock::now();
+    // Once the peer back has gone too, the end follows at a bound of its own.
+    ASSERT_TRUE(waitUntil([&] { return log.count("Remove actor DONE") > 0; },
+                          MultiplexActorThread::leftWritersBound + pastTheBound + seconds(2)))
+        << "the actor did not end after the peer back had gone";
+    std::cout << "the hold ended " << msFrom(boundAt, openedAt) << " ms past the bound; the actor stayed "
+              << msFrom(openedAt, stayedAt) << " ms after it, the peer back's data and removals by "
+              << msFrom(openedAt, handedAt) << " ms, and the actor ended " << msFrom(openedAt, Clock::now())
+              << " ms after it" << std::endl;
+    const std::size_t deliveredAtTheEnd = program.deliveries().size();
+    std::this_thread::sleep_for(milliseconds(200));
+    stopFlood();
+
+    const auto deliveries = program.deliveries();
+    EXPECT_GT(dataAfter(deliveries, leftActor, stayedAt), 0) << "the cut was not lifted for the actor that stayed";
+    expectEndedOnce(deliveries, leftActor, log);
+    if (!backActor.empty()) {
+        EXPECT_EQ(offRemovals(deliveries, backActor), "");
+        EXPECT_EQ(dataAndRemovals(deliveries, backActor), std::make_pair(3L, 3L));
+    }
+    EXPECT_EQ(deliveries.size(), deliveredAtTheEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backs, MultiplexPeerBackInAWait,
+    ::testing::Values(BackCase{Side::Client, Back::Endpoint, "ServiceBack"},
+                      BackCase{Side::Service, Back::Endpoint, "ClientBack"},
+                      BackCase{Side::Client, Back::PlainWriter, "PlainWriterOfServices"},
+                      BackCase{Side::Service, Back::PlainWriter, "PlainWriterOfClients"},
+                      BackCase{Side::Client, Back::AnnouncementAlone, "ServiceAnnounced"},
+                      BackCase{Side::Service, Back::AnnouncementAlone, "ClientAnnounced"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whose release ends the actors: the multiplexed endpoint's, or its monitor session's.
+enum class Release { Endpoint, Session };
+using ReleaseCase = SideCase<Release>;
+
+// The release during a take of the outpaced writer of a left name, with two other names
+// followed: every actor's deliveries end at once, so the release waits for the callback in
+// progress and Cyclone's deletions, not for a take of that writer at each actor's shutdown.
+// The actors that shut down first are those of the other names: the endpoint's release shuts
+// its actors down from the last followed, its session's from the first made, so the left
+// name's actor is made first or last.
+class MultiplexReleaseInATake : public MultiplexBesideOthers, public ::testing::WithParamInterface<ReleaseCase> {
+protected:
+    MultiplexReleaseInATake() : MultiplexBesideOthers(GetParam().side, std::string("mxRelease") + GetParam().name) {}
+};
+
+// The callback in progress, 10 ms, and the deletions of the actors' readers; the rest is slack
+// for a loaded machine and the sanitizers. Before, the release took a minute or more.
+constexpr std::chrono::seconds releaseBound{3};
+
+TEST_P(MultiplexReleaseInATake, EndsEveryActorAtOnce)
+{
+    using std::chrono::milliseconds;
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    const pelmo::test::EndsFirst ends([&] { end(); });
+    const bool isSessionReleased = GetParam().kind == Release::Session;
+    start(
+        [this](const Delivery& delivery) {
+            if (delivery.serviceName == name) {
+                std::this_thread::sleep_for(milliseconds(10));
+            }
+        },
+        isSessionReleased);
+    if (HasFatalFailure()) {
+        return;
+    }
+    late = makeEndpoint(lateName);
+    const std::string lateActor = late->actorId();
+    ASSERT_TRUE(waitUntil([&] {
+        show(*late, 100);
+        return waitUntil([&] { return hasKeyOf(lateActor, 100); }, milliseconds(200));
+    }));
+
+    const auto leftAt = leaveAndFlood(*left, log);
+    // Before the bound: the left actor waits for its writer, whose data the program takes at a
+    // tenth of its pace.
+    std::this_thread::sleep_until(leftAt + milliseconds(1500));
+    const auto begunAt = Clock::now();
+    if (isSessionReleased) {
+        monitorImpl.reset();
+        monitor.reset();
+        // Shut down with its session.
+        multiplex.reset();
+    } else {
+        M_Probe::releaseActor(std::move(multiplex));
+    }
+    const auto returnedAt = Clock::now();
+    std::this_thread::sleep_for(milliseconds(200));
+    stopFlood();
+
+    const auto deliveries = program.deliveries();
+    const auto startedSince = [&](Clock::time_point at) {
+        return std::count_if(deliveries.begin(), deliveries.end(), [&](const Delivery& d) { return d.at > at; });
+    };
+    std::cout << "the release took " << msFrom(begunAt, returnedAt) << " ms; " << startedSince(begunAt)
+              << " deliveries began after it had begun" << std::endl;
+    EXPECT_LE(returnedAt - begunAt, releaseBound) << "the release waited for the outpaced writer's takes";
+    // A callback that began as the release began, before its deliveries ended, at most.
+    EXPECT_LE(startedSince(begunAt), 1);
+    EXPECT_EQ(startedSince(returnedAt), 0);
+    EXPECT_EQ(std::count_if(deliveries.begin(), deliveries.end(), [](const Delivery& d) { return d.isRemoved; }), 0)
+        << "the release handed removals";
+    EXPECT_EQ(countLines(log, "Remove actor: "), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, MultiplexReleaseInATake,
+    ::testing::Values(ReleaseCase{Side::Client, Release::Endpoint, "ClientEndpoint"},
+                      ReleaseCase{Side::Service, Release::Endpoint, "ServiceEndpoint"},
+                      ReleaseCase{Side::Client, Release::Session, "ClientSession"},
+                      ReleaseCase{Side::Service, Release::Session, "ServiceSession"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 const auto sideName = [](const auto& info) {
     return std::string(info.param == Side::Client ? "ClientFollowsAService" : "ServiceFollowsAClient");

@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -558,6 +559,43 @@ TEST_F(SessionTest, AShutDownActorStaysWithdrawnWhateverItIsGivenLater)
     ASSERT_TRUE(waitUntil([&] { return lists(other.findServices("M_Camera"), marker->actorId()); }));
     EXPECT_FALSE(lists(other.findClients("M_Camera"), client->actorId()));
     EXPECT_FALSE(lists(other.findServices("M_Camera"), service->actorId()));
+}
+
+// Withdrawn by the session while the actor lives on: peers that saw it go do not see it come
+// back, neither when it changes nor at its own shutdown, which withdraws nothing twice.
+TEST_F(SessionTest, AnAnnouncementWithdrawnByTheSessionIsNotMadeAgain)
+{
+    Session other(domain());
+    SimpleActorPtr client = impl->createActor("gone", false, "M_Camera");
+    SimpleActorPtr service = impl->createActor("gone", true, "M_Camera");
+    ASSERT_TRUE(waitUntil([&] { return lists(other.findServices("M_Camera"), service->actorId()); }));
+    for (const SimpleActorPtr& actor : {client, service}) {
+        pelmo_intern::ActorInfo announcement;
+        announcement.actorId(actor->actorId());
+        impl->disposeActorInfo(announcement);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return !lists(other.findClients("M_Camera"), client->actorId()) &&
+               !lists(other.findServices("M_Camera"), service->actorId());
+    }));
+    EXPECT_FALSE(impl->isLocalService(service->config()));
+
+    LogCapture log(Level::Warn);
+    // Announcements travel in order on one writer: once a marker is seen, a re-announcement
+    // made before it would have been seen too.
+    const auto isMarked = [&](const std::string& serviceName) {
+        SimpleActorPtr marker = impl->createActor(serviceName, true, "M_Camera");
+        return waitUntil([&] { return lists(other.findServices("M_Camera"), marker->actorId()); });
+    };
+    client->setClientName("lateName");
+    ASSERT_TRUE(isMarked("marker1"));
+    EXPECT_FALSE(lists(other.findClients("M_Camera"), client->actorId())) << "announced again when it changed";
+    client->shutdown();
+    service->shutdown();
+    ASSERT_TRUE(isMarked("marker2"));
+    EXPECT_FALSE(lists(other.findClients("M_Camera"), client->actorId()));
+    EXPECT_FALSE(lists(other.findServices("M_Camera"), service->actorId()));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
 TEST_F(SessionTest, AReaderCallbackMayCloseTheReadersOfItsOwnPool)

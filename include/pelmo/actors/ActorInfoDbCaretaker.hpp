@@ -35,6 +35,9 @@ public:
     // On the dispatcher thread, between two passes: one take of what the reader holds. Does
     // nothing while a close is in progress, which waits for the dispatcher.
     void deliverHeld();
+    // Whether the reader holds announcements that the registry has not taken in yet, from any
+    // thread; false while a close is in progress.
+    bool isHolding();
 
     // The reader's callbacks; every entry carries the participant's domain.
     void onWrite_actorInfo(const pelmo_intern::ActorInfo& actorInfo);

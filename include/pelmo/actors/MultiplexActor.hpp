@@ -24,8 +24,8 @@ public:
     // Releases the thread, then the actors, without shutting them down.
     ~MultiplexActor() override;
 
-    // Stops the thread, shuts the read-only actors down, waits for their release and leaves
-    // the session. Throws std::logic_error inside a callback of its own session, where the
+    // Ends the deliveries of the read-only actors, stops the thread, shuts them down, waits for
+    // their release and leaves the session. Throws std::logic_error inside a callback of its own session, where the
     // wait would never end, and std::runtime_error once the session is gone. From several
     // threads at once the work is done once, and every call returns after it.
     void shutdown() override;

@@ -103,6 +103,8 @@ public:
     // On the dispatcher thread, between two passes: the registry takes in the announcements its
     // reader holds, once, so that what is judged next sees the peers that have come meanwhile.
     void serveHeldAnnouncements();
+    // Whether the registry's reader holds announcements that the dispatcher has not served yet.
+    bool isAnnouncementHeld();
     // See ActorInfoDb::entries and isEnteredSince: read before findRunningPeers, the count marks
     // that look, and a peer entered under a configuration after it came after the look.
     uint64_t registryEntries() const noexcept;

@@ -4,6 +4,7 @@
 #include "pelmo/access/TopicStrategies.hpp"
 #include "pelmo/utils/Logger.hpp"
 
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,17 @@ void ActorInfoDbCaretaker::deliverHeld()
     std::unique_lock<std::mutex> lock(m_closeMutex, std::try_to_lock);
     if (lock.owns_lock() && m_topicPoolRead) {
         m_topicPoolRead->deliverHeld();
+    }
+}
+
+bool ActorInfoDbCaretaker::isHolding()
+{
+    std::unique_lock<std::mutex> lock(m_closeMutex, std::try_to_lock);
+    try {
+        return lock.owns_lock() && m_topicPoolRead && m_topicPoolRead->backlog().isUndelivered;
+    } catch (const std::exception&) {
+        // The reader has been deleted: it holds nothing any more.
+        return false;
     }
 }
 

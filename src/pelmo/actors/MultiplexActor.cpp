@@ -48,6 +48,9 @@ void MultiplexActor::shutdown()
     if (const SessionImplPtr session = m_sessionImplWeak.lock()) {
         session->checkNotInOwnCallback("MultiplexActor::shutdown");
     }
+    // Nothing of the read-only actors reaches the program from here on, not even while the
+    // thread stops: their deliveries end at once, before any of them is shut down.
+    m_deliveryEnd->end();
     {
         // Copies of an endpoint end on several threads at once, beside the session's own
         // shutdown: one stops the thread and walks the list, and the others wait for it, so

@@ -168,8 +168,6 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running, uint64_t
                 keepForAPeerBack(left->second);
             }
         } else if (left == m_leftActors.end()) {
-            log::debug() << "MultiplexActor: no running peer uses " << actor->config()
-                         << " any more; its actor ends once its readers have delivered what their writers left";
             const auto followed = m_followed.find(actor.get());
             // Peers of known participants that left before a refresh listing them saw their
             // writers have them noted now: those of their participants that still match are
@@ -186,6 +184,9 @@ void MultiplexActorThread::removeOldActors(const RunningPeers& running, uint64_t
             if (followed != m_followed.end()) {
                 left.peers = followed->second.peers;
             }
+            // Once the writers are noted: the line marks the actor left with all it knows.
+            log::debug() << "MultiplexActor: no running peer uses " << actor->config()
+                         << " any more; its actor ends once its readers have delivered what their writers left";
         }
     }
     endLeftActors(true);
@@ -222,8 +223,9 @@ void MultiplexActorThread::noteWriters(SimpleActor& actor, Followed& followed)
 void MultiplexActorThread::endLeftActors(bool isRefresh)
 {
     const SessionImplPtr session = m_sessionImpl.lock();
-    // A session that shuts down ends every actor at once, through the multiplex actor.
-    if (!session || session->isShutdownRequested()) {
+    // A session that shuts down ends every actor at once, through the multiplex actor, and so
+    // does a thread that stops, through endActors().
+    if (!session || session->isShutdownRequested() || stopCommanded()) {
         return;
     }
     // A pass looks at the left actors alone; the list is walked only for those that ended.

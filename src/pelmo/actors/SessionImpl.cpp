@@ -526,6 +526,11 @@ void SessionImpl::serveHeldAnnouncements()
     m_ActorInfoDbCaretaker.deliverHeld();
 }
 
+bool SessionImpl::isAnnouncementHeld()
+{
+    return m_ActorInfoDbCaretaker.isHolding();
+}
+
 uint64_t SessionImpl::registryEntries() const noexcept
 {
     return m_actorInfoDb.entries();

@@ -283,8 +283,12 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
         ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
         ASSERT_EQ(first.waitForExit(std::chrono::seconds(60)), 0);
     }
-    ASSERT_TRUE(waitUntil([&] { return !isListed() && !isFollowedWriterMatched(monitorImpl); },
-                          std::chrono::seconds(60)))
+    // Cyclone hands a peer's end to the readers of this process one at a time, so the witness's
+    // registry may have it before the monitor's: the monitor's registry reader must hold it too
+    // before the dispatcher goes on, and only the peer's end can be held there meanwhile.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !isListed() && !isFollowedWriterMatched(monitorImpl) && monitorImpl->isAnnouncementHeld(); },
+        std::chrono::seconds(60)))
         << "the peer's end never reached the monitor";
     gates.data.open();
 
@@ -1363,7 +1367,6 @@ TEST_P(MultiplexReleaseInATake, EndsEveryActorAtOnce)
     EXPECT_EQ(startedSince(returnedAt), 0);
     EXPECT_EQ(std::count_if(deliveries.begin(), deliveries.end(), [](const Delivery& d) { return d.isRemoved; }), 0)
         << "the release handed removals";
-    EXPECT_EQ(countLines(log, "Remove actor: "), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -72,15 +72,23 @@ public:
 private:
     // Where the entries of one module, side and domain stand: their arrival numbers in
     // registry order, all of them and by service name.
+    struct Named {
+        std::vector<uint64_t> arrivals;
+        // The count of entries (entries()) at the latest one made under the name.
+        uint64_t latestEntry = 0;
+    };
+    // A name and its kind stay once their entries have gone, for their latest entry: as many
+    // as names ever entered.
     struct Kind {
         std::vector<uint64_t> arrivals;
-        std::unordered_map<std::string, std::vector<uint64_t>> byServiceName;
+        std::unordered_map<std::string, Named> byServiceName;
     };
     using KindsOfModule = std::map<std::pair<bool, uint8_t>, Kind>;
 
     std::vector<ActorInfo> findMatching(const std::string& module, bool isService, int domain,
                                         const std::string* serviceName,
                                         std::vector<access::ParticipantKey>* participants = nullptr);
+    const Kind* kindOf(const std::string& module, bool isService, int domain) const;
     // The arrival numbers of the entries that match, in registry order; nullptr for none.
     const std::vector<uint64_t>* arrivalsOf(const std::string& module, bool isService, int domain,
                                             const std::string* serviceName) const;
@@ -110,10 +118,7 @@ private:
     };
     std::unordered_map<std::string, Arrived> m_byActorId;
     std::unordered_map<std::string, KindsOfModule> m_kindsByModule;
-    // The count of entries (entries()) at the latest one made under each configuration, kept
-    // after the entries have gone: as many as configurations ever entered.
     std::atomic<uint64_t> m_entries{0};
-    std::map<ActorConfiguration, uint64_t> m_latestEntries;
 };
 
 }  // namespace pelmo::actors

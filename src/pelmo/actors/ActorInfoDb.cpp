@@ -31,14 +31,6 @@ void eraseSorted(std::vector<uint64_t>& arrivals, uint64_t arrival)
     }
 }
 
-// The entry's configuration as it stands: an announcement may hold a name the check refuses.
-ActorConfiguration configurationOf(const pelmo_intern::ActorInfo& entry)
-{
-    ActorConfiguration config(entry.moduleName(), entry.isService(), static_cast<int>(entry.domain()), "");
-    config.serviceName = entry.serviceName();
-    return config;
-}
-
 bool isSameKindAndName(const pelmo_intern::ActorInfo& entry, const pelmo_intern::ActorInfo& other)
 {
     return entry.isService() == other.isService() && entry.domain() == other.domain()
@@ -163,6 +155,16 @@ std::vector<ActorInfo> ActorInfoDb::findMatching(const std::string& module, bool
 const std::vector<uint64_t>* ActorInfoDb::arrivalsOf(const std::string& module, bool isService, int domain,
                                                      const std::string* serviceName) const
 {
+    const Kind* kind = kindOf(module, isService, domain);
+    if (kind == nullptr || serviceName == nullptr) {
+        return kind == nullptr ? nullptr : &kind->arrivals;
+    }
+    const auto named = kind->byServiceName.find(*serviceName);
+    return named == kind->byServiceName.end() ? nullptr : &named->second.arrivals;
+}
+
+const ActorInfoDb::Kind* ActorInfoDb::kindOf(const std::string& module, bool isService, int domain) const
+{
     // the stored octet widened: a domain outside it matches nothing
     if (domain < 0 || domain > UINT8_MAX) {
         return nullptr;
@@ -172,14 +174,7 @@ const std::vector<uint64_t>* ActorInfoDb::arrivalsOf(const std::string& module, 
         return nullptr;
     }
     const auto kind = kinds->second.find({isService, static_cast<uint8_t>(domain)});
-    if (kind == kinds->second.end()) {
-        return nullptr;
-    }
-    if (serviceName == nullptr) {
-        return &kind->second.arrivals;
-    }
-    const auto named = kind->second.byServiceName.find(*serviceName);
-    return named == kind->second.byServiceName.end() ? nullptr : &named->second;
+    return kind == kinds->second.end() ? nullptr : &kind->second;
 }
 
 const pelmo_intern::ActorInfo* ActorInfoDb::entryOf(const std::string& actorId) const
@@ -198,19 +193,23 @@ void ActorInfoDb::index(const pelmo_intern::ActorInfo& entry, uint64_t arrival)
 {
     Kind& kind = m_kindsByModule[entry.moduleName()][{entry.isService(), entry.domain()}];
     insertSorted(kind.arrivals, arrival);
-    insertSorted(kind.byServiceName[entry.serviceName()], arrival);
+    Named& named = kind.byServiceName[entry.serviceName()];
+    insertSorted(named.arrivals, arrival);
     // Counted once indexed: a look that reads the count first and then the entries finds
     // every entry counted up to it.
-    const uint64_t entries = m_entries.load(std::memory_order_relaxed) + 1;
-    m_latestEntries[configurationOf(entry)] = entries;
-    m_entries.store(entries, std::memory_order_release);
+    named.latestEntry = m_entries.load(std::memory_order_relaxed) + 1;
+    m_entries.store(named.latestEntry, std::memory_order_release);
 }
 
 bool ActorInfoDb::isEnteredSince(const ActorConfiguration& config, uint64_t mark)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const auto latest = m_latestEntries.find(config);
-    return latest != m_latestEntries.end() && latest->second > mark;
+    const Kind* kind = kindOf(config.module, config.isService, config.domain);
+    if (kind == nullptr) {
+        return false;
+    }
+    const auto named = kind->byServiceName.find(config.serviceName);
+    return named != kind->byServiceName.end() && named->second.latestEntry > mark;
 }
 
 void ActorInfoDb::unindex(const pelmo_intern::ActorInfo& entry, uint64_t arrival)
@@ -226,16 +225,7 @@ void ActorInfoDb::unindex(const pelmo_intern::ActorInfo& entry, uint64_t arrival
     eraseSorted(kind->second.arrivals, arrival);
     const auto named = kind->second.byServiceName.find(entry.serviceName());
     if (named != kind->second.byServiceName.end()) {
-        eraseSorted(named->second, arrival);
-        if (named->second.empty()) {
-            kind->second.byServiceName.erase(named);
-        }
-    }
-    if (kind->second.arrivals.empty()) {
-        kinds->second.erase(kind);
-        if (kinds->second.empty()) {
-            m_kindsByModule.erase(kinds);
-        }
+        eraseSorted(named->second.arrivals, arrival);
     }
 }
 

@@ -74,6 +74,8 @@ public:
 
     void publishActorInfo(pelmo_intern::ActorInfo actorInfo);
     void disposeActorInfo(pelmo_intern::ActorInfo actorInfo);
+    // From an actor's end: its withdrawal need not be remembered any more.
+    void forgetWithdrawal(const std::string& actorId);
     // Whether one of this session's live service actors has this configuration.
     bool isLocalService(ActorConfiguration actorConfig) override;
 
@@ -141,9 +143,7 @@ public:
     static void waitUntilSoleOwner(const SessionImplPtr& sessionImpl, const std::string& operation);
 
 private:
-    // Takes a discarded actor out of m_simpleActorsByIdentity and m_withdrawnActorIds; under
-    // the session mutex.
-    void forget(SimpleActor& actor);
+    // Takes a discarded actor out of m_simpleActorsByIdentity; under the session mutex.
     void forgetIdentity(SimpleActor& actor);
     // Lets the session's hold on every shut-down actor go, after the session mutex.
     void discardShutDownActors();
@@ -170,8 +170,8 @@ private:
     // One entry per live service actor, by actor id: added at its first announcement,
     // removed when it is withdrawn.
     std::map<std::string, ActorConfiguration> m_localServices;
-    // The actor ids whose announcements were withdrawn, until their actors leave the session:
-    // none of them is announced again.
+    // The actor ids whose announcements were withdrawn, until their actors end: none of them
+    // is announced again, nor withdrawn twice, also while its actor's shutdown still runs.
     std::unordered_set<std::string> m_withdrawnActorIds;
     // Guards both.
     std::mutex m_localServicesMutex;

@@ -21,6 +21,13 @@ bool isBeforeByKey(const MatchedWriter& a, const MatchedWriter& b)
     return a.key < b.key;
 }
 
+// Once a cut adds a writer.
+void logCut(const SimpleActor& actor)
+{
+    log::debug() << "MultiplexActor: the bound of the left peers' writers has passed for " << actor.config()
+                 << "; their data no longer reaches the program";
+}
+
 }  // namespace
 
 // The writers as the core has matched them: a new one counts there before the readers' match
@@ -105,8 +112,7 @@ void LeftActorEnd::cutAtTheBound()
             return;
         }
     }
-    log::debug() << "MultiplexActor: the bound of the left peers' writers has passed for " << actor->config()
-                 << "; their data no longer reaches the program";
+    logCut(*actor);
 }
 
 void LeftActorEnd::run()
@@ -219,8 +225,7 @@ LeftActorEnd::Judged LeftActorEnd::judge(SimpleActor& actor, SessionImpl& sessio
         }
         // Past the bound and not cut off yet: cut off here, before the end's take.
         if (!writers.left.empty() && actor.topicPoolRead().cutWriters(withNotedHandles(writers.left))) {
-            log::debug() << "MultiplexActor: the bound of the left peers' writers has passed for " << actor.config()
-                         << "; their data no longer reaches the program";
+            logCut(actor);
         }
     }
     return Judged::EndsAtTheBound;

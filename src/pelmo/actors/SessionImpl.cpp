@@ -367,7 +367,7 @@ void SessionImpl::discardShutDownActors()
         for (auto actor = m_simpleActors.begin(); actor != m_simpleActors.end(); ++actor) {
             if (*actor && (*actor)->shutdownRequested()) {
                 log::debug() << "discard actor " << (*actor)->actorId();
-                forget(**actor);
+                forgetIdentity(**actor);
                 discarded.push_back(std::move(*actor));
                 continue;
             }
@@ -394,18 +394,15 @@ void SessionImpl::discardActor(const SimpleActor& actor)
     if (held == m_simpleActors.end()) {
         return;
     }
-    forget(**held);
+    forgetIdentity(**held);
     discarded = std::move(*held);
     m_simpleActors.erase(held);
 }
 
-void SessionImpl::forget(SimpleActor& actor)
+void SessionImpl::forgetWithdrawal(const std::string& actorId)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_localServicesMutex);
-        m_withdrawnActorIds.erase(actor.actorId());
-    }
-    forgetIdentity(actor);
+    std::lock_guard<std::mutex> lock(m_localServicesMutex);
+    m_withdrawnActorIds.erase(actorId);
 }
 
 void SessionImpl::forgetIdentity(SimpleActor& actor)

@@ -71,6 +71,9 @@ SimpleActor::SimpleActor(const SessionImplPtr& sessionImpl, const std::string& s
 SimpleActor::~SimpleActor()
 {
     PELMO_TRACE();
+    if (SessionImplPtr session = m_sessionImplWeak.lock()) {
+        session->forgetWithdrawal(m_actorInfo.actorId());
+    }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     PELMO_TRACE();
     if (m_observer) {

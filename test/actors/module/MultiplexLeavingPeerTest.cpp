@@ -336,6 +336,9 @@ TEST_P(MultiplexLeavingPeer, HandsTheProgramEveryRemovalBeforeTheActorEnds)
     EXPECT_EQ(countLines(log, "writers still match"), 0u);
 }
 
+// A row's name, from its table.
+const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 INSTANTIATE_TEST_SUITE_P(
     Peers, MultiplexLeavingPeer,
     ::testing::Values(
@@ -350,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{Side::Service, End::Clean, Form::Object, true, false, "ClientEndsAndIsBack"},
         LeaveCase{Side::Client, End::Clean, Form::Object, true, true, "ServiceEndsAndIsBackPastTheBound"},
         LeaveCase{Side::Service, End::Killed, Form::Object, true, true, "ClientKilledAndIsBackPastTheBound"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // The left peer's endpoint is in a session of this process, which ends it, makes it again or
 // keeps its writer after its announcement, at the test's own time: the name's actor in the
@@ -511,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RetakeCase{Side::Client, Retake::BeforeTheNameIsFoundEmpty, "ServiceBeforeTheNameIsFoundEmpty"},
                       RetakeCase{Side::Service, Retake::AfterTheNameIsFoundEmpty, "ClientAfterTheNameIsFoundEmpty"},
                       RetakeCase{Side::Service, Retake::BeforeTheNameIsFoundEmpty, "ClientBeforeTheNameIsFoundEmpty"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 class MultiplexOutlivingFastWriter : public MultiplexPeerOfThisProcess, public ::testing::TestWithParam<Side> {
 protected:
@@ -1294,7 +1297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{Side::Service, Back::PlainWriter, "PlainWriterOfClients"},
                       BackCase{Side::Client, Back::AnnouncementAlone, "ServiceAnnounced"},
                       BackCase{Side::Service, Back::AnnouncementAlone, "ClientAnnounced"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 // Whose release ends the actors: the multiplexed endpoint's, or its monitor session's.
 enum class Release { Endpoint, Session };
@@ -1375,7 +1378,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{Side::Service, Release::Endpoint, "ServiceEndpoint"},
                       ReleaseCase{Side::Client, Release::Session, "ClientSession"},
                       ReleaseCase{Side::Service, Release::Session, "ServiceSession"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 const auto sideName = [](const auto& info) {
     return std::string(info.param == Side::Client ? "ClientFollowsAService" : "ServiceFollowsAClient");

@@ -25,9 +25,9 @@ public:
     ~MultiplexActor() override;
 
     // Ends the deliveries of the read-only actors, stops the thread, shuts them down, waits for
-    // their release and leaves the session. Throws std::logic_error inside a callback of its own session, where the
-    // wait would never end, and std::runtime_error once the session is gone. From several
-    // threads at once the work is done once, and every call returns after it.
+    // their release and leaves the session. Throws std::logic_error inside a callback of its
+    // own session, where the wait would never end, and std::runtime_error once the session is
+    // gone. From several threads at once the work is done once, and every call returns after it.
     void shutdown() override;
     // Whether the thread runs.
     bool isValid() override;

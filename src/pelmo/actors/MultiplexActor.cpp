@@ -50,7 +50,7 @@ void MultiplexActor::shutdown()
     }
     // Nothing of the read-only actors reaches the program from here on, not even while the
     // thread stops: their deliveries end at once, before any of them is shut down.
-    m_deliveryEnd->end();
+    endDeliveries();
     {
         // Copies of an endpoint end on several threads at once, beside the session's own
         // shutdown: one stops the thread and walks the list, and the others wait for it, so

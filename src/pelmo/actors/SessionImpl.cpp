@@ -22,24 +22,22 @@ namespace log = pelmo::utils::log;
 namespace {
 
 // Shuts down every actor the list holds when the call begins, without holding the mutex
-// while they shut down; the list may change meanwhile. With `isEndingDeliveriesFirst`, the
-// deliveries of all of them end before the first shutdown: each shutdown waits for a pass of
-// the dispatcher, and a take in progress of an actor shut down later would otherwise go on
-// handing the program its data meanwhile, pass after pass.
+// while they shut down; the list may change meanwhile. The deliveries of all of them end
+// before the first shutdown: each shutdown waits for a pass of the dispatcher, and a take in
+// progress of an actor shut down later would otherwise go on handing the program its data
+// meanwhile, pass after pass.
 template <typename Actor, typename Shutdown>
 void shutdownCopyOf(std::recursive_mutex& mutex, const std::vector<std::shared_ptr<Actor>>& list,
-                    Shutdown&& shutdown, bool isEndingDeliveriesFirst = false)
+                    Shutdown&& shutdown)
 {
     std::vector<std::shared_ptr<Actor>> actors;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         actors = list;
     }
-    if (isEndingDeliveriesFirst) {
-        for (const auto& actor : actors) {
-            if (actor) {
-                actor->endDeliveries();
-            }
+    for (const auto& actor : actors) {
+        if (actor) {
+            actor->endDeliveries();
         }
     }
     for (const auto& actor : actors) {
@@ -430,7 +428,7 @@ void SessionImpl::shutdownActors(dds::detail::WriterCloses& closes)
     // Outside the session mutex, so that a callback that creates an actor meanwhile (it takes
     // that mutex on the dispatcher thread) cannot deadlock with the readers' removal, which
     // waits for that thread.
-    shutdownCopyOf(m_mutex, m_simpleActors, [&closes](SimpleActor& actor) { actor.shutdown(closes); }, true);
+    shutdownCopyOf(m_mutex, m_simpleActors, [&closes](SimpleActor& actor) { actor.shutdown(closes); });
 }
 
 void SessionImpl::shutdownMultiplexActors()

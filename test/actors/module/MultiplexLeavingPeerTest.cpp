@@ -198,8 +198,14 @@ protected:
     // as `"name")` and an entry's as `: name, `.
     std::size_t countLines(const pelmo::test::LogCapture& log, const std::string& text) const
     {
-        const std::string asConfiguration = "\"" + name + "\")";
-        const std::string asEntry = ": " + name + ", ";
+        return countLinesOn(log, text, name);
+    }
+    // The lines with `text` about `serviceName`.
+    static std::size_t countLinesOn(const pelmo::test::LogCapture& log, const std::string& text,
+                                    const std::string& serviceName)
+    {
+        const std::string asConfiguration = "\"" + serviceName + "\")";
+        const std::string asEntry = ": " + serviceName + ", ";
         const auto lines = log.lines();
         return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.find(text) != std::string::npos &&
@@ -702,13 +708,19 @@ protected:
             return d.sendingActor == sendingActor && !d.isRemoved && d.at > at;
         });
     }
-    // One removal of every key of the left endpoint after its last data, nothing after them,
-    // and one warning and one end of the actor.
+    // One removal of every key of the left endpoint after its last data, or of each of its
+    // lives where it may have up to `maxLives`, nothing after them, and one warning and one end
+    // of the actor.
     void expectEndedOnce(const std::vector<Delivery>& deliveries, const std::string& leftActor,
-                         const pelmo::test::LogCapture& log) const
+                         const pelmo::test::LogCapture& log, std::size_t maxLives = 1) const
     {
-        EXPECT_EQ(offRemovals(deliveries, leftActor), "");
-        EXPECT_EQ(dataAndRemovals(deliveries, leftActor).second, static_cast<long>(std::size(shownKeys)));
+        EXPECT_EQ(offRemovals(deliveries, leftActor, maxLives), "");
+        std::size_t lives = 0;
+        for (const int32_t key : shownKeys) {
+            lives += pelmo::test::livesOf(pelmo::test::deliveriesOf(deliveries, leftActor, key)).size();
+        }
+        EXPECT_EQ(dataAndRemovals(deliveries, leftActor).second,
+                  static_cast<long>(maxLives == 1 ? std::size(shownKeys) : lives));
         EXPECT_EQ(countLines(log, "writers still match"), 1u);
         EXPECT_EQ(countLines(log, "Remove actor: "), 1u);
     }
@@ -1020,6 +1032,10 @@ TEST_P(MultiplexNameFoundInATake, IsFollowedAndTheBoundHolds)
 // left peer's writer: it is cut off at the bound, also of what it sent under the old handle,
 // and the actor ends with the warning and each removal once. A refresh that listed the peer
 // noted its writers before it left, or the peer left before the monitor's next refresh.
+// The lapse leaves the instances without writers, and the writer's next data begins a new
+// life of each. Mostly the program is still behind when the bound passes, and the cut drops
+// that data; where a take meets the lapse first, the key's first life ends there with its
+// removal and the second one reaches the program until the cut, whose end removes it again.
 class MultiplexWriterFoundAgain : public MultiplexCutAtTheBound, public ::testing::WithParamInterface<Side> {
 protected:
     // A name of each test's own: a peer of the one before may still be known for a lease.
@@ -1078,6 +1094,7 @@ protected:
         EXPECT_TRUE(isNoted()) << "the left peer's writers were never noted";
         const auto boundAt = Clock::now() + MultiplexActorThread::leftWritersBound;
         std::this_thread::sleep_for(milliseconds(300));
+        const auto stoppedAt = Clock::now();
         ASSERT_TRUE(peer.stop());
         const bool isDropped = waitUntil([&] { return !isFollowedWriterMatched(monitorImpl); }, seconds(10));
         const auto droppedAt = Clock::now();
@@ -1101,7 +1118,22 @@ protected:
 
         const auto deliveries = program.deliveries();
         EXPECT_LE(dataAfter(deliveries, peerActor, *cutAt), 1);
-        expectEndedOnce(deliveries, peerActor, log);
+        // A second life of a key is the lapse's: its first life ended after the stop, and the
+        // second began with what the writer sent once it went on.
+        std::string secondLives;
+        for (const int32_t key : shownKeys) {
+            const auto lives = pelmo::test::livesOf(pelmo::test::deliveriesOf(deliveries, peerActor, key));
+            if (lives.size() < 2) {
+                continue;
+            }
+            secondLives += " " + std::to_string(key);
+            EXPECT_GT(lives[0].back().at, stoppedAt) << "key " << key << " ended a life before the writer lapsed";
+            EXPECT_GT(lives[1].front().at, droppedAt) << "key " << key << " began a life before the writer went on";
+        }
+        std::cout << (secondLives.empty() ? "the cut came before a take met the lapse"
+                                          : "a take met the lapse before the cut: a second life of key" + secondLives)
+                  << std::endl;
+        expectEndedOnce(deliveries, peerActor, log, 2);
         EXPECT_EQ(deliveries.size(), deliveredAtTheEnd);
     }
 };
@@ -1297,6 +1329,110 @@ INSTANTIATE_TEST_SUITE_P(
                       BackCase{Side::Service, Back::PlainWriter, "PlainWriterOfClients"},
                       BackCase{Side::Client, Back::AnnouncementAlone, "ServiceAnnounced"},
                       BackCase{Side::Service, Back::AnnouncementAlone, "ClientAnnounced"}),
+    caseName);
+
+// The name a peer comes and goes on while the program holds the dispatcher: one whose actor
+// has ended before the hold, or one not followed yet.
+enum class Passed { EndedName, NewName };
+using PassedCase = SideCase<Passed>;
+
+// The program holds the dispatcher in a callback for the other endpoint's sample. Meanwhile a
+// peer of another participant comes on a name without an actor, shows its keys and ends, so
+// that the registry's reader serves its announcement and its withdrawal together, after the
+// hold. A later peer on that name, once the dispatcher is free, is followed as any new one:
+// its data reaches the program, then its removals when it ends, and its actor ends once.
+class MultiplexLaterPeerAfterAWait : public MultiplexBesideOthers,
+                                     public ::testing::WithParamInterface<PassedCase> {
+protected:
+    MultiplexLaterPeerAfterAWait() : MultiplexBesideOthers(GetParam().side, std::string("mxLater") + GetParam().name)
+    {
+    }
+
+    // Another participant, in which both peers on the name have their endpoints.
+    std::shared_ptr<pelmo::actors::Session> peersSession =
+        std::make_shared<pelmo::actors::Session>(pelmo::test::testDomain());
+    std::shared_ptr<SessionImpl> peersImpl = SessionImpl::getSessionImpl(*peersSession);
+};
+
+TEST_P(MultiplexLaterPeerAfterAWait, IsFollowedOnceTheDispatcherIsFree)
+{
+    using std::chrono::seconds;
+    pelmo::test::LogCapture log(pelmo::utils::log::Level::Debug);
+    constexpr int32_t heldOtherKey = 200;
+    Gate hold([this](const Delivery& d) { return d.sendingActor == otherActor && d.key == heldOtherKey; });
+    SimpleActorPtr passing;
+    SimpleActorPtr later;
+    const pelmo::test::EndsFirst ends([&] {
+        hold.open();
+        for (SimpleActorPtr* endpoint : {&passing, &later}) {
+            if (*endpoint) {
+                M_Probe::releaseActor(std::move(*endpoint));
+            }
+        }
+        end();
+    });
+    start([&hold](const Delivery& delivery) { hold.pass(delivery); });
+    if (HasFatalFailure()) {
+        return;
+    }
+    const bool isEndedName = GetParam().kind == Passed::EndedName;
+    const std::string& passedName = isEndedName ? name : lateName;
+    const std::size_t endsBefore = isEndedName ? 1 : 0;
+    const auto actorEnds = [&] { return countLinesOn(log, "Remove actor: ", passedName); };
+    if (isEndedName) {
+        M_Probe::releaseActor(std::move(left));
+        ASSERT_TRUE(waitUntil([&] { return actorEnds() == 1 && !isActorMade(*monitorImpl, name); }, seconds(30)))
+            << "the name's actor did not end after its peer";
+    }
+
+    show(*other, heldOtherKey);
+    ASSERT_TRUE(waitUntil([&] { return hold.isReached(); }, seconds(30))) << "the hold did not begin";
+    const auto heldAt = Clock::now();
+    passing = makeEndpointIn(peersImpl, passedName);
+    const std::string passingActor = passing->actorId();
+    showAll(*passing);
+    ASSERT_TRUE(waitUntil([&] { return isListedIn(*witnessImpl, passedName); }))
+        << "the passing peer's announcement never came";
+    // Past a refresh of the multiplexed endpoint, which finds nothing of it in the registry.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    M_Probe::releaseActor(std::move(passing));
+    ASSERT_TRUE(waitUntil([&] { return !isListedIn(*witnessImpl, passedName); })) << "the passing peer never went";
+    const auto openedAt = Clock::now();
+    hold.open();
+    ASSERT_TRUE(waitUntil([&] { return !monitorImpl->isAnnouncementHeld(); }, seconds(30)))
+        << "the monitor's registry did not serve what it held after the hold";
+
+    const auto laterAt = Clock::now();
+    later = makeEndpointIn(peersImpl, passedName);
+    const std::string laterActor = later->actorId();
+    showAll(*later);
+    ASSERT_TRUE(waitUntil([&] { return dataAndRemovals(program.deliveries(), laterActor).first >= 3; }, seconds(30)))
+        << "the later peer's data did not reach the program";
+    const auto handedAt = Clock::now();
+    M_Probe::releaseActor(std::move(later));
+    const auto releasedAt = Clock::now();
+    ASSERT_TRUE(waitUntil([&] { return actorEnds() == endsBefore + 1 && !isActorMade(*monitorImpl, passedName); },
+                          seconds(30)))
+        << "the later peer's actor did not end after it";
+    const auto endedAt = Clock::now();
+
+    const auto deliveries = program.deliveries();
+    const auto passed = dataAndRemovals(deliveries, passingActor);
+    std::cout << "the hold lasted " << msFrom(heldAt, openedAt) << " ms and the passing peer's keys reached the program "
+              << passed.first + passed.second << " times; the later peer's data by "
+              << msFrom(laterAt, handedAt) << " ms after its endpoint was made, and its actor ended "
+              << msFrom(releasedAt, endedAt) << " ms after its release" << std::endl;
+    EXPECT_EQ(offRemovals(deliveries, laterActor), "");
+    EXPECT_EQ(dataAndRemovals(deliveries, laterActor), std::make_pair(3L, 3L));
+    EXPECT_EQ(countLinesOn(log, "writers still match", passedName), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Later, MultiplexLaterPeerAfterAWait,
+    ::testing::Values(PassedCase{Side::Client, Passed::EndedName, "ServiceOnAnEndedName"},
+                      PassedCase{Side::Service, Passed::EndedName, "ClientOnAnEndedName"},
+                      PassedCase{Side::Client, Passed::NewName, "ServiceOnANewName"},
+                      PassedCase{Side::Service, Passed::NewName, "ClientOnANewName"}),
     caseName);
 
 // Whose release ends the actors: the multiplexed endpoint's, or its monitor session's.

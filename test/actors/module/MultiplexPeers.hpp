@@ -13,7 +13,9 @@
 #include "pelmo/actors/SessionImpl.hpp"
 #include "pelmo/utils/system.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -222,42 +224,67 @@ inline std::vector<Delivery> deliveriesOf(const std::vector<Delivery>& deliverie
     return ofKey;
 }
 
-// What is off in the life of one key of one sending actor as the program saw it, empty when
-// nothing is: the key was handed alive, then removed exactly once, and nothing came after the
-// removal. No peer shows a key again once it is removed.
-inline std::string offLife(const std::vector<Delivery>& ofKey)
+// The lives of one key of one sending actor as the program saw them, in order: data after a
+// removal begins a new life.
+inline std::vector<std::vector<Delivery>> livesOf(const std::vector<Delivery>& ofKey)
 {
-    int data = 0;
-    int removals = 0;
-    bool isDataAfterRemoval = false;
+    std::vector<std::vector<Delivery>> lives;
     for (const Delivery& d : ofKey) {
-        if (d.isRemoved) {
-            ++removals;
-        } else {
-            ++data;
-            isDataAfterRemoval = isDataAfterRemoval || removals > 0;
+        if (lives.empty() || (!d.isRemoved && lives.back().back().isRemoved)) {
+            lives.emplace_back();
         }
+        lives.back().push_back(d);
     }
-    if (data == 0) {
+    return lives;
+}
+
+// What is off in the lives of one key of one sending actor as the program saw them, empty when
+// nothing is: each life was handed alive, then removed exactly once, and there were at most
+// `maxLives` of them. No peer shows a key again once it is removed: a key has a later life only
+// where the core ended the instance's life itself, its writer dropped and found again.
+inline std::string offLives(const std::vector<Delivery>& ofKey, std::size_t maxLives)
+{
+    const auto removals = std::count_if(ofKey.begin(), ofKey.end(), [](const Delivery& d) { return d.isRemoved; });
+    if (removals == static_cast<long>(ofKey.size())) {
         return removals == 0 ? "never handed alive"
                              : "removed " + std::to_string(removals) + " times, never handed alive";
     }
-    if (isDataAfterRemoval) {
+    const auto lives = livesOf(ofKey);
+    if (maxLives == 1 && (lives.front().front().isRemoved || lives.size() > 1)) {
         return "handed data after a removal";
     }
-    if (removals != 1) {
-        return "removed " + std::to_string(removals) + " times after its data";
+    if (lives.front().front().isRemoved) {
+        return "removed before it was handed alive";
+    }
+    if (lives.size() > maxLives) {
+        return "handed alive in " + std::to_string(lives.size()) + " lives, over " + std::to_string(maxLives);
+    }
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+        const auto ofLife =
+            std::count_if(lives[i].begin(), lives[i].end(), [](const Delivery& d) { return d.isRemoved; });
+        if (ofLife != 1) {
+            return "removed " + std::to_string(ofLife) + " times after its data" +
+                   (maxLives == 1 ? "" : " in life " + std::to_string(i + 1));
+        }
     }
     return "";
 }
 
+// What is off in the life of one key of one sending actor, which has one life.
+inline std::string offLife(const std::vector<Delivery>& ofKey)
+{
+    return offLives(ofKey, 1);
+}
+
 // The removals that `sendingActor` owes the program: every key it showed alive must end
-// removed, once after its last data. Returns what is off, empty when nothing is.
-inline std::string offRemovals(const std::vector<Delivery>& deliveries, const std::string& sendingActor)
+// removed, once after the last data of each of its lives, of which it has at most `maxLives`.
+// Returns what is off, empty when nothing is.
+inline std::string offRemovals(const std::vector<Delivery>& deliveries, const std::string& sendingActor,
+                               std::size_t maxLives = 1)
 {
     std::string off;
     for (const int32_t key : shownKeys) {
-        const std::string why = offLife(deliveriesOf(deliveries, sendingActor, key));
+        const std::string why = offLives(deliveriesOf(deliveries, sendingActor, key), maxLives);
         if (!why.empty()) {
             off += " key " + std::to_string(key) + " " + why + ";";
         }
